@@ -1,0 +1,26 @@
+// A fresh folder for one test, made the current folder while the object
+// lives (the program resolves its files relative to the current folder).
+#pragma once
+
+#include <string>
+
+namespace qmtest {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Writes a file (relative to the folder) with the given bytes.
+  void Write(const std::string& relative, const std::string& bytes) const;
+  std::string Read(const std::string& relative) const;
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+}  // namespace qmtest
