@@ -1,6 +1,7 @@
 #include "media/gfx/fx_filters.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace fx {
@@ -92,52 +93,68 @@ void Blur(const PixelView& dst, int x, int y, int w, int h, int rx, int ry, cons
   Span(y, h, dst.height, dRowLo, dRowHi);
   if (dColLo >= dColHi || dRowLo >= dRowHi) return;
 
-  // Summed-area tables of the counted pixels' channels and of their count.
-  // Every box sum equals the sum taken pixel by pixel; unsigned wrap-around
-  // cancels in the differences.
+  // Running sums: per column over the box's rows, then along the row over
+  // the box's columns. Every box sum equals the sum taken pixel by pixel.
   struct Sums {
-    uint32_t r, g, b, n;
+    uint32_t r = 0, g = 0, b = 0, n = 0;
+    void Add(const Sums& o) { r += o.r; g += o.g; b += o.b; n += o.n; }
+    void Sub(const Sums& o) { r -= o.r; g -= o.g; b -= o.b; n -= o.n; }
   };
-  const int tw = colHi - colLo + 1;
-  const int th = rowHi - rowLo + 1;
-  thread_local std::vector<Sums> table;
-  table.assign(static_cast<size_t>(tw) * th, Sums{0, 0, 0, 0});
-  auto at = [&](int col, int row) -> Sums& { return table[static_cast<size_t>(row) * tw + col]; };
-  for (int j = rowLo; j < rowHi; ++j) {
-    const uint32_t* row = src.Row32(sy + j);
-    Sums line{0, 0, 0, 0};
-    for (int i = colLo; i < colHi; ++i) {
-      uint32_t p = row[sx + i];
-      if (!(key && rules.IsTransparent(p))) {
-        line.r += Red(p);
-        line.g += Green(p);
-        line.b += Blue(p);
-        line.n += 1;
-      }
-      const Sums& above = at(i - colLo + 1, j - rowLo);
-      at(i - colLo + 1, j - rowLo + 1) = {above.r + line.r, above.g + line.g, above.b + line.b, above.n + line.n};
+  const int cols = colHi - colLo;
+  thread_local std::vector<Sums> column;
+  column.assign(static_cast<size_t>(cols), Sums{});
+  // The transparent test as a mask compare (32-bit personalities only).
+  const uint32_t keyMask = !key ? 0 : rules.IsD3D() ? 0xFF000000u : 0x00FFFFFFu;
+  const uint32_t keyValue = !key ? 1 : rules.IsD3D() ? 0 : (rules.transparent & 0xFFFFFF);
+  auto transparent = [=](uint32_t v) { return (v & keyMask) == keyValue; };
+  auto addRow = [&](int row, int sign) {
+    const uint32_t* p = src.Row32(sy + row) + sx + colLo;
+    Sums* c = column.data();
+    const uint32_t one = static_cast<uint32_t>(sign);
+    for (int i = 0; i < cols; ++i) {
+      const uint32_t v = p[i];
+      const uint32_t use = transparent(v) ? 0 : one;
+      c[i].r += Red(v) * use;
+      c[i].g += Green(v) * use;
+      c[i].b += Blue(v) * use;
+      c[i].n += use;
     }
+  };
+  // Division by the count through reciprocals: for sums of at most 255 n,
+  // (sum x ceil(2^32 / n)) >> 32 is the exact quotient while n < 4096.
+  const int64_t boxMax = std::min<int64_t>(int64_t{4} * rx * ry, int64_t{1} << 30);
+  const bool useReciprocal = boxMax < 4096;
+  thread_local std::vector<uint64_t> reciprocal;
+  if (useReciprocal) {
+    reciprocal.resize(static_cast<size_t>(boxMax) + 1);
+    for (int64_t k = 1; k <= boxMax; ++k) reciprocal[k] = ((uint64_t{1} << 32) + k - 1) / k;
   }
+  auto divide = [&](uint32_t sum, uint32_t n) -> uint32_t {
+    return useReciprocal ? static_cast<uint32_t>((sum * reciprocal[n]) >> 32) : sum / n;
+  };
 
   const bool d3d = rules.IsD3D();
-  for (int j = dRowLo; j < dRowHi; ++j) {
-    if (j < rowLo || j >= rowHi) continue;  // no centre pixel to read
-    int r0 = std::max(j - ry, rowLo) - rowLo;
-    int r1 = std::min(j + ry - 1, rowHi - 1) - rowLo + 1;
+  const int j0 = std::max(dRowLo, rowLo), j1 = std::min(dRowHi, rowHi);
+  const int k0 = std::max(dColLo, colLo), k1 = std::min(dColHi, colHi);
+  if (j0 >= j1 || k0 >= k1) return;
+  // The rows of the first box; later rows slide the window down.
+  for (int row = std::max(j0 - ry, rowLo); row <= std::min(j0 + ry - 1, rowHi - 1); ++row) addRow(row, 1);
+  for (int j = j0; j < j1; ++j) {
+    if (j > j0) {
+      if (j + ry - 1 < rowHi) addRow(j + ry - 1, 1);
+      if (j - ry - 1 >= rowLo) addRow(j - ry - 1, -1);
+    }
     const uint32_t* srow = src.Row32(sy + j);
     uint32_t* drow = dst.Row32(y + j);
-    for (int k = dColLo; k < dColHi; ++k) {
-      if (k < colLo || k >= colHi) continue;
-      if (key && rules.IsTransparent(srow[sx + k])) continue;
-      int c0 = std::max(k - rx, colLo) - colLo;
-      int c1 = std::min(k + rx - 1, colHi - 1) - colLo + 1;
-      const Sums& a = at(c1, r1);
-      const Sums& b = at(c0, r1);
-      const Sums& c = at(c1, r0);
-      const Sums& d = at(c0, r0);
-      uint32_t n = a.n - b.n - c.n + d.n;
-      if (n == 0) continue;
-      uint32_t rgb = Rgb((a.r - b.r - c.r + d.r) / n, (a.g - b.g - c.g + d.g) / n, (a.b - b.b - c.b + d.b) / n);
+    Sums box;
+    for (int c = std::max(k0 - rx, colLo); c <= std::min(k0 + rx - 1, colHi - 1); ++c) box.Add(column[c - colLo]);
+    for (int k = k0; k < k1; ++k) {
+      if (k > k0) {
+        if (k + rx - 1 < colHi) box.Add(column[k + rx - 1 - colLo]);
+        if (k - rx - 1 >= colLo) box.Sub(column[k - rx - 1 - colLo]);
+      }
+      if (box.n == 0 || transparent(srow[sx + k])) continue;
+      const uint32_t rgb = Rgb(divide(box.r, box.n), divide(box.g, box.n), divide(box.b, box.n));
       drow[x + k] = d3d ? (0xFF000000u | rgb) : KeepAlpha(drow[x + k], rgb);
     }
   }
