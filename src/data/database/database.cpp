@@ -53,47 +53,46 @@ bool LoadDatabaseList(std::vector<T>& list, const char* path) {
 }
 
 template <class T>
-bool SaveDatabaseList(std::vector<T>& list, const std::string& path, std::uint32_t version) {
-  RecordFilePtr file = CreateRecordFileAtVersion(path.c_str(), version);
+bool SaveDatabaseList(std::vector<T>& list, const char* path, std::uint32_t version) {
+  RecordFilePtr file = CreateRecordFileAtVersion(path, version);
   WriteElementList(*file, list);
   return CloseRecordFile(std::move(file));
 }
 
-// The file name after "data\database\".
-std::string DatabaseFileName(int pathIndex) {
-  std::string path = PathTable[pathIndex];
-  return path.substr(path.rfind('\\') + 1);
+// The path of a database file in the data folder or its default twin.
+const char* DatabasePath(int pathIndex, DataFolder folder) {
+  return PathTable[folder == DataFolder::kDefault ? pathIndex + 1 : pathIndex];
 }
 
 }  // namespace
 
-bool cDatabase::Load() {
-  if (!LoadDatabaseList(animeSets, PathTable[kPathAnimeSet])) return false;
-  if (!LoadDatabaseList(animes, PathTable[kPathAnime])) return false;
-  if (!LoadDatabaseList(bmpCharaExc, PathTable[kPathBmpCharaExc])) return false;
-  if (!LoadDatabaseList(swordTypes, PathTable[kPathSwordType])) return false;
+bool cDatabase::Load(DataFolder folder) {
+  if (!LoadDatabaseList(animeSets, DatabasePath(kPathAnimeSet, folder))) return false;
+  if (!LoadDatabaseList(animes, DatabasePath(kPathAnime, folder))) return false;
+  if (!LoadDatabaseList(bmpCharaExc, DatabasePath(kPathBmpCharaExc, folder))) return false;
+  if (!LoadDatabaseList(swordTypes, DatabasePath(kPathSwordType, folder))) return false;
   if (FileVersion < kSwordTypesFixedBefore) swordTypes.resize(kSwordTypeCount, cEdSwordType());
-  if (!LoadDatabaseList(effects, PathTable[kPathEffect])) return false;
-  if (!LoadDatabaseList(charaEffects, PathTable[kPathCharaEffect])) return false;
-  if (!LoadDatabaseList(scrEffects, PathTable[kPathScrEffect])) return false;
-  if (!LoadDatabaseList(pictures, PathTable[kPathPicture])) return false;
-  if (!LoadDatabaseList(sounds, PathTable[kPathSound])) return false;
-  if (!LoadDatabaseList(bgms, PathTable[kPathBgm])) return false;
+  if (!LoadDatabaseList(effects, DatabasePath(kPathEffect, folder))) return false;
+  if (!LoadDatabaseList(charaEffects, DatabasePath(kPathCharaEffect, folder))) return false;
+  if (!LoadDatabaseList(scrEffects, DatabasePath(kPathScrEffect, folder))) return false;
+  if (!LoadDatabaseList(pictures, DatabasePath(kPathPicture, folder))) return false;
+  if (!LoadDatabaseList(sounds, DatabasePath(kPathSound, folder))) return false;
+  if (!LoadDatabaseList(bgms, DatabasePath(kPathBgm, folder))) return false;
   ResetNoneEffects();
   return true;
 }
 
-bool cDatabase::SaveFiles(const std::string& folder, std::uint32_t version) {
-  bool ok = SaveDatabaseList(animeSets, folder + DatabaseFileName(kPathAnimeSet), version);
-  ok = SaveDatabaseList(animes, folder + DatabaseFileName(kPathAnime), version) && ok;
-  ok = SaveDatabaseList(bmpCharaExc, folder + DatabaseFileName(kPathBmpCharaExc), version) && ok;
-  ok = SaveDatabaseList(swordTypes, folder + DatabaseFileName(kPathSwordType), version) && ok;
-  ok = SaveDatabaseList(effects, folder + DatabaseFileName(kPathEffect), version) && ok;
-  ok = SaveDatabaseList(charaEffects, folder + DatabaseFileName(kPathCharaEffect), version) && ok;
-  ok = SaveDatabaseList(scrEffects, folder + DatabaseFileName(kPathScrEffect), version) && ok;
-  ok = SaveDatabaseList(pictures, folder + DatabaseFileName(kPathPicture), version) && ok;
-  ok = SaveDatabaseList(sounds, folder + DatabaseFileName(kPathSound), version) && ok;
-  ok = SaveDatabaseList(bgms, folder + DatabaseFileName(kPathBgm), version) && ok;
+bool cDatabase::SaveFiles(DataFolder folder, std::uint32_t version) {
+  bool ok = SaveDatabaseList(animeSets, DatabasePath(kPathAnimeSet, folder), version);
+  ok = SaveDatabaseList(animes, DatabasePath(kPathAnime, folder), version) && ok;
+  ok = SaveDatabaseList(bmpCharaExc, DatabasePath(kPathBmpCharaExc, folder), version) && ok;
+  ok = SaveDatabaseList(swordTypes, DatabasePath(kPathSwordType, folder), version) && ok;
+  ok = SaveDatabaseList(effects, DatabasePath(kPathEffect, folder), version) && ok;
+  ok = SaveDatabaseList(charaEffects, DatabasePath(kPathCharaEffect, folder), version) && ok;
+  ok = SaveDatabaseList(scrEffects, DatabasePath(kPathScrEffect, folder), version) && ok;
+  ok = SaveDatabaseList(pictures, DatabasePath(kPathPicture, folder), version) && ok;
+  ok = SaveDatabaseList(sounds, DatabasePath(kPathSound, folder), version) && ok;
+  ok = SaveDatabaseList(bgms, DatabasePath(kPathBgm, folder), version) && ok;
   return ok;
 }
 

@@ -14,6 +14,10 @@
 #include "data/database/media_entries.h"
 #include "data/database/sword.h"
 
+// The project folder data\ or its first-run source default\ (the twin paths
+// of the path table).
+enum class DataFolder { kData, kDefault };
+
 class cDatabase : public cRecord {
  public:
   cDatabase();
@@ -27,10 +31,10 @@ class cDatabase : public cRecord {
   // Reads the ten files from data\database\ in order. After the first
   // failure (message shown) it returns false: the lists read before keep
   // their new contents, the others their previous ones.
-  bool Load();
-  // Writes the ten files into folder (e.g. "default\database\") at a
-  // version: the sample-game tool and tests; the game never saves them.
-  bool SaveFiles(const std::string& folder, std::uint32_t version = CurrentVersion);
+  bool Load(DataFolder folder = DataFolder::kData);
+  // Writes the ten files at a version: for the sample-game tool and tests;
+  // the game never saves them.
+  bool SaveFiles(DataFolder folder, std::uint32_t version = CurrentVersion);
 
   // Entry 0 of both effect lists becomes kind 0; an empty list first gets
   // one entry.
