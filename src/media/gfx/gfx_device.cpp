@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/log.h"
+#include "app/timing.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/dd_lock.h"
 #include "media/gfx/palette.h"
@@ -241,6 +242,7 @@ int DDInitD3D(HWND, int width, int height, int bpp, int) {
   CopyFixedText(WorkSD.szName, "WorkSD");
   lpDTCon->lpRestoreTarget = &BackBuffer;
   if (!DDConfig.nWindowMode) ShowCursorHidden(true);
+  SetD3DBackEndActive(true);
   return 1;
 }
 
@@ -359,8 +361,13 @@ void DDFlushVirBackBuffer(DDSURFACEDATA* backBuffer, DDSURFACEDATA* virBackBuffe
 int DDPresent(int fps, DDSURFACEDATA* debugSheet, int debugFlag) {
   if (!lpDTCon || !lpDevice) return 1;
   if (lpDTCon->bVirBackBuffer) DDFlushVirBackBuffer(&BackBuffer, &VirBackBuffer);
-  if (!DDConfig.bVSync && frameLimiter) {
-    while (!frameLimiter(fps, debugSheet, debugFlag)) Sleep(1);
+  if (!DDConfig.bVSync) {
+    if (frameLimiter) {
+      platform::AdvanceVirtualFrame(static_cast<UINT>(fps));
+      while (!frameLimiter(fps, debugSheet, debugFlag)) platform::FrameWaitIdle();
+    } else {
+      WaitForLimiter(D3DFrameLimiter, fps);
+    }
   }
   DDEndScene();
   HRESULT hr = lpDevice->Present();
@@ -456,6 +463,7 @@ void DDReleaseAll() {
     delete lpDTCon;
     lpDTCon = nullptr;
     RenderTargetList.clear();
+    SetD3DBackEndActive(false);
   }
   delete lpDDCon;  // a DirectDraw start that failed before its object existed
   lpDDCon = nullptr;
