@@ -97,7 +97,12 @@ std::uint64_t SubmitSurface(SoftSurface* s) {
   return platform::VideoSink::Instance().Submit(frame.data(), s->Width(), s->Height(), s->Width());
 }
 
-void ShowCursorHidden(bool) {}  // the shell's window owns the cursor
+void ShowCursorHidden(bool) {}
+
+void ReleaseSurfaceTable() {
+  if (!DDConfig.lpSurfaceTable) return;
+  for (int i = 0; i < DDConfig.nSurfaceCount; ++i) DDReleaseSurface(&DDConfig.lpSurfaceTable[i]);
+}  // the shell's window owns the cursor
 
 }  // namespace
 
@@ -435,9 +440,7 @@ int DDMesBox(const char* text, const char* caption, UINT type) {
 
 void DDReleaseAll() {
   if (lpDD) {
-    if (DDConfig.lpSurfaceTable) {
-      for (int i = 0; i < DDConfig.nSurfaceCount; ++i) DDReleaseSurface(&DDConfig.lpSurfaceTable[i]);
-    }
+    ReleaseSurfaceTable();
     lpDDClipper = nullptr;
     delete lpDDPalette;
     lpDDPalette = nullptr;
@@ -450,9 +453,7 @@ void DDReleaseAll() {
     lpDDCon = nullptr;
   }
   if (lpD3D) {
-    if (DDConfig.lpSurfaceTable) {
-      for (int i = 0; i < DDConfig.nSurfaceCount; ++i) DDReleaseSurface(&DDConfig.lpSurfaceTable[i]);
-    }
+    ReleaseSurfaceTable();
     DDReleaseSurface(&WorkSD);
     DDReleaseSurface(&VirBackBuffer);
     DDReleaseSurface(&BackBuffer);
