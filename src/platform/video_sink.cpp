@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/clock.h"
 #include "platform/png_file.h"
 
 namespace platform {
@@ -20,11 +21,6 @@ double NowMs() {
   using namespace std::chrono;
   static const auto start = steady_clock::now();
   return duration<double, std::milli>(steady_clock::now() - start).count();
-}
-
-bool VirtualClock() {
-  const char* v = std::getenv("QUILLMOTH_CLOCK");
-  return v && std::strcmp(v, "virtual") == 0;
 }
 
 }  // namespace
@@ -116,7 +112,10 @@ void VideoSink::WaitTick() {
     waiter();
     return;
   }
-  if (VirtualClock()) return;
+  if (platform::IsVirtualClock()) {
+    platform::AdvanceVirtualFrame(60);
+    return;
+  }
   double now = NowMs();
   if (nextTickMs_ < 0 || now - nextTickMs_ > kTickMs) nextTickMs_ = now;  // late: start a new grid
   nextTickMs_ += kTickMs;

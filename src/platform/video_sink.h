@@ -35,9 +35,9 @@ class VideoSink {
   // Drawing thread: with a window attached, until the window thread has
   // shown frame `number` (or a newer one); otherwise one 60 Hz tick.
   void WaitShown(std::uint64_t number);
-  // One 60 Hz tick: the time to the next tick in real time; nothing on the
-  // virtual clock (the clock's own frame wait advances it), unless a tick
-  // waiter has been installed.
+  // One 60 Hz tick: the time to the next tick in real time; one frame of
+  // virtual time on the virtual clock (no sleeping). An installed tick
+  // waiter replaces both.
   void WaitTick();
   void SetTickWaiter(void (*waiter)());
 

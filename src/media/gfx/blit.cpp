@@ -83,7 +83,15 @@ int DirectDrawCopy(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA
   }
   static thread_local std::vector<int> cols;
   cols.resize(static_cast<size_t>(w));
-  for (int i = 0; i < w; ++i) cols[i] = sx + static_cast<int>(static_cast<long long>(i) * sw / w);
+  for (int i = 0, q = sx, r = 0; i < w; ++i) {  // sx + floor(i * sw / w), stepped
+    cols[i] = q;
+    q += sw / w;
+    r += sw % w;
+    if (r >= w) {
+      r -= w;
+      ++q;
+    }
+  }
   for (int j = 0; j < h; ++j) {
     int srcY = sy + static_cast<int>(static_cast<long long>(j) * sh / h);
     if (d->BitsPerPixel() == 8) {
@@ -101,6 +109,14 @@ int DirectDrawCopy(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA
         continue;
       }
       const std::uint32_t key = s->colorKey & 0x00FFFFFFu;
+      if (sw == w) {
+        const std::uint32_t* src = in + sx;
+        for (int i = 0; i < w; ++i) {
+          std::uint32_t p = src[i];
+          out[i] = (p & 0x00FFFFFFu) != key ? p : out[i];
+        }
+        continue;
+      }
       for (int i = 0; i < w; ++i) {
         std::uint32_t p = in[cols[i]];
         if (!keyed || (p & 0x00FFFFFFu) != key) out[i] = p;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/log.h"
+#include "app/timing.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/dd_lock.h"
 #include "media/gfx/palette.h"
@@ -96,7 +97,12 @@ std::uint64_t SubmitSurface(SoftSurface* s) {
   return platform::VideoSink::Instance().Submit(frame.data(), s->Width(), s->Height(), s->Width());
 }
 
-void ShowCursorHidden(bool) {}  // the shell's window owns the cursor
+void ShowCursorHidden(bool) {}
+
+void ReleaseSurfaceTable() {
+  if (!DDConfig.lpSurfaceTable) return;
+  for (int i = 0; i < DDConfig.nSurfaceCount; ++i) DDReleaseSurface(&DDConfig.lpSurfaceTable[i]);
+}  // the shell's window owns the cursor
 
 }  // namespace
 
@@ -241,6 +247,7 @@ int DDInitD3D(HWND, int width, int height, int bpp, int) {
   CopyFixedText(WorkSD.szName, "WorkSD");
   lpDTCon->lpRestoreTarget = &BackBuffer;
   if (!DDConfig.nWindowMode) ShowCursorHidden(true);
+  SetD3DBackEndActive(true);
   return 1;
 }
 
@@ -359,8 +366,13 @@ void DDFlushVirBackBuffer(DDSURFACEDATA* backBuffer, DDSURFACEDATA* virBackBuffe
 int DDPresent(int fps, DDSURFACEDATA* debugSheet, int debugFlag) {
   if (!lpDTCon || !lpDevice) return 1;
   if (lpDTCon->bVirBackBuffer) DDFlushVirBackBuffer(&BackBuffer, &VirBackBuffer);
-  if (!DDConfig.bVSync && frameLimiter) {
-    while (!frameLimiter(fps, debugSheet, debugFlag)) Sleep(1);
+  if (!DDConfig.bVSync) {
+    if (frameLimiter) {
+      platform::AdvanceVirtualFrame(static_cast<UINT>(fps));
+      while (!frameLimiter(fps, debugSheet, debugFlag)) platform::FrameWaitIdle();
+    } else {
+      WaitForLimiter(D3DFrameLimiter, fps);
+    }
   }
   DDEndScene();
   HRESULT hr = lpDevice->Present();
@@ -428,9 +440,7 @@ int DDMesBox(const char* text, const char* caption, UINT type) {
 
 void DDReleaseAll() {
   if (lpDD) {
-    if (DDConfig.lpSurfaceTable) {
-      for (int i = 0; i < DDConfig.nSurfaceCount; ++i) DDReleaseSurface(&DDConfig.lpSurfaceTable[i]);
-    }
+    ReleaseSurfaceTable();
     lpDDClipper = nullptr;
     delete lpDDPalette;
     lpDDPalette = nullptr;
@@ -443,9 +453,7 @@ void DDReleaseAll() {
     lpDDCon = nullptr;
   }
   if (lpD3D) {
-    if (DDConfig.lpSurfaceTable) {
-      for (int i = 0; i < DDConfig.nSurfaceCount; ++i) DDReleaseSurface(&DDConfig.lpSurfaceTable[i]);
-    }
+    ReleaseSurfaceTable();
     DDReleaseSurface(&WorkSD);
     DDReleaseSurface(&VirBackBuffer);
     DDReleaseSurface(&BackBuffer);
@@ -456,6 +464,7 @@ void DDReleaseAll() {
     delete lpDTCon;
     lpDTCon = nullptr;
     RenderTargetList.clear();
+    SetD3DBackEndActive(false);
   }
   delete lpDDCon;  // a DirectDraw start that failed before its object existed
   lpDDCon = nullptr;

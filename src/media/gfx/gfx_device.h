@@ -137,9 +137,9 @@ void DDSetVirBackBuffer(int on);
 int DDRedirectBackBuffer(DDSURFACEDATA*& sd);
 void DDFlushVirBackBuffer(DDSURFACEDATA* backBuffer, DDSURFACEDATA* virBackBuffer);
 
-// The frame limiter the Direct3D present polls without vertical sync (the
-// shell's D3DFrameLimiter with its three arguments). Without one set, the
-// present does not pace.
+// The Direct3D present paces without vertical sync through the frame wait
+// with D3DFrameLimiter; a limiter set here (with the present's three
+// arguments, for the statistics line) replaces it.
 using FrameLimiterHook = bool (*)(int fps, DDSURFACEDATA* debugSheet, int debugFlag);
 void DDSetFrameLimiter(FrameLimiterHook limiter);
 // What a lost device in full screen does to the window (minimise it).

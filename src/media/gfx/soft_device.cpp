@@ -21,16 +21,18 @@ inline std::uint32_t Div255(std::uint32_t t) {
 inline int Mul(int a, int b) { return static_cast<int>(Div255(static_cast<std::uint32_t>(a * b))); }
 inline int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
+// Source alpha over inverse source alpha in all four channels, each
+// rounded to nearest: two channels per multiply (16-bit lanes never carry).
 inline std::uint32_t Blend(std::uint32_t s, std::uint32_t d) {
   std::uint32_t a = s >> 24;
   if (a == 255) return s;
   if (a == 0) return d;
   std::uint32_t ia = 255 - a;
-  std::uint32_t r = Div255(((s >> 16) & 255) * a + ((d >> 16) & 255) * ia);
-  std::uint32_t g = Div255(((s >> 8) & 255) * a + ((d >> 8) & 255) * ia);
-  std::uint32_t b = Div255((s & 255) * a + (d & 255) * ia);
-  std::uint32_t al = Div255(a * a + (d >> 24) * ia);
-  return (al << 24) | (r << 16) | (g << 8) | b;
+  std::uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * ia + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  std::uint32_t ag = ((s >> 8) & 0xFF00FFu) * a + ((d >> 8) & 0xFF00FFu) * ia + 0x800080u;
+  ag = (ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
+  return rb | ag;
 }
 
 inline int Chan(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 255); }
@@ -92,6 +94,18 @@ struct Combiner {
     return out | (static_cast<std::uint32_t>(alpha) << 24);
   }
 
+  // For a fixed diffuse colour, when every output channel depends only on
+  // the same channel of the texel: per-channel tables (alpha, red, green, blue).
+  bool BuildTables(std::uint32_t diffuse, std::uint8_t (*lut)[256]) const {
+    if (st.nColorOp == D3DTOP_BLENDTEXTUREALPHA || st.nColorOp == D3DTOP_BLENDTEXTUREALPHAPM) return false;
+    for (int v = 0; v < 256; ++v) {
+      std::uint32_t texel = static_cast<std::uint32_t>(v) * 0x01010101u;
+      std::uint32_t out = Apply(texel, diffuse);
+      for (int c = 0; c < 4; ++c) lut[c][v] = static_cast<std::uint8_t>(out >> (24 - 8 * c));
+    }
+    return true;
+  }
+
   // True when the stage passes the texel through unchanged for this diffuse.
   bool PassesTexel(std::uint32_t diffuse) const {
     bool colourIsTexel =
@@ -143,9 +157,19 @@ void AxisTexels(double p0, double p1, double t0, double t1, int size, int limit,
     // floor(t0 + (i + 0.5) * (t1 - t0) / span) in integers, i = pixel - start.
     std::int64_t s = static_cast<std::int64_t>(start), w = static_cast<std::int64_t>(span);
     std::int64_t a = static_cast<std::int64_t>(tx0), d = static_cast<std::int64_t>(tx1) - a;
+    // Stepped exactly: q + r / (2w) moves by 2d / (2w) per pixel.
+    const std::int64_t den = 2 * w;
+    std::int64_t num = 2 * a * w + (2 * (first - s) + 1) * d;
+    std::int64_t q = FloorDiv(num, den), r = num - q * den;
+    const std::int64_t stepQ = FloorDiv(2 * d, den), stepR = 2 * d - stepQ * den;
     for (int p = first; p < last; ++p) {
-      std::int64_t i = p - s;
-      index[p - first] = Wrap(FloorDiv(2 * a * w + (2 * i + 1) * d, 2 * w), size);
+      index[p - first] = (q >= 0 && q < size) ? static_cast<int>(q) : Wrap(q, size);
+      q += stepQ;
+      r += stepR;
+      if (r >= den) {
+        r -= den;
+        ++q;
+      }
     }
     return;
   }
@@ -199,6 +223,8 @@ bool SoftDevice::DrawAxisAlignedQuad(const QuadVertex* v) {
   const std::uint32_t diffuse = v[0].diffuse;
   Combiner comb{stage, textureFactor};
   const bool passes = texture_ && texture_->BitsPerPixel() == 32 && comb.PassesTexel(diffuse);
+  std::uint8_t lut[4][256];
+  const bool tables = !passes && texture_ && texture_->BitsPerPixel() == 32 && comb.BuildTables(diffuse, lut);
   const int n = x1 - x0;
   bool contiguous = true;
   for (int i = 1; i < n && contiguous; ++i) contiguous = cols[i] == cols[0] + i;
@@ -217,21 +243,33 @@ bool SoftDevice::DrawAxisAlignedQuad(const QuadVertex* v) {
         std::copy(src, src + n, dst);
       } else {
         for (int i = 0; i < n; ++i) {
-          std::uint32_t s = src[i];
-          std::uint32_t a = s >> 24;
-          if (a == 255) dst[i] = s;
-          else if (a != 0) dst[i] = Blend(s, dst[i]);
+          std::uint32_t p = src[i];
+          std::uint32_t a = p >> 24;
+          if (a == 255) dst[i] = p;
+          else if (a != 0) dst[i] = Blend(p, dst[i]);
         }
       }
-    } else if (passes) {
+    } else if (passes && alphaBlend) {
       for (int i = 0; i < n; ++i) {
-        std::uint32_t s = srcRow[cols[i]];
-        dst[i] = alphaBlend ? Blend(s, dst[i]) : s;
+        std::uint32_t p = srcRow[cols[i]];
+        std::uint32_t a = p >> 24;
+        if (a == 255) dst[i] = p;
+        else if (a != 0) dst[i] = Blend(p, dst[i]);
+      }
+    } else if (passes) {
+      for (int i = 0; i < n; ++i) dst[i] = srcRow[cols[i]];
+    } else if (tables) {
+      for (int i = 0; i < n; ++i) {
+        std::uint32_t t = srcRow[cols[i]];
+        std::uint32_t p = (static_cast<std::uint32_t>(lut[0][t >> 24]) << 24) |
+                          (static_cast<std::uint32_t>(lut[1][(t >> 16) & 255]) << 16) |
+                          (static_cast<std::uint32_t>(lut[2][(t >> 8) & 255]) << 8) | lut[3][t & 255];
+        dst[i] = alphaBlend ? Blend(p, dst[i]) : p;
       }
     } else {
       for (int i = 0; i < n; ++i) {
-        std::uint32_t s = comb.Apply(srcRow[cols[i]], diffuse);
-        dst[i] = alphaBlend ? Blend(s, dst[i]) : s;
+        std::uint32_t p = comb.Apply(srcRow[cols[i]], diffuse);
+        dst[i] = alphaBlend ? Blend(p, dst[i]) : p;
       }
     }
   }

@@ -52,6 +52,16 @@ void CreateTextureFailed(const char* format, HRESULT hr, const char* name) {
   PostMessageA(g_hwnd.load(), WM_CLOSE, 0, 0);
 }
 
+// A fresh dynamic texture in system memory, in place of the record's own.
+bool NewSystemTexture(DTSURFACEDATA* dt, int width, int height) {
+  dt->bRenderTarget = 0;
+  delete dt->lpTexture;
+  dt->lpTexture = SoftSurface::Create(width, height, 32);
+  if (!dt->lpTexture) return false;
+  dt->lpTexture->systemMemory = true;
+  return true;
+}
+
 // Column a mirrored cell puts pixel i at.
 inline int MirrorIndex(int i, int cell) { return cell * (i / cell + 1) - (i % cell) - 1; }
 
@@ -179,15 +189,9 @@ bool DDCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int
       dt->bRenderTarget = 1;
       if (!dt->lpTexture) dt->lpTexture = SoftSurface::Create(aw, ah, 32);
       if (!dt->lpTexture) return false;
-    } else if (!recreate || !dt->lpTexture) {
-      dt->bRenderTarget = 0;
-      delete dt->lpTexture;
-      dt->lpTexture = SoftSurface::Create(aw, ah, 32);
-      if (!dt->lpTexture) {
-        CreateTextureFailed("D3DXCreateTexture Err hr = %x", D3DERR_OUTOFVIDEOMEMORY, nullptr);
-        return false;
-      }
-      dt->lpTexture->systemMemory = true;
+    } else if ((!recreate || !dt->lpTexture) && !NewSystemTexture(dt, aw, ah)) {
+      CreateTextureFailed("D3DXCreateTexture Err hr = %x", D3DERR_OUTOFVIDEOMEMORY, nullptr);
+      return false;
     }
     dt->lpSurface = dt->lpTexture;
     dt->desc = {lpDTCon->nTextureFormat, dt->bRenderTarget, dt->lpTexture->Width(), dt->lpTexture->Height()};
@@ -307,14 +311,10 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const char* fileName, int colorKe
       FillTextureFromBitmap(dt->lpTexture, img, key);
       dt->nMemoryType = DTMEMORYTYPE_VIDEO_RT;
     } else if (!reload || !dt->lpTexture) {
-      dt->bRenderTarget = 0;
-      delete dt->lpTexture;
-      dt->lpTexture = SoftSurface::Create(aw, ah, 32);
-      if (!dt->lpTexture) {
+      if (!NewSystemTexture(dt, aw, ah)) {
         CreateTextureFailed("D3DXCreateTextureFromFileEx Err %x %s", D3DERR_OUTOFVIDEOMEMORY, fileName);
         return D3DERR_OUTOFVIDEOMEMORY;
       }
-      dt->lpTexture->systemMemory = true;
       FillTextureFromBitmap(dt->lpTexture, img, key);
     }
     dt->lpSurface = dt->lpTexture;

@@ -20,15 +20,19 @@ struct TableSetup {
   TableSetup() { SetupSurfaceInfoTable(); }
 } tableSetup;
 
-// After a vector of records has grown, the records live elsewhere: the
-// render-target list must name them where they are now.
-void RebindRenderTargets(std::vector<DDSURFACEDATA>& surfaces) {
-  for (DDSURFACEDATA& sd : surfaces) {
-    if (!sd.lpDT || sd.lpLink) continue;
-    for (DDSURFACEDATA*& entry : RenderTargetList) {
-      if (entry != &sd && entry->lpDT == sd.lpDT) entry = &sd;
+// Appends a record; when the vector has to move its records, the
+// render-target list is made to name them where they are afterwards.
+DDSURFACEDATA& AppendKeepingTargets(std::vector<DDSURFACEDATA>& surfaces) {
+  if (surfaces.size() < surfaces.capacity()) return surfaces.emplace_back();
+  std::vector<std::pair<size_t, size_t>> moved;  // list position, vector index
+  for (size_t k = 0; k < RenderTargetList.size(); ++k) {
+    for (size_t i = 0; i < surfaces.size(); ++i) {
+      if (RenderTargetList[k] == &surfaces[i]) moved.emplace_back(k, i);
     }
   }
+  DDSURFACEDATA& added = surfaces.emplace_back();
+  for (const auto& [k, i] : moved) RenderTargetList[k] = &surfaces[i];
+  return added;
 }
 
 }  // namespace
@@ -144,11 +148,9 @@ bool DDLoadSurfaces(DDSURFACEDATA* table, const int* indices, int count) {
 
 bool DDAddSurface(std::vector<DDSURFACEDATA>& surfaces, std::vector<DDSURFACEINFO>& infos, int width, int height,
                   int colorKey, int memoryKind, int memoryType, int link) {
-  const DDSURFACEDATA* before = surfaces.data();
-  surfaces.emplace_back();
-  if (surfaces.data() != before) RebindRenderTargets(surfaces);
+  DDSURFACEDATA& added = AppendKeepingTargets(surfaces);
   infos.push_back(SetSurfaceDef("", colorKey, memoryKind, memoryType, link, 0, 0, 0, 0, 0, 0));
-  return DDCreateSurface(&surfaces.back(), width, height, colorKey, memoryKind, memoryType, link, 0);
+  return DDCreateSurface(&added, width, height, colorKey, memoryKind, memoryType, link, 0);
 }
 
 bool DDAddListSurface(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFACEINFO>& infos, int width, int height,
