@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <unordered_map>
 
@@ -274,7 +275,13 @@ std::unique_ptr<GlyphFace> GlyphFace::Create(std::string_view faceNameCp932, int
   std::string family = MapFaceName(faceNameCp932);
   {
     std::lock_guard<std::mutex> lock(LibraryMutex());
-    FcInit();
+    static const bool fontconfigReady = [] {
+      FcInit();
+      // Fontconfig's configuration is released at exit, so leak checks stay quiet.
+      std::atexit([] { FcFini(); });
+      return true;
+    }();
+    (void)fontconfigReady;
     // The mapped family, else the default one, else whatever fontconfig offers.
     if (!impl->primary.Open(family, height, width, weight, true) &&
         !impl->primary.Open(kDefaultFamily, height, width, weight, true) &&

@@ -61,9 +61,15 @@ std::vector<std::uint32_t> ShownArgb(DDSURFACEDATA* sd, int x, int y, int w, int
 }
 
 void ExpectGolden(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h) {
-  const char* source = std::getenv("QM_SOURCE_DIR");
-  ASSERT_NE(source, nullptr) << "QM_SOURCE_DIR is not set";
-  const std::string path = std::string(source) + "/tests/fixtures/fx/" + name + ".png";
+  // The source folder from the environment, else from where this file was built.
+  std::string source;
+  if (const char* dir = std::getenv("QM_SOURCE_DIR")) {
+    source = dir;
+  } else {
+    source = __FILE__;
+    source.erase(source.rfind("/tests/"));
+  }
+  const std::string path = source + "/tests/fixtures/fx/" + name + ".png";
   const char* update = std::getenv("QM_UPDATE_GOLDENS");
   if (update != nullptr && std::string(update) == "1") {
     ASSERT_TRUE(platform::SavePngArgb(path, argb.data(), w, h, w));
