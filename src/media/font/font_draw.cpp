@@ -49,6 +49,25 @@ int ForEachLine(const char* text, Visit visit) {
   return lines;
 }
 
+// Walks a text in cells: every character of one or two bytes takes the
+// next cell of its row; "\n" starts the next row and takes no cell.
+template <typename Visit>
+void ForEachCell(const char* text, int spacing, int lineHeight, Visit visit) {
+  int column = 0, row = 0;
+  for (const char* p = text; *p != '\0';) {
+    if (*p == '\n') {
+      row += lineHeight;
+      column = 0;
+      ++p;
+      continue;
+    }
+    const int bytes = IsDoubleByte(p) ? 2 : 1;
+    visit(p, bytes, column, row);
+    column += spacing;
+    p += bytes;
+  }
+}
+
 int CountLineChars(std::string_view line) {
   int count = 0;
   for (size_t i = 0; i < line.size(); ++count) i += IsDoubleByte(line.data() + i) ? 2 : 1;
@@ -144,44 +163,29 @@ void Font::RenderText(RenderState& state, int x, int y, DDSURFACEDATA* finalTarg
       row += m_nLineHeight;
     });
   } else {
-    int column = 0, row = 0;
-    for (const char* p = text; *p != '\0';) {
-      if (IsDoubleByte(p)) {
-        const bool space = static_cast<unsigned char>(p[0]) == 0x81 && static_cast<unsigned char>(p[1]) == 0x40;
-        if (!space) {
-          cFastFont* full = m_lpFastFont_FullAdd;
-          if (cached && full != nullptr) {
-            if (!full->DrawFull(finalTarget, fx + column, fy + row, p, 1)) {
-              if (full->AddChar(p) && RenderNewFullGlyph(p)) {
-                full->DrawFull(finalTarget, fx + column, fy + row, p, 1);
-              } else {
-                TextOutLine(state, x + column, y + row, p, 2);
-              }
-            }
-          } else {
-            TextOutLine(state, x + column, y + row, p, 2);
+    ForEachCell(text, m_nSpacing, m_nLineHeight, [&](const char* p, int bytes, int column, int row) {
+      if (bytes == 2) {
+        // The full-width space only advances.
+        if (static_cast<unsigned char>(p[0]) == 0x81 && static_cast<unsigned char>(p[1]) == 0x40) return;
+        cFastFont* full = m_lpFastFont_FullAdd;
+        if (cached && full != nullptr) {
+          if (full->DrawFull(finalTarget, fx + column, fy + row, p, 1)) return;
+          if (full->AddChar(p) && RenderNewFullGlyph(p)) {
+            full->DrawFull(finalTarget, fx + column, fy + row, p, 1);
+            return;
           }
         }
-        column += m_nSpacing;
-        p += 2;
-        continue;
+        TextOutLine(state, x + column, y + row, p, 2);
+        return;
       }
-      const char c = *p++;
-      if (c == '\n') {
-        row += m_nLineHeight;
-        column = 0;
-        continue;
+      const char c = *p;
+      if (c == ' ' || (letters && m_lpLetterSheet != nullptr && IsLetter(c))) return;
+      if (cached && m_lpFastFont_Half != nullptr) {
+        m_lpFastFont_Half->DrawHalf(finalTarget, fx + column, fy + row, static_cast<BYTE>(c), 1);
+      } else {
+        TextOutLine(state, x + column, y + row, p, 1);
       }
-      const bool skip = c == ' ' || (letters && m_lpLetterSheet != nullptr && IsLetter(c));
-      if (!skip) {
-        if (cached && m_lpFastFont_Half != nullptr) {
-          m_lpFastFont_Half->DrawHalf(finalTarget, fx + column, fy + row, static_cast<BYTE>(c), 1);
-        } else {
-          TextOutLine(state, x + column, y + row, p - 1, 1);
-        }
-      }
-      column += m_nSpacing;
-    }
+    });
   }
   // Glyph pixels go back before the batch draws over the same surface.
   state.painter.Release();
@@ -191,24 +195,11 @@ void Font::RenderText(RenderState& state, int x, int y, DDSURFACEDATA* finalTarg
 void Font::DrawLetters(DDSURFACEDATA* target, int x, int y, const char* text) {
   if (!m_bLetter || m_lpLetterSheet == nullptr || m_nSpacing == 0) return;
   DDBeginSprite(0);
-  int column = 0, row = 0;
-  for (const char* p = text; *p != '\0';) {
-    if (IsDoubleByte(p)) {
-      column += m_nSpacing;
-      p += 2;
-      continue;
+  ForEachCell(text, m_nSpacing, m_nLineHeight, [&](const char* p, int bytes, int column, int row) {
+    if (bytes == 1 && IsLetter(*p)) {
+      DDBlt(target, x + column, y + row, m_nSpacing, m_nLineHeight, m_lpLetterSheet, m_nSpacing * (*p - 'a'), 0, 1);
     }
-    const char c = *p++;
-    if (c == '\n') {
-      row += m_nLineHeight;
-      column = 0;
-      continue;
-    }
-    if (IsLetter(c)) {
-      DDBlt(target, x + column, y + row, m_nSpacing, m_nLineHeight, m_lpLetterSheet, m_nSpacing * (c - 'a'), 0, 1);
-    }
-    column += m_nSpacing;
-  }
+  });
   DDEndSprite();
 }
 

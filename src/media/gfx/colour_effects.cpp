@@ -59,13 +59,7 @@ bool DDBltTrans(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* s
       const DWORD alpha = static_cast<DWORD>(255 - (translucency & 0xFF));
       QuadVertex quad[4];
       SourceQuad(quad, src, x, y, w, h, msx, msy, sw, sh, (alpha << 24) | 0x00FFFFFF);
-      TextureStage stage;
-      stage.nColorOp = D3DTOP_MODULATE;
-      stage.nColorArg1 = D3DTA_TEXTURE;
-      stage.nColorArg2 = D3DTA_DIFFUSE;
-      stage.nAlphaOp = D3DTOP_MODULATE;
-      stage.nAlphaArg1 = D3DTA_TEXTURE;
-      stage.nAlphaArg2 = D3DTA_DIFFUSE;
+      const TextureStage stage = fx::ModulateStage();
       if (fx::DrawQuad(dst, src, quad, stage, fx::TextureOf(src))) {
         lpDevice->stage.nAlphaOp = D3DTOP_SELECTARG1;
         lpDevice->stage.nAlphaArg1 = D3DTA_TEXTURE;
@@ -139,13 +133,7 @@ int DDChangeColor(DDSURFACEDATA* dst, int /*x*/, int /*y*/, int /*w*/, int /*h*/
   // The whole destination, whatever rectangle was asked for.
   QuadVertex quad[4];
   SourceQuad(quad, src, 0, 0, dst->nWidth, dst->nHeight, 0, 0, dst->nWidth, dst->nHeight, diffuse);
-  TextureStage stage;
-  stage.nColorOp = D3DTOP_MODULATE;
-  stage.nColorArg1 = D3DTA_TEXTURE;
-  stage.nColorArg2 = D3DTA_DIFFUSE;
-  stage.nAlphaOp = D3DTOP_MODULATE;
-  stage.nAlphaArg1 = D3DTA_TEXTURE;
-  stage.nAlphaArg2 = D3DTA_DIFFUSE;
+  const TextureStage stage = fx::ModulateStage();
   fx::DrawQuad(dst, src, quad, stage, fx::TextureOf(src));
   return 1;
 }

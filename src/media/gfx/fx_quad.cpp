@@ -35,6 +35,17 @@ bool DrawQuad(DDSURFACEDATA* dst, DDSURFACEDATA* owner, const QuadVertex quad[4]
   return true;
 }
 
+TextureStage ModulateStage() {
+  TextureStage stage;
+  stage.nColorOp = D3DTOP_MODULATE;
+  stage.nColorArg1 = D3DTA_TEXTURE;
+  stage.nColorArg2 = D3DTA_DIFFUSE;
+  stage.nAlphaOp = D3DTOP_MODULATE;
+  stage.nAlphaArg1 = D3DTA_TEXTURE;
+  stage.nAlphaArg2 = D3DTA_DIFFUSE;
+  return stage;
+}
+
 const PALETTEENTRY& PaletteEntryOf(int number) {
   return Palette[(number >= 0 && number <= 255) ? number : 0];
 }

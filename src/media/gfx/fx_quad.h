@@ -23,6 +23,9 @@ SoftSurface* TextureOf(DDSURFACEDATA* sd);
 bool DrawQuad(DDSURFACEDATA* dst, DDSURFACEDATA* owner, const QuadVertex quad[4], const TextureStage& stage,
               SoftSurface* texture, DWORD textureFactor = 0xFFFFFFFF);
 
+// Texture stage 0 modulating texture and diffuse in colour and alpha.
+TextureStage ModulateStage();
+
 // The palette entry of a palette number (0 for a number outside 0..255).
 const PALETTEENTRY& PaletteEntryOf(int number);
 
