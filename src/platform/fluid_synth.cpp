@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 // One gain for every song: the player has no music volume of its own.
-constexpr double kSynthGain = 0.4;
+constexpr double kSynthGain = 0.5;
 
 const char* const kSystemSoundfonts[] = {
     "/usr/share/sounds/sf2/FluidR3_GM.sf2",

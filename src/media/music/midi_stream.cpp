@@ -121,7 +121,7 @@ DWORD cMidiStream::FillBuffer(size_t position, MIDIHDR* header) {
       size_t vl = SmfReadVarLen(image + p + 2, end - p - 2, &length);
       if (vl == 0) break;
       consumed = n + 2 + vl + length;
-      if (type == 0x2F) {
+      if (type == 0x2F && length == 0) {
         event = MEVT_F_CALLBACK | 0xFF | (0x2F << 8);
       } else if (type == 0x51 && length == 3) {
         const BYTE* t = image + p + 2 + vl;
