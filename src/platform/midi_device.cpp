@@ -326,13 +326,20 @@ MMRESULT midiStreamPause(HMIDISTRM handle) {
   return MMSYSERR_NOERROR;
 }
 
-MMRESULT midiStreamStop(HMIDISTRM handle) {
+namespace {
+
+// Stop and reset alike: every note released, every buffer done, position 0.
+MMRESULT StopStream(const void* handle) {
   Locked l(handle);
   if (!l.stream) return MMSYSERR_INVALHANDLE;
   l.device.Flush(*l.stream);
   l.stream->state = Stream::State::Stopped;
   return MMSYSERR_NOERROR;
 }
+
+}  // namespace
+
+MMRESULT midiStreamStop(HMIDISTRM handle) { return StopStream(handle); }
 
 MMRESULT midiOutPrepareHeader(HMIDIOUT out, MIDIHDR* header, UINT size) {
   Locked l(out);
@@ -352,13 +359,7 @@ MMRESULT midiOutUnprepareHeader(HMIDIOUT out, MIDIHDR* header, UINT size) {
   return MMSYSERR_NOERROR;
 }
 
-MMRESULT midiOutReset(HMIDIOUT out) {
-  Locked l(out);
-  if (!l.stream) return MMSYSERR_INVALHANDLE;
-  l.device.Flush(*l.stream);
-  l.stream->state = Stream::State::Stopped;
-  return MMSYSERR_NOERROR;
-}
+MMRESULT midiOutReset(HMIDIOUT out) { return StopStream(out); }
 
 BOOL mciGetErrorStringA(DWORD error, char* text, UINT length) {
   const char* message = nullptr;

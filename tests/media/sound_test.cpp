@@ -51,6 +51,19 @@ class SoundTest : public ::testing::Test {
     return e;
   }
   std::string Log() const { return dir_.Read("Report_Game.txt"); }
+  // The global bank of `entries` entries, all of one short file, loaded.
+  void LoadGlobalBank(const char* file, int entries, int copies) {
+    WavSpec w;
+    w.data = Bytes8(64, 200);
+    dir_.Write(file, MakeWav(w));
+    SoundBank.assign(static_cast<size_t>(entries), DSSOUNDDATA{});
+    SoundInfoTable.assign(static_cast<size_t>(entries), DSSOUNDINFO{});
+    for (auto& info : SoundInfoTable) {
+      std::snprintf(info.file, MAX_PATH, "%s", file);
+      info.copies = copies;
+    }
+    DSCreate(&SoundBank, &SoundInfoTable, 0);
+  }
 
   qmtest::TempDir dir_;
   std::list<DSSOUNDDATA> entries_;
@@ -203,14 +216,7 @@ TEST_F(SoundTest, CopiesPlayInTurnAndVolumesClamp) {
 }
 
 TEST_F(SoundTest, CursorSoundByAxes) {
-  WavSpec w;
-  w.data = Bytes8(64, 200);
-  dir_.Write("cur.wav", MakeWav(w));
-  SoundBank.assign(1, DSSOUNDDATA{});
-  SoundInfoTable.assign(1, DSSOUNDINFO{});
-  std::snprintf(SoundInfoTable[0].file, MAX_PATH, "cur.wav");
-  SoundInfoTable[0].copies = 2;
-  DSCreate(&SoundBank, &SoundInfoTable, 0);
+  LoadGlobalBank("cur.wav", 1, 2);
   DSSOUNDDATA& e = SoundBank[0];
   struct Case {
     int directions, axes, plays;
@@ -252,16 +258,7 @@ TEST_F(SoundTest, CreateTakesTheGivenVolumeElseTheEntrysOwn) {
 }
 
 TEST_F(SoundTest, PlayBankSoundChecksTheIndex) {
-  WavSpec w;
-  w.data = Bytes8(64, 200);
-  dir_.Write("b.wav", MakeWav(w));
-  SoundBank.assign(2, DSSOUNDDATA{});
-  SoundInfoTable.assign(2, DSSOUNDINFO{});
-  for (auto& info : SoundInfoTable) {
-    std::snprintf(info.file, MAX_PATH, "b.wav");
-    info.copies = 1;
-  }
-  DSCreate(&SoundBank, &SoundInfoTable, 0);
+  LoadGlobalBank("b.wav", 2, 1);
   DSPlayBankSound(7);  // logs, posts WM_CLOSE, plays entry 0
   DWORD status = 0;
   SoundBank[0].buffers[0]->GetStatus(&status);
