@@ -210,10 +210,10 @@ TEST(TriangleRaster, GridAlignedTrianglesMatchTheFormula) {
 }
 
 TEST(TriangleRaster, AwkwardTrianglesMatchTheFormula) {
-  for (unsigned seed = 1; seed <= 600; ++seed) {
+  for (unsigned seed = 1; seed <= 750; ++seed) {
     TriangleCase t(seed);
     QuadVertex tri[3];
-    switch (seed % 4) {
+    switch (seed % 5) {
       case 0: {  // slivers: nearly collinear
         const float x = t.Uniform(-10, 70), y = t.Uniform(-10, 60), dx = t.Uniform(-80, 80), dy = t.Uniform(-60, 60);
         const float e = t.Uniform(-0.01f, 0.01f);
@@ -232,6 +232,13 @@ TEST(TriangleRaster, AwkwardTrianglesMatchTheFormula) {
           p = Vertex(t.Uniform(20, 22), t.Uniform(20, 22), t.Uniform(-1e4f, 1e4f), t.Uniform(-1e4f, 1e4f));
         }
         break;
+      case 3: {  // within one column, steep texture coordinates
+        const float x = static_cast<float>(t.Int(0, 63));
+        tri[0] = Vertex(x, t.Uniform(-10, 20), t.Uniform(-1e4f, 1e4f), 0);
+        tri[1] = Vertex(x + t.Uniform(0, 0.001f), t.Uniform(20, 60), t.Uniform(-1e4f, 1e4f), 1);
+        tri[2] = Vertex(x, t.Uniform(20, 60), t.Uniform(-1e4f, 1e4f), 0.5f);
+        break;
+      }
       default:  // one texture coordinate everywhere
         for (QuadVertex& p : tri) p = Vertex(t.Uniform(-20, 84), t.Uniform(-20, 68), 0.5f, t.Int(0, 1) ? 0.0f : 0.25f);
         break;

@@ -80,6 +80,14 @@ bool AxisTexels(double p0, double p1, double t0, double t1, int size, int limit,
 // Texels blended by their own alpha, taken in runs: opaque runs are
 // copied, clear runs skipped.
 void BlendTexelRuns(const std::uint32_t* src, std::uint32_t* dst, int n) {
+  // Rows of opaque and clear texels only, as keyed pictures have, are a
+  // plain select.
+  std::uint32_t partial = 0;
+  for (int i = 0; i < n; ++i) partial |= (src[i] >> 24) - 1u < 254u;
+  if (!partial) {
+    for (int i = 0; i < n; ++i) dst[i] = (src[i] >> 24) != 0 ? src[i] : dst[i];
+    return;
+  }
   for (int i = 0; i < n;) {
     const std::uint32_t a = src[i] >> 24;
     int j = i + 1;

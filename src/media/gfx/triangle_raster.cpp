@@ -84,7 +84,7 @@ struct Stepper {
 
   bool Clear() const { return static_cast<std::uint32_t>(static_cast<std::uint32_t>(value) - low) <= width; }
   std::int64_t Floor() const { return value >> 32; }
-  void Next() { value += step; }
+  void Next() { value = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) + static_cast<std::uint64_t>(step)); }
 };
 
 // One interpolated quantity: ((l0 q0 + l1 q1) + l2 q2) * scale with the
@@ -118,8 +118,12 @@ struct Interpolant {
     // The fixed point adds at most 2^-32 at the start and 2^-33 a step.
     const double low = std::ceil(margin * 0x1p32) + n + 2;
     if (!(low < 0x1p30)) return false;
+    // Over two pixels or more the step is bounded by the scale; a single
+    // pixel never steps.
+    const double step = n > 1 ? gx * 0x1p32 : 0;
+    if (!(std::fabs(step) < 0x1p62)) return false;
     s.value = static_cast<std::int64_t>(std::floor((Formula(l) + offset) * 0x1p32));
-    s.step = std::llround(gx * 0x1p32);
+    s.step = std::llround(step);
     s.low = static_cast<std::uint32_t>(low);
     s.width = 0xFFFFFFFFu - 2 * s.low;
     return true;
