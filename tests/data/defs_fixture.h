@@ -25,6 +25,21 @@ struct DefsTest : ::testing::Test {
   DataContextScope scope{data.context};
 };
 
+// While it lives, saving validates against palettes of 100 entries each, so
+// that a test can write references its own palettes would clear.
+struct RoomyPalettes {
+  DefsContext roomy;
+  DataContextScope scope{roomy.context};
+  RoomyPalettes() {
+    roomy.common.blocks.resize(100);
+    roomy.common.charas.resize(100);
+    roomy.common.items.resize(100);
+    roomy.live.blockPalette.resize(100);
+    roomy.live.charaPalette.resize(100);
+    roomy.live.itemPalette.resize(100);
+  }
+};
+
 // A list of n definitions, element i named "d<i>".
 template <class T>
 std::vector<T> Named(std::size_t n) {
