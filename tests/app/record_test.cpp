@@ -6,16 +6,12 @@
 #include <list>
 
 #include "platform/text.h"
+#include "support/record_bytes.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::vector<std::uint8_t> Le32(std::initializer_list<std::uint32_t> words) {
-  std::vector<std::uint8_t> out;
-  for (std::uint32_t w : words)
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
-  return out;
-}
+using qmtest::Le32;
 
 void Append(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& more) {
   out.insert(out.end(), more.begin(), more.end());
@@ -92,14 +88,11 @@ VersionedRecord MakeFull() {
 }
 
 std::vector<std::uint8_t> SaveToBytes(cRecord& r, std::uint32_t version) {
-  auto file = cRecordFile::ForWriting(version);
-  r.Save(*file);
-  return file->Bytes();
+  return qmtest::ImageOf(r, version);
 }
 
 bool LoadFromBytes(cRecord& r, const std::vector<std::uint8_t>& bytes) {
-  auto file = cRecordFile::FromBytes(bytes);
-  return file && r.Load(*file);
+  return qmtest::LoadImage(r, bytes);
 }
 
 TEST(Record, GoldenLayoutOfIntsAndTwoStrings) {

@@ -7,29 +7,14 @@
 
 #include "data/data_context.h"
 #include "platform/text.h"
+#include "support/record_bytes.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::vector<std::uint8_t> Le32(std::initializer_list<std::uint32_t> words) {
-  std::vector<std::uint8_t> out;
-  for (std::uint32_t w : words)
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
-  return out;
-}
-
-template <class T>
-std::vector<std::uint8_t> ImageOf(T& record, std::uint32_t version) {
-  auto file = cRecordFile::ForWriting(version);
-  record.Save(*file);
-  return file->Bytes();
-}
-
-template <class T>
-bool LoadImage(T& record, const std::vector<std::uint8_t>& bytes) {
-  auto file = cRecordFile::FromBytes(bytes);
-  return file && record.Load(*file);
-}
+using qmtest::ImageOf;
+using qmtest::Le32;
+using qmtest::LoadImage;
 
 // A small database with something in every list.
 cDatabase SampleDatabase() {

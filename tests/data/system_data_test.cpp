@@ -7,6 +7,7 @@
 #include "data/data_context.h"
 #include "data/database/database.h"
 #include "platform/text.h"
+#include "support/record_bytes.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -24,13 +25,10 @@ struct SystemDataTest : ::testing::Test {
     scope = std::make_unique<DataContextScope>(context);
   }
   std::vector<std::uint8_t> Image(cSystemData& data, std::uint32_t version) {
-    auto file = cRecordFile::ForWriting(version);
-    data.Save(*file);
-    return file->Bytes();
+    return qmtest::ImageOf(data, version);
   }
   bool LoadImage(cSystemData& data, const std::vector<std::uint8_t>& bytes) {
-    auto file = cRecordFile::FromBytes(bytes);
-    return file && data.Load(*file);
+    return qmtest::LoadImage(data, bytes);
   }
   // Writes `source` at an old version and reads it into a default object.
   cSystemData Reload(cSystemData source, std::uint32_t version) {

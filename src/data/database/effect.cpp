@@ -36,7 +36,7 @@ void cEdEffect::SetDefaults() {
 
 bool cEdEffect::Load(cRecordFile& f) {
   if (!cRecord::Load(f) || !ReadElementList(f, frames, cEdEffectFrame())) return false;
-  if (f.Version() < kReservedValidFrom) reserved = 0;
+  ResetOldReserved(f, reserved);
   return true;
 }
 

@@ -17,7 +17,7 @@ void cEdBmpCharaExc::RegisterFields(std::uint32_t version) {
 
 bool cEdBmpCharaExc::Load(cRecordFile& f) {
   if (!cRecord::Load(f)) return false;
-  if (f.Version() < kReservedValidFrom) reserved = 0;
+  ResetOldReserved(f, reserved);
   // A width outside 1..16 gives no cell layout (16 / width).
   cellWidth = std::clamp(cellWidth, 1, 16);
   return true;
@@ -38,7 +38,7 @@ void cEdPicture::RegisterFields(std::uint32_t version) {
 
 bool cEdPicture::Load(cRecordFile& f) {
   if (!cRecord::Load(f)) return false;
-  if (f.Version() < kReservedValidFrom) reserved = 0;
+  ResetOldReserved(f, reserved);
   return true;
 }
 
@@ -53,7 +53,7 @@ void cEdSound::RegisterFields(std::uint32_t version) {
 
 bool cEdSound::Load(cRecordFile& f) {
   if (!cRecord::Load(f)) return false;
-  if (f.Version() < kReservedValidFrom) reserved = 0;
+  ResetOldReserved(f, reserved);
   return true;
 }
 
@@ -69,6 +69,6 @@ void cEdBgm::RegisterFields(std::uint32_t version) {
 
 bool cEdBgm::Load(cRecordFile& f) {
   if (!cRecord::Load(f)) return false;
-  if (f.Version() < kReservedValidFrom) reserved = 0;
+  ResetOldReserved(f, reserved);
   return true;
 }

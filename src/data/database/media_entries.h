@@ -60,3 +60,6 @@ class cEdBgm : public cRecord {
 
 // Reserved integers of files before this version are set to 0.
 constexpr std::uint32_t kReservedValidFrom = 153;
+inline void ResetOldReserved(const cRecordFile& file, std::int32_t& reserved) {
+  if (file.Version() < kReservedValidFrom) reserved = 0;
+}

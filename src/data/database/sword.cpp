@@ -42,7 +42,7 @@ void cEdSwordType::SetDefaults() {
 
 bool cEdSwordType::Load(cRecordFile& file) {
   if (!cRecord::Load(file) || !ReadElementList(file, parts, cEdSwordPart())) return false;
-  if (file.Version() < kReservedValidFrom) reserved = 0;
+  ResetOldReserved(file, reserved);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/checked_at.h"
+#include "app/string_helpers.h"
 #include "data/data_context.h"
 #include "data/system/system_data.h"
 #include "platform/text.h"
@@ -56,24 +57,6 @@ void SetMenu(std::vector<cCmd>& menu, const char* const (&labels)[N]) {
     menu[i].enabled = 1;
     menu[i].label = Sjis(labels[i]);
   }
-}
-
-// Characters of a CP932 text: a lead and trail byte pair is one, a line
-// feed none, any other byte one.
-int CountCharacters(const std::string& text) {
-  int count = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    auto c = static_cast<unsigned char>(text[i]);
-    if (c == 0) break;
-    if (platform::IsSjisLead(c) && i + 1 < text.size() &&
-        platform::IsSjisTrail(static_cast<unsigned char>(text[i + 1]))) {
-      ++i;
-      ++count;
-    } else if (c != '\n') {
-      ++count;
-    }
-  }
-  return count;
 }
 
 }  // namespace
@@ -166,7 +149,7 @@ int MeasureTextLines(int x, int first, int count, int blank) {
   const cSystemData& data = *CurrentData().systemData;
   int widest = 0;
   for (int i = first; i < first + count; ++i)
-    widest = std::max(widest, CountCharacters(CheckedAt(data.m_vecText, i)));
+    widest = std::max(widest, CountChars(CheckedAt(data.m_vecText, i)));
   return x - (widest + (blank ? 1 : 0)) * 16 / 2;
 }
 

@@ -47,6 +47,11 @@ const CmdKindEntry CmdKindTable[kCmdKinds] = {
     {"ループ", 2},
 };
 
+// Event-family kind k from 2 on is main kind k + 15; kind 1 is its own
+// flow change.
+const CmdKindEntry CmdKindTable2[25] = {
+    {"", 0}, {"フローの変更", 2}, CmdKindTable[17], CmdKindTable[18], CmdKindTable[19], CmdKindTable[20], CmdKindTable[21], CmdKindTable[22], CmdKindTable[23], CmdKindTable[24], CmdKindTable[25], CmdKindTable[26], CmdKindTable[27], CmdKindTable[28], CmdKindTable[29], CmdKindTable[30], CmdKindTable[31], CmdKindTable[32], CmdKindTable[33], CmdKindTable[34], CmdKindTable[35], CmdKindTable[36], CmdKindTable[37], CmdKindTable[38], CmdKindTable[39]};
+
 const char* const CondKindTable[8] = {"",           "コモン変数条件", "ステージ変数条件",
                                       "キャラ変数条件", "ステータス条件",  "ステータス条件2",
                                       "ステータス条件3", "距離条件"};

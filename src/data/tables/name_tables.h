@@ -33,7 +33,8 @@ struct CmdKindEntry {
   std::int32_t paramCount;
 };
 
-// The event family: kind k from 2 on is main-family kind k + 15.
+// The event family (defined with the main family, whose kind k + 15 is
+// event kind k from 2 on).
 extern const CmdKindEntry CmdKindTable2[25];
 extern const char* const FlowChangeOpTable[4];
 extern const char* const FlowSelectNameTable[28];
