@@ -8,7 +8,7 @@
 namespace {
 
 using evtest::ImageAt;
-using evtest::LoadFrom;
+using evtest::LoadImage;
 using evtest::ThroughVersion;
 
 TEST(Condition, UpgradesOfOlderFiles) {
@@ -117,7 +117,7 @@ TEST(KeyCondition, NewAndStoredKeyCounts) {
   wide.maxFrames = 30;
   std::vector<std::uint8_t> bytes = ImageAt(wide);
   cEdKeyCond loaded;
-  ASSERT_TRUE(LoadFrom(loaded, bytes));
+  ASSERT_TRUE(LoadImage(loaded, bytes));
   EXPECT_EQ(loaded.keys, std::vector<std::uint8_t>(21, 2));
   EXPECT_EQ(loaded.rule, 2);
   EXPECT_EQ(loaded.minFrames, -3);
@@ -146,12 +146,12 @@ TEST(ConditionList, DamagedBytesFailCleanly) {
   for (std::size_t cut = 4; cut < bytes.size(); ++cut) {
     std::vector<std::uint8_t> shorter(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
     cCondList loaded;
-    EXPECT_FALSE(LoadFrom(loaded, shorter)) << cut;
+    EXPECT_FALSE(LoadImage(loaded, shorter)) << cut;
   }
   // A count no file could hold.
   evtest::PutU32(bytes, 4 + 4 + 2 + 4, 0x40000000);
   cCondList loaded;
-  EXPECT_FALSE(LoadFrom(loaded, bytes));
+  EXPECT_FALSE(LoadImage(loaded, bytes));
 }
 
 }  // namespace
