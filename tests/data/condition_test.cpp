@@ -11,6 +11,18 @@ using evtest::ImageAt;
 using evtest::LoadImage;
 using evtest::ThroughVersion;
 
+// A character-variable test with fields in every part of the layout.
+cEdCond VariableCondition() {
+  cEdCond c;
+  c.kind = 3;
+  c.value = 42;
+  c.varIndex = 9;
+  c.op = 2;
+  c.percent = 1;
+  c.shape = 4;
+  return c;
+}
+
 TEST(Condition, UpgradesOfOlderFiles) {
   struct Case {
     std::uint32_t version;
@@ -65,13 +77,7 @@ TEST(Condition, UpgradesOfOlderFiles) {
 }
 
 TEST(Condition, GoldenLayouts) {
-  cEdCond c;
-  c.kind = 3;
-  c.value = 42;
-  c.varIndex = 9;
-  c.op = 2;
-  c.percent = 1;
-  c.shape = 4;
+  cEdCond c = VariableCondition();
   // 17 fields of 28 bytes at the current version.
   std::vector<std::uint8_t> now = ImageAt(c);
   ASSERT_EQ(now.size(), 4u + 4 + 28 + 4);
@@ -85,13 +91,7 @@ TEST(Condition, GoldenLayouts) {
 }
 
 TEST(Condition, OldFilesDiscardTwoValuesAndKeepTheRest) {
-  cEdCond c;
-  c.kind = 3;
-  c.value = 42;
-  c.varIndex = 9;
-  c.op = 2;
-  c.percent = 1;
-  c.shape = 4;
+  cEdCond c = VariableCondition();
   cEdCond loaded = ThroughVersion(c, 100);
   EXPECT_EQ(loaded.kind, 3);
   EXPECT_EQ(loaded.value, 42);
