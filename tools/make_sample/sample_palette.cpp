@@ -1,11 +1,13 @@
 // The sample game's common palette: ground and trap blocks, the hero and
-// the enemies with their flows, and the items with their pick-up commands.
+// the enemies with their flows (sample_flows), and the items with their
+// pick-up commands.
 #include "data/palette/palette.h"
 #include "data/stage/stage_data.h"
 #include "data/tables/path_table.h"
 #include "make_sample/compare.h"
 #include "make_sample/sample.h"
 #include "make_sample/sample_defs.h"
+#include "make_sample/sample_flows.h"
 #include "platform/text.h"
 
 namespace {
@@ -34,30 +36,18 @@ void BuildBlocks(std::vector<cEdBlock>& blocks) {
   blocks[2].markNumber = 16;
 }
 
-void BuildCharas(std::vector<cEdChara>& charas) {
+void BuildCharas(std::vector<cEdChara>& charas, const SampleFlows& flows) {
   cEdChara hero = SampleChara("勇者", 1, 0);
   hero.group = 0;
   hero.maxHp = 3;
   hero.charaId = 1;
-  cEdCmd jump = SampleCmd(0, 10, {8, 0, 0, 0, 0});
-  jump.sound = 1;
-  cEdCmd shot = SampleCmd(0, 11);
-  CreateSubRecord(shot.shot);
-  shot.time = 3;
-  cEdFlow attack = SampleFlow(0, {shot});
-  attack.keyConds.resize(1);
-  attack.keyConds[0].keys[10] = 1;  // the first button pressed
-  hero.flows = {SampleFlow(21, {SampleCmd(0, 35, {1})}), attack, SampleFlow(3, {SampleCmd(0, 24, {0, 0, 0})})};
-  hero.flows[1].id = 1;
+  hero.flows = flows.hero;
 
   cEdChara slime = SampleChara("スライム", 16, 1);
   slime.animeSet = 1;
   slime.score = 100;
   slime.bodyPower = 1;
-  cEdCmd walk = SampleCmd(0, 3);
-  CreateSubRecord(walk.move);
-  walk.time = 20;
-  slime.flows = {SampleFlow(0, {walk, SampleCmd(0, 1)}), SampleFlow(3, {SampleCmd(0, 29, {1, 0, 0, 0, 0, 0, 0, 0})})};
+  slime.flows = flows.slime;
 
   cEdChara bat = SampleChara("コウモリ", 31, 1);
   bat.animeSet = 2;
@@ -66,12 +56,7 @@ void BuildCharas(std::vector<cEdChara>& charas) {
   cEdCmd circle = SampleCmd(0, 4);
   CreateSubRecord(circle.move);
   circle.time = 30;
-  cEdCmd guarded = SampleCmd(0, 9, {1});
-  CreateSubRecord(guarded.condList);
-  guarded.condList->use = 1;
-  guarded.condList->conds.resize(1);
-  guarded.condList->conds[0].kind = 7;
-  bat.flows = {SampleFlow(0, {circle, guarded})};
+  bat.flows = {SampleFlow(0, {circle, SampleCmd(0, 9, {1})})};
   bat.conds.resize(1);
   bat.conds[0].kind = 2;
   bat.conds[0].value = 1;
@@ -80,19 +65,15 @@ void BuildCharas(std::vector<cEdChara>& charas) {
   boss.sheet = 4;
   boss.maxHp = 30;
   boss.size = 2;
-  cEdFlow change = SampleFlow(1, {SampleCmd(1, 1, {0, 0})});
-  change.cmds[0].flows = {SampleFlow(0, {SampleCmd(0, 2)})};
-  CreateSubRecord(change.cmds[0].flows[0].cmds[0].move);
-  boss.flows = {change, SampleFlow(3, {SampleCmd(0, 17, {0, 0, 0, 0, 0, 0, 0, 0, 0})})};
+  boss.flows = {SampleFlow(3, {SampleCmd(0, 17, {0, 0, 0, 0, 0, 0, 0, 0, 0})})};
 
   charas = {cEdChara(), hero, slime, bat, boss};
 }
 
-void BuildItems(std::vector<cEdItem>& items) {
+void BuildItems(std::vector<cEdItem>& items, const SampleFlows& flows) {
   cEdItem coin = SampleItem("コイン", 1);
   coin.pickUpSound = 2;
-  coin.cmds = {SampleCmd(1, 7, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
-               SampleCmd(1, 20, {2})};
+  coin.cmds = flows.coinEvents;
   cEdItem heart = SampleItem("ハート", 2);
   heart.pickUpKind = 0;
   heart.cmds = {SampleCmd(1, 8, {0, 0, 0, 0, 0})};
@@ -106,8 +87,9 @@ void BuildItems(std::vector<cEdItem>& items) {
 
 bool WritePalette(SampleGame& game) {
   BuildBlocks(samplePalette.blocks);
-  BuildCharas(samplePalette.charas);
-  BuildItems(samplePalette.items);
+  const SampleFlows flows = BuildSampleFlows();
+  BuildCharas(samplePalette.charas, flows);
+  BuildItems(samplePalette.items, flows);
   // As at start-up: the palette reads its own lists, the live stage is cleared.
   game.context.commonPalette = &samplePalette;
   game.context.liveStage = &clearedStage;
