@@ -114,6 +114,13 @@ void SetScancodeDown(int sc, bool down) {
   }
 }
 
+void SetMouseButtonDown(int vk, bool down) {
+  static std::array<std::atomic<bool>, 3> buttonDown{};
+  if (vk != VK_LBUTTON && vk != VK_RBUTTON) return;
+  if (buttonDown[vk].exchange(down) == down) return;
+  heldCount[vk].fetch_add(down ? 1 : -1);
+}
+
 void ReleaseAllKeys() {
   for (int sc = 0; sc < kScancodeCount; ++sc) SetScancodeDown(sc, false);
 }

@@ -18,6 +18,9 @@ int VirtualKeyFromScancode(int scancode);
 // virtual-key code (Enter and keypad Enter) count as held while either is.
 void SetScancodeDown(int scancode, bool down);
 
+// A mouse button (VK_LBUTTON or VK_RBUTTON) went down or up.
+void SetMouseButtonDown(int virtualKey, bool down);
+
 // Releases every physical key (the window lost the keyboard).
 void ReleaseAllKeys();
 
