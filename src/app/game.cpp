@@ -16,10 +16,9 @@
 #include "app/start_up.h"
 #include "app/system_ini.h"
 #include "app/timing.h"
-#include "platform/clock.h"
 #include "platform/input_script.h"
 #include "platform/messages.h"
-#include "platform/video_sink.h"
+#include "platform/black_frame.h"
 
 cGame Game;
 cScene* g_pSceneStage = nullptr;
@@ -80,12 +79,6 @@ bool RunCatchingTexts(const std::function<void()>& body) {
   return false;
 }
 
-void WaitFrame() {
-  if (!GfxDirectDrawActive()) return;
-  platform::AdvanceVirtualFrame(static_cast<UINT>(Game.m_nFrameRate));
-  while (!FrameLimiter(Game.m_nFrameRate)) platform::FrameWaitIdle();
-}
-
 cGame::~cGame() { DeleteScenes(); }
 
 cScene* cGame::Scene(int kind) const {
@@ -93,7 +86,7 @@ cScene* cGame::Scene(int kind) const {
 }
 
 int cGame::Frame() {
-  WaitFrame();
+  WaitFrame(m_nFrameRate);
   const std::uint32_t frame = FrameCount.fetch_add(1) + 1;
   ResetStopwatch();
   if (GfxDirectDrawActive() && !RestoreLostSurfaces()) return 0;
@@ -157,9 +150,7 @@ void cGame::Present() {
   } else if (GfxDirectDrawActive()) {
     DDPresentDirectDraw(windowed, !fastStage, PresentByBlit || fastStage);
   } else {
-    // No graphics device yet: the window shows black, paced like a device present.
-    platform::AdvanceVirtualFrame(static_cast<UINT>(m_nFrameRate));
-    while (!FrameLimiter(m_nFrameRate)) platform::FrameWaitIdle();
+    // No graphics device yet: the window shows black (the frame wait paced it).
     platform::PresentBlackFrame();
   }
 }

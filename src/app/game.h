@@ -70,6 +70,3 @@ void SetSceneFactory(int kind, SceneFactory factory);
 // Runs `body`; a thrown text (const char*, std::string or an exception)
 // goes to ErrorLogClose, which posts WM_CLOSE. Returns false when one was thrown.
 bool RunCatchingTexts(const std::function<void()>& body);
-
-// The DirectDraw frame pacing.
-void WaitFrame();

@@ -34,10 +34,15 @@ int DialogSequence(Run run) {
   return result;
 }
 
+// The last window handle the main window had: the exit notice after
+// WM_DESTROY still names the window it reports on.
+HWND lastMainWindow = nullptr;
+
 void NotifyEditor(std::uintptr_t dwData, int value) {
+  if (MainWindow.Handle()) lastMainWindow = MainWindow.Handle();
   COPYDATASTRUCT data{dwData, sizeof value, &value};
   platform::SendCopyData(kEditorWindowClass, kEditorWindowTitle,
-                         reinterpret_cast<std::uintptr_t>(MainWindow.Handle()), data);
+                         reinterpret_cast<std::uintptr_t>(lastMainWindow), data);
 }
 
 void SaveWindowPlacement(HWND hwnd) {

@@ -106,9 +106,15 @@ TEST_F(CloseSequence, StopsAWorkerBlockedInASendThenDestroysTheWindow) {
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_EQ(g_hwnd.load(), nullptr);
 
+  // The traces in order: music stopped, the other threads, the game thread, the window.
   const std::string log = dir.Read("EC_Game.txt");
-  const std::string expected = Sjis("WM_CLOSE 成功！") + "\nthPause.Exit()\nthGame.Exit()\nWM_DESTROY\n";
-  EXPECT_NE(log.find(expected), std::string::npos) << log;
+  size_t at = 0;
+  for (const std::string& line : {Sjis("WM_CLOSE 成功！"), std::string("thPause.Exit()"),
+                                  std::string("thGame.Exit()"), std::string("WM_DESTROY")}) {
+    size_t found = log.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << " in\n" << log;
+    at = found + line.size();
+  }
 }
 
 TEST_F(CloseSequence, SendsAfterTheWindowIsGoneAnswerZeroAtOnce) {

@@ -18,7 +18,7 @@ namespace shelltest {
 
 std::string ProgramPath() {
   const char* path = std::getenv("QM_PROGRAM");
-  return path ? path : "";
+  return path && *path ? path : QM_PROGRAM_PATH;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -35,7 +35,7 @@ class ProgramRun {
   RunResult m_Result;
 };
 
-// The program's path (QM_PROGRAM, set by CTest).
+// The program's path: QM_PROGRAM when set, else the one built with the tests.
 std::string ProgramPath();
 std::string ReadFile(const std::string& path);
 
