@@ -108,11 +108,7 @@ void Activate(HWND hwnd, AppWindow& w, bool active) {
 }
 
 void DrawBlack(AppWindow& w) {
-  if (!w.sdl) return;
-  if (!w.renderer) {
-    w.renderer = SDL_CreateRenderer(w.sdl, -1, 0);
-    if (!w.renderer) return;
-  }
+  if (!w.renderer) return;
   SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
   SDL_RenderClear(w.renderer);
   SDL_RenderPresent(w.renderer);
@@ -337,6 +333,8 @@ HWND CreateAppWindow(const char* className, DWORD style, int x, int y, int width
   creatingProc = nullptr;
   AppWindow& w = windows[hwnd];
   w.sdl = sdl;
+  // Made before the window is placed: a renderer may recreate the window.
+  w.renderer = SDL_CreateRenderer(sdl, -1, 0);
   w.proc = proc;
   w.style = style;
   w.className = className ? className : "";
