@@ -1,13 +1,14 @@
 // The program's one bounds-checked element access. A bad index never reads
 // outside the container: it is logged ("err V[%d] ( %d , %d )" or
 // "err L[%d] ( %d , %d )"), WM_CLOSE is posted to the main window, and the
-// access goes on with a harmless element so that the frame can finish.
+// access goes on with a harmless element so that the frame can finish:
+// element 0, or for an empty vector and for lists one static element of the
+// type in its default state, kept for the run. Nothing is thrown.
 #pragma once
 
 #include <cstddef>
 #include <iterator>
 #include <list>
-#include <stdexcept>
 #include <vector>
 
 namespace checked_detail {
@@ -20,8 +21,9 @@ T& CheckedAt(std::vector<T, A>& v, int index) {
   if (index >= 0 && static_cast<size_t>(index) < v.size()) return v[static_cast<size_t>(index)];
   checked_detail::ReportBadIndex('V', index, v.size(), sizeof(T));
   if (!v.empty()) return v[0];
-  // An empty vector has no element to fall back on.
-  throw std::out_of_range("invalid vector<T> subscript");
+  // An empty vector has no element to fall back on: one per type, as for lists.
+  static T fallback{};
+  return fallback;
 }
 
 template <class T, class A>

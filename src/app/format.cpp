@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-std::string VFormat(const char* format, va_list args) {
+std::string VStrFormat(const char* format, va_list args) {
   va_list copy;
   va_copy(copy, args);
   int n = std::vsnprintf(nullptr, 0, format, copy);
@@ -18,19 +16,17 @@ std::string VFormat(const char* format, va_list args) {
   return out;
 }
 
-}  // namespace
-
 void FormatString(std::string& out, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  out = VFormat(format, args);
+  out = VStrFormat(format, args);
   va_end(args);
 }
 
 std::string& AppendFormat(std::string& out, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  out += VFormat(format, args);
+  out += VStrFormat(format, args);
   va_end(args);
   return out;
 }
@@ -38,7 +34,7 @@ std::string& AppendFormat(std::string& out, const char* format, ...) {
 std::string StrFormat(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string out = VFormat(format, args);
+  std::string out = VStrFormat(format, args);
   va_end(args);
   return out;
 }

@@ -2,6 +2,7 @@
 // cut at its first zero byte, as a C buffer would hold it).
 #pragma once
 
+#include <cstdarg>
 #include <string>
 
 #include "app/log.h"  // QM_PRINTF
@@ -12,3 +13,5 @@ void FormatString(std::string& out, const char* format, ...) QM_PRINTF(2, 3);
 std::string& AppendFormat(std::string& out, const char* format, ...) QM_PRINTF(2, 3);
 // Returns the formatted text.
 std::string StrFormat(const char* format, ...) QM_PRINTF(1, 2);
+// The va_list form behind the three above.
+std::string VStrFormat(const char* format, va_list args);

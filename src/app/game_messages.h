@@ -10,5 +10,6 @@ constexpr UINT WM_GAME_SAVEREPLAY = WM_USER + 4;
 constexpr UINT WM_GAME_PLAYSOUND = WM_USER + 5;
 constexpr UINT WM_GAME_BGM = WM_USER + 6;
 constexpr UINT WM_GAME_RESTOREDEVICE = WM_USER + 100;
-constexpr UINT WM_GAME_PING = WM_APP;
 constexpr UINT WM_GAME_DIALOGKEY = WM_USER + 1000;
+// Posted to a new worker thread until it accepts it (it then owns a queue).
+constexpr UINT WM_GAME_PING = WM_APP;

@@ -1,10 +1,16 @@
 #include "app/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
+#include "app/format.h"
 #include "app/globals.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -13,38 +19,13 @@
 
 namespace {
 
-std::mutex logPathMutex;
+std::mutex logMutex;  // guards the two paths and the error log's start flag
 std::string gameLogPath;
-int errorLogOn = 0;
+std::atomic<int> errorLogOn{0};
 std::string errorLogPath = "EC_Game.txt";
 bool errorLogStarted = false;
 
-std::string VFormat(const char* format, va_list args) {
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (n <= 0) return std::string();
-  std::string out(static_cast<size_t>(n), '\0');
-  std::vsnprintf(out.data(), out.size() + 1, format, args);
-  return out;
-}
-
-bool AppendLine(const std::string& text) {
-  std::string path;
-  {
-    std::lock_guard<std::mutex> lock(logPathMutex);
-    path = gameLogPath;
-  }
-  if (path.empty()) return false;
-  // Append mode: each line goes to the end even when two threads log at once.
-  FILE* f = std::fopen(path.c_str(), "a");
-  if (!f) return false;
-  std::string line = text + "\n";
-  bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-  ok = (std::fclose(f) == 0) && ok;
-  return ok;
-}
+bool AppendLine(const std::string& text) { return GameLogWrite(text + "\n"); }
 
 }  // namespace
 
@@ -59,16 +40,37 @@ bool CreateGameLog(const char* path) {
   }
   FILE* f = std::fopen(host.c_str(), "w");
   if (!f) return false;
-  std::fclose(f);
-  std::lock_guard<std::mutex> lock(logPathMutex);
+  if (std::fclose(f) != 0) return false;
+  std::lock_guard<std::mutex> lock(logMutex);
   gameLogPath = host;
   return true;
+}
+
+std::string GameLogPath() {
+  std::lock_guard<std::mutex> lock(logMutex);
+  return gameLogPath;
+}
+
+// One write in append mode: each line lands whole at the end of the file,
+// even when two threads log at once. The log must exist already.
+bool GameLogWrite(const std::string& text) {
+  std::string path = GameLogPath();
+  if (path.empty()) return false;
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return false;
+  ssize_t written;
+  do {
+    written = ::write(fd, text.data(), text.size());
+  } while (written < 0 && errno == EINTR);
+  bool ok = written == static_cast<ssize_t>(text.size());
+  ok = (::close(fd) == 0) && ok;
+  return ok;
 }
 
 bool GameLog(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = VFormat(format, args);
+  std::string text = VStrFormat(format, args);
   va_end(args);
   return AppendLine(text);
 }
@@ -76,7 +78,7 @@ bool GameLog(const char* format, ...) {
 bool GameLogErr(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = VFormat(format, args);
+  std::string text = VStrFormat(format, args);
   va_end(args);
   bool ok = AppendLine(text);
   ErrorLog(text.c_str());
@@ -86,7 +88,7 @@ bool GameLogErr(const char* format, ...) {
 bool GameLogMsg(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = VFormat(format, args);
+  std::string text = VStrFormat(format, args);
   va_end(args);
   bool ok = AppendLine(text);
   ErrorLog(text.c_str());
@@ -95,12 +97,14 @@ bool GameLogMsg(const char* format, ...) {
 }
 
 void SetErrorLog(int on, const char* fileName) {
-  errorLogOn = on;
+  std::lock_guard<std::mutex> lock(logMutex);
+  errorLogOn.store(on);
   errorLogPath = fileName ? fileName : "";
 }
 
 void ErrorLog(const char* text) {
-  if (!errorLogOn) return;
+  if (!errorLogOn.load()) return;
+  std::lock_guard<std::mutex> lock(logMutex);
   FILE* f = platform::OpenFile(errorLogPath, errorLogStarted ? "a" : "w");
   if (!f) return;
   errorLogStarted = true;
@@ -109,19 +113,19 @@ void ErrorLog(const char* text) {
 }
 
 void ErrorLogF(const char* format, ...) {
-  if (!errorLogOn) return;
+  if (!errorLogOn.load()) return;
   va_list args;
   va_start(args, format);
-  std::string text = VFormat(format, args);
+  std::string text = VStrFormat(format, args);
   va_end(args);
   ErrorLog(text.c_str());
 }
 
 void ErrorLogClose(HWND hwnd, const char* format, ...) {
-  if (errorLogOn) {
+  if (errorLogOn.load()) {
     va_list args;
     va_start(args, format);
-    std::string text = VFormat(format, args);
+    std::string text = VStrFormat(format, args);
     va_end(args);
     ErrorLog(text.c_str());
   }
@@ -137,16 +141,16 @@ void ErrorBox(std::string_view text) { MesBox(text, Sjis("エラー"), MB_OK); }
 void ErrorBoxF(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = VFormat(format, args);
+  std::string text = VStrFormat(format, args);
   va_end(args);
   ErrorBox(text);
 }
 
 void DebugBoxF(const char* format, ...) {
-  if (!errorLogOn) return;
+  if (!errorLogOn.load()) return;
   va_list args;
   va_start(args, format);
-  std::string text = VFormat(format, args);
+  std::string text = VStrFormat(format, args);
   va_end(args);
   ErrorBox(text);
 }

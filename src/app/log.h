@@ -13,8 +13,14 @@
 #define QM_PRINTF(fmt, args)
 #endif
 
-// Creates or truncates the log and fixes its absolute path.
+// Creates or truncates the log and fixes its absolute path (a relative
+// path is taken from the current folder now).
 bool CreateGameLog(const char* path);
+// The log's absolute host path; "" before CreateGameLog.
+std::string GameLogPath();
+// Appends text as it stands (no line feed added); false when the log
+// cannot be opened or the write fails.
+bool GameLogWrite(const std::string& text);
 // Appends one formatted line (a line feed is added).
 bool GameLog(const char* format, ...) QM_PRINTF(1, 2);
 // GameLog, and the same text to the error log.

@@ -1,30 +1,23 @@
 #include "platform/files.h"
 
 #include <sys/stat.h>
-#include <cstdio>
+#include <sys/statvfs.h>
 
+#include <cstdio>
+#include <cstring>
+
+#include "platform/path_cache.h"
 #include "platform/text.h"
 
 namespace platform {
 
-std::string ToHostPath(std::string_view winPath) {
-  std::string out;
-  out.reserve(winPath.size());
-  for (size_t i = 0; i < winPath.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(winPath[i]);
-    if (IsSjisLead(c) && i + 1 < winPath.size()) {
-      out += winPath[i];
-      out += winPath[i + 1];
-      ++i;
-    } else {
-      out += (c == '\\') ? '/' : static_cast<char>(c);
-    }
-  }
-  return Cp932ToUtf8(out);
-}
+std::string ToHostPath(std::string_view winPath) { return paths::Resolve(winPath); }
 
 FILE* OpenFile(std::string_view winPath, const char* mode) {
-  return std::fopen(ToHostPath(winPath).c_str(), mode);
+  std::string host = ToHostPath(winPath);
+  FILE* f = std::fopen(host.c_str(), mode);
+  if (f && std::strpbrk(mode, "wa+")) paths::NoteCreated(host);
+  return f;
 }
 
 bool FileExists(std::string_view winPath) {
@@ -38,16 +31,26 @@ bool DirectoryExists(std::string_view winPath) {
 }
 
 bool MakeDirectory(std::string_view winPath) {
-  ::mkdir(ToHostPath(winPath).c_str(), 0777);
-  return DirectoryExists(winPath);
+  std::string host = ToHostPath(winPath);
+  if (::mkdir(host.c_str(), 0777) == 0) paths::NoteCreated(host);
+  struct stat st;
+  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool RemoveFile(std::string_view winPath) {
-  return std::remove(ToHostPath(winPath).c_str()) == 0;
+  std::string host = ToHostPath(winPath);
+  if (std::remove(host.c_str()) != 0) return false;
+  paths::NoteRemoved(host);
+  return true;
 }
 
 bool RenameFile(std::string_view from, std::string_view to) {
-  return std::rename(ToHostPath(from).c_str(), ToHostPath(to).c_str()) == 0;
+  std::string hostFrom = ToHostPath(from);
+  std::string hostTo = ToHostPath(to);
+  if (std::rename(hostFrom.c_str(), hostTo.c_str()) != 0) return false;
+  paths::NoteRemoved(hostFrom);
+  paths::NoteCreated(hostTo);
+  return true;
 }
 
 bool ReadWholeFile(std::string_view winPath, std::vector<std::uint8_t>& out) {
@@ -62,19 +65,34 @@ bool ReadWholeFile(std::string_view winPath, std::vector<std::uint8_t>& out) {
   return ok;
 }
 
-bool WriteFileAtomic(std::string_view winPath, const void* data, size_t size) {
-  std::string host = ToHostPath(winPath);
-  std::string temp = host + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(data, 1, size, f) == size;
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), host.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
+bool IsAbsolutePath(std::string_view winPath) {
+  return !winPath.empty() && (winPath[0] == '/' || winPath[0] == '\\');
+}
+
+std::string CurrentDirectory() { return Utf8ToCp932(paths::CurrentHostDirectory()); }
+
+std::string FullPathName(std::string_view winPath) {
+  std::string base = IsAbsolutePath(winPath) ? std::string() : CurrentDirectory();
+  if (!IsAbsolutePath(winPath) && base.empty()) return std::string();
+  std::vector<std::string> parts = paths::Split(base).parts;
+  for (std::string& part : paths::Split(winPath).parts) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(std::move(part));
   }
-  return true;
+  std::string out;
+  for (const std::string& part : parts) out += "/" + part;
+  return out.empty() ? "/" : out;
+}
+
+std::uint64_t FreeDiskBytes(std::string_view winPath) {
+  std::string host = winPath.empty() ? std::string(".") : ToHostPath(winPath);
+  struct statvfs vfs;
+  if (::statvfs(host.c_str(), &vfs) != 0) return 0;
+  return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
 }
 
 }  // namespace platform

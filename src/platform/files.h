@@ -1,8 +1,12 @@
 // Files named the Windows way. The game names files with backslashes
 // (`data\stg4\a.stg4_001`) in CP932; this layer maps such a name to the
-// Linux file: it splits at separators (a backslash that is the trail byte
-// of a Shift-JIS character is no separator), converts each name to UTF-8
-// and resolves it case-insensitively against the folder.
+// Linux file: it splits at separators ('/' too; a backslash that is the
+// trail byte of a Shift-JIS character is no separator), converts each name
+// to UTF-8 and resolves it case-insensitively (ASCII and full-width Latin
+// letters) against the folder, through a cache of folder listings that every
+// create, rename and delete made here keeps up to date. A folder entry whose
+// name is not valid UTF-8 matches by its raw CP932 bytes. A write to a name
+// that exists in another case goes to that file; new files get UTF-8 names.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +22,7 @@ namespace platform {
 // to the existing entry; the rest keep their converted names.
 std::string ToHostPath(std::string_view winPath);
 
-// fopen through ToHostPath.
+// fopen through ToHostPath; a file created here enters the folder cache.
 FILE* OpenFile(std::string_view winPath, const char* mode);
 
 bool FileExists(std::string_view winPath);       // a file or a folder
@@ -31,8 +35,28 @@ bool RenameFile(std::string_view from, std::string_view to);
 bool ReadWholeFile(std::string_view winPath, std::vector<std::uint8_t>& out);
 
 // Writes a file the user must never lose: a temporary file in the same
-// folder, every write checked, flushed, then renamed over the old one.
-// False (the old file untouched) when anything fails.
+// folder, every write checked, flushed to the disk, then renamed over the
+// old one. False (the old file untouched) when anything fails.
 bool WriteFileAtomic(std::string_view winPath, const void* data, size_t size);
+
+// Test seam: called with the temporary file's host path just before the
+// rename; returning false abandons the write there, as a crash would.
+using AtomicWriteHook = bool (*)(const char* tempHostPath);
+void SetAtomicWriteHookForTest(AtomicWriteHook hook);
+
+// True for a path that starts at the root ('/' or '\').
+bool IsAbsolutePath(std::string_view winPath);
+
+// The current folder as CP932 text ("" when it cannot be read).
+std::string CurrentDirectory();
+
+// The absolute, normalised form of a path (CP932; "." and ".." resolved
+// textually, '/' between components). Relative paths start at the current
+// folder; "" when that cannot be read.
+std::string FullPathName(std::string_view winPath);
+
+// Bytes free for this user on the file system that holds the path (the
+// current folder for ""); 0 when it cannot be read.
+std::uint64_t FreeDiskBytes(std::string_view winPath);
 
 }  // namespace platform

@@ -1,0 +1,47 @@
+// The project data that data objects reach: one context holds the database,
+// its prepared tables, the system data, the common palette, the live stage
+// and the data-wide flags. The program runs on the game context of the
+// global objects; a test or a load into a temporary object makes its own
+// context current for a while (DataContextScope). Later data kinds add their
+// members here.
+#pragma once
+
+#include <vector>
+
+class cDatabase;
+struct PreparedTables;
+class cSystemData;
+class cEdPalette;
+class cStageData;
+
+struct DataFlags {
+  // Started by the editor to test a stage: test-only flows are kept.
+  bool testPlay = false;
+};
+
+struct DataContext {
+  cDatabase* database = nullptr;
+  PreparedTables* prepared = nullptr;
+  cSystemData* systemData = nullptr;
+  cEdPalette* commonPalette = nullptr;
+  cStageData* liveStage = nullptr;
+  DataFlags flags;
+};
+
+// The context of the running program's global data objects.
+DataContext& GameDataContext();
+// The context data objects use now: the game context unless a scope set
+// another one. Loads run one at a time, so this needs no lock.
+DataContext& CurrentData();
+
+// Makes a context current until the scope ends.
+class DataContextScope {
+ public:
+  explicit DataContextScope(DataContext& context);
+  ~DataContextScope();
+  DataContextScope(const DataContextScope&) = delete;
+  DataContextScope& operator=(const DataContextScope&) = delete;
+
+ private:
+  DataContext* previous_;
+};

@@ -1,0 +1,81 @@
+#include "data/tables/path_table.h"
+
+#include <filesystem>
+
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+
+const char* const PathTable[kPathCount] = {
+    "data\\",
+    "default\\",
+    "data\\stg4\\old_ver\\",
+    "data\\work\\",
+    "e_data\\EditConfig.dat",
+    "data\\PrjOption.dat",
+    "default\\PrjOption.dat",
+    "data\\CommonPalette.cplt4",
+    "default\\CommonPalette.cplt4",
+    "data\\GValInfo.dat",
+    "default\\GValInfo.dat",
+    "data\\stg4\\Default.stg4_***",
+    "default\\stg4\\Default.stg4_***",
+    "data\\WorldMap.dat",
+    "default\\WorldMap.dat",
+    "data\\database\\AnimeSet.dat",
+    "default\\database\\AnimeSet.dat",
+    "data\\database\\Anime.dat",
+    "default\\database\\Anime.dat",
+    "data\\database\\Bmp_CharaExc.dat",
+    "default\\database\\Bmp_CharaExc.dat",
+    "data\\database\\SwordType.dat",
+    "default\\database\\SwordType.dat",
+    "data\\database\\Effect.dat",
+    "default\\database\\Effect.dat",
+    "data\\database\\CharaEffect.dat",
+    "default\\database\\CharaEffect.dat",
+    "data\\database\\ScrEffect.dat",
+    "default\\database\\ScrEffect.dat",
+    "data\\database\\Picture.dat",
+    "default\\database\\Picture.dat",
+    "data\\database\\Sound.dat",
+    "default\\database\\Sound.dat",
+    "data\\database\\Bgm.dat",
+    "default\\database\\Bgm.dat",
+    "data\\System.dat",
+    "default\\System.dat",
+    "data\\stg4\\c",
+    "user_data\\story\\",
+    "user_data\\challenge\\",
+    "user_data\\free\\",
+    "user_data\\story\\Story",
+    "user_data\\challenge\\Challenge.dat",
+    "user_data\\Option.dat",
+    "user_data\\",
+    "user_data\\KeyConfig.dat",
+    "user_data\\Boot.dat",
+    "user_data\\Window.dat",
+};
+
+const char* const FileExtTable[4] = {"cplt4", "stg4", "plt4", "rkg"};
+
+bool CreateDefaultData(HWND window) {
+  (void)window;  // the box and the copy have no owner window here
+  if (platform::DirectoryExists(PathTable[kPathData])) return true;
+  if (!platform::DirectoryExists(PathTable[kPathDefault])) return false;
+  int answer = platform::MessageBox(
+      Sjis("データが存在しません！デフォルトデータを作成しますか？\n"),
+      Sjis("デフォルトデータ作成の確認"), MB_YESNO);
+  if (answer != IDYES) return false;
+
+  namespace fs = std::filesystem;
+  fs::path source = platform::ToHostPath("default");
+  fs::path target = platform::ToHostPath("data");
+  std::error_code ec;
+  fs::copy(source, target, fs::copy_options::recursive, ec);
+  if (ec) {
+    fs::remove_all(target, ec);
+    return false;
+  }
+  return platform::DirectoryExists(PathTable[kPathData]);
+}

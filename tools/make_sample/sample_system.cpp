@@ -1,0 +1,42 @@
+// The sample game's System.dat: title, menu music, system sounds, status
+// bar and rules.
+#include "data/system/system_data.h"
+#include "data/tables/path_table.h"
+#include "make_sample/compare.h"
+#include "make_sample/sample.h"
+#include "platform/text.h"
+
+namespace {
+
+cSystemData sampleSystem;
+
+bool WriteSystem(SampleGame& game) {
+  cSystemData& s = sampleSystem;
+  s.SetDefaults();
+  s.m_strTitle = Sjis("ほしのかけら");
+  s.m_bExtraLife = 1;
+  s.m_nExtraLifeScore = 1000;
+  s.m_nCourseCount = 3;
+  s.m_vecLives = {3, 3, 3, 99};
+  s.m_vecInfiniteLives = {0, 0, 1, 1};
+  s.m_vecMenuBgm = {2, 1, 1, 2};
+  s.m_vecSystemSound[1] = "wave\\jump.wav";
+  s.m_vecSystemSound[2] = "wave\\coin.wav";
+  s.m_vecText[0] = Sjis("コース");
+  s.m_vecOptionMenu[0].label = Sjis("いろ");
+  s.m_bFullColour = 1;
+  s.m_byTransparent[0] = 255;
+  s.m_byTransparent[2] = 255;
+  game.context.systemData = &s;
+  return s.SaveFile(PathTable[kPathSystem + 1]);
+}
+
+bool CheckSystem(SampleGame&) {
+  cSystemData loaded;
+  return loaded.LoadFile(PathTable[kPathSystem + 1]) &&
+         FileHolds(PathTable[kPathSystem + 1], RecordImage(loaded));
+}
+
+const SamplePartRegistrar registrar({20, "system data", WriteSystem, CheckSystem});
+
+}  // namespace
