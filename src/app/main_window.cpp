@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/checked_at.h"
 #include "app/game_messages.h"
 #include "app/globals.h"
 #include "app/log.h"
@@ -9,6 +10,10 @@
 #include "app/system_ini.h"
 #include "app/thread.h"
 #include "app/window_data.h"
+#include "data/database/database.h"
+#include "data/system/system_data.h"
+#include "media/music/bgm.h"
+#include "media/sound/sound.h"
 #include "platform/editor_link.h"
 #include "platform/messages.h"
 #include "platform/text.h"
@@ -64,7 +69,7 @@ void CloseSequence(HWND hwnd) {
     return;
   }
   ErrorLog(Sjis("WM_CLOSE 成功！").c_str());
-  BgmStop();
+  BgmManager.Stop();
   // No request of a worker is carried out while they are being stopped.
   platform::SetRefuseSends(true);
   thLoad.Exit();
@@ -77,24 +82,29 @@ void CloseSequence(HWND hwnd) {
   DestroyWindow(hwnd);
 }
 
+void SetFileOfBgmEntry(int slot, int entry) {
+  const cEdBgm& bgm = CheckedAt(GameDatabase.bgms, entry);
+  BgmManager.SetFile(slot, bgm.file.c_str(), bgm.volume);
+}
+
 void MusicRequest(WPARAM slot, LPARAM lParam) {
   if (slot <= 3) {
-    int entry = 0;
-    int loop = 0;
-    if (!MenuBgmEntry(static_cast<int>(slot), entry, loop) || entry == 0) {
-      BgmStop();
+    const int menuSlot = static_cast<int>(slot);
+    const int entry = CheckedAt(SystemData.m_vecMenuBgm, menuSlot);
+    if (entry == 0) {
+      BgmManager.Stop();
       return;
     }
-    BgmSetFileOfEntry(static_cast<int>(slot), entry);
-    BgmPlay(0, static_cast<int>(slot), loop, 0, 1);
+    SetFileOfBgmEntry(menuSlot, entry);
+    BgmManager.Play(0, menuSlot, CheckedAt(SystemData.m_vecMenuBgmLoop, menuSlot), 0, 1);
   } else if (slot == 4) {
     const int entry = static_cast<int>(lParam);
     StageBgmIndex = entry;
-    BgmSetFileOfEntry(4, entry);
+    SetFileOfBgmEntry(4, entry);
     if (entry == 0) {
-      BgmStop();
+      BgmManager.Stop();
     } else {
-      BgmPlay(0, 4, StageBgmLoop.load(), 0, 1);
+      BgmManager.Play(0, 4, StageBgmLoop.load(), 0, 1);
     }
   }
 }
@@ -206,7 +216,7 @@ LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GAME_SAVEREPLAY:
       return FileDialogRequest(msg, wParam);
     case WM_GAME_PLAYSOUND:
-      PlaySoundBankEntry(static_cast<int>(wParam));
+      DSPlayBankSound(static_cast<int>(wParam));
       return 0;
     case WM_GAME_BGM:
       MusicRequest(wParam, lParam);

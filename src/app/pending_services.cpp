@@ -21,17 +21,6 @@ void RotatePaletteCycleGroups() {}
 bool SystemPaletteCycle() { return false; }
 int SystemColourCycleStep() { return 16; }
 
-// No sound bank, no music.
-void PlaySoundBankEntry(int) {}
-bool MenuBgmEntry(int, int& entry, int& loop) {
-  entry = 0;
-  loop = 1;
-  return true;
-}
-void BgmSetFileOfEntry(int, int) {}
-void BgmPlay(int, int, int, int, int) {}
-void BgmStop() {}
-
 // No dialogs, no stage play: every dialog counts as cancelled.
 int RunNameEntryDialog() { return 0; }
 int RunFileSelectDialog(int, std::string&) { return 0; }

@@ -1,5 +1,5 @@
-// Entry points of the subsystems that are not in the program yet (media,
-// project data, stage play, front end). Each does nothing, or answers as
+// Entry points of the subsystems that are not in the program yet (graphics,
+// stage play, front end). Each does nothing, or answers as
 // "nothing there", until its subsystem lands and replaces it; the shell
 // calls them where the design calls the real ones.
 #pragma once
@@ -28,13 +28,6 @@ bool LoadHueTables(int colourSet);   // the 8-bit colour set: blend table, palet
 void RotatePaletteCycleGroups();     // the 8-bit colour cycling of entries 208..239
 bool SystemPaletteCycle();           // system data: m_bPaletteCycle
 int SystemColourCycleStep();         // system data: m_nColourCycle
-
-// Sound and music (media, with the Bgm.dat entries of the project data).
-void PlaySoundBankEntry(int index);
-bool MenuBgmEntry(int slot, int& entry, int& loop);   // system data: m_vecMenuBgm, m_vecMenuBgmLoop
-void BgmSetFileOfEntry(int slot, int bgmEntry);        // Bgm.dat file name and volume
-void BgmPlay(int player, int slot, int loop, int position, int forced);
-void BgmStop();
 
 // Front end and stage play.
 int RunNameEntryDialog();

@@ -12,6 +12,9 @@
 #include "app/system_ini.h"
 #include "app/timing.h"
 #include "app/window_data.h"
+#include "data/system/system_data.h"
+#include "media/music/bgm.h"
+#include "media/sound/sound.h"
 #include "platform/clock.h"
 #include "platform/crt_rand.h"
 #include "platform/files.h"
@@ -52,7 +55,7 @@ bool InitGame(const std::string& commandLine, int showCommand) {
   for (const char* folder : kFolders) platform::MakeDirectory(folder);
   ResetStopwatch();
 
-  const std::vector<IniKeyEntry> keys = DefaultIniKeyTable();
+  const std::vector<cIniKey>& keys = SystemData.m_vecIniKey;
   SetSystemIniDefaults(SystemIni, keys);
   if (!ReadSystemIni("System.ini", SystemIni, keys)) {
     GameLogMsg("%s", Sjis("System.ini の読み込みに失敗しました！").c_str());
@@ -84,6 +87,7 @@ bool InitGame(const std::string& commandLine, int showCommand) {
 
 void ExitGame() {
   timeEndPeriod(1);
-  BgmStop();
+  DS_Release();
+  BgmManager.Release();
   Game.DeleteScenes();
 }

@@ -69,16 +69,7 @@ bool ReadValue(FILE* f, std::string& value) {
 
 }  // namespace
 
-std::vector<IniKeyEntry> DefaultIniKeyTable() {
-  return {
-      {0, "Direct3D", 2, ""},      {0, "WindowMode", 0, ""},    {0, "Bpp", 0, ""},
-      {0, "VSync", 2, ""},         {0, "D3D_FontCache", 0, ""}, {0, "DD_FontCache", 1, ""},
-      {0, "DD_VideoStretch", 0, ""}, {0, "ShowFps", 1, ""},     {1, "FreeStage", 0, ""},
-      {0, "English", 0, ""},
-  };
-}
-
-void SetSystemIniDefaults(SYSTEMINI& ini, const std::vector<IniKeyEntry>& keys) {
+void SetSystemIniDefaults(SYSTEMINI& ini, const std::vector<cIniKey>& keys) {
   for (int position = 0; position < 8; ++position) {
     *NumberField(ini, position) =
         position < static_cast<int>(keys.size()) ? keys[static_cast<size_t>(position)].number : 0;
@@ -93,7 +84,7 @@ void SetSystemIniDefaults(SYSTEMINI& ini, const std::vector<IniKeyEntry>& keys) 
   ini.English = 0;
 }
 
-bool ReadSystemIni(const char* path, SYSTEMINI& ini, const std::vector<IniKeyEntry>& keys) {
+bool ReadSystemIni(const char* path, SYSTEMINI& ini, const std::vector<cIniKey>& keys) {
   FILE* f = platform::OpenFile(path, "rb");
   if (!f) return false;
   bool result = true;

@@ -1,9 +1,9 @@
 // System.ini: the settings read once at start and never written.
 #pragma once
 
-#include <string>
 #include <vector>
 
+#include "data/system/system_records.h"
 #include "platform/win_types.h"
 
 struct SYSTEMINI {
@@ -21,25 +21,14 @@ struct SYSTEMINI {
 
 extern SYSTEMINI SystemIni;
 
-// One key of the table: kind 0 a number, 1 a text. The entry's position
-// chooses the field (Direct3D, WindowMode, Bpp, VSync, D3D_FontCache,
-// DD_FontCache, DD_VideoStretch, ShowFps, FreeStage, English); its key is the
-// text matched in the file.
-struct IniKeyEntry {
-  int kind;
-  std::string key;
-  int number;
-  std::string text;
-};
-
-constexpr int kIniKeyCount = 10;
+// The key table is the system data's: the entry's position chooses the
+// field (Direct3D, WindowMode, Bpp, VSync, D3D_FontCache, DD_FontCache,
+// DD_VideoStretch, ShowFps, FreeStage, English); its key is the text
+// matched in the file.
 constexpr int kIniKeyFreeStage = 8;
 
-// The table of a project whose system data keeps its defaults.
-std::vector<IniKeyEntry> DefaultIniKeyTable();
-
-void SetSystemIniDefaults(SYSTEMINI& ini, const std::vector<IniKeyEntry>& keys);
+void SetSystemIniDefaults(SYSTEMINI& ini, const std::vector<cIniKey>& keys);
 
 // False when the file cannot be opened or ends inside an entry (the values
 // read so far stay; the caller restores the defaults).
-bool ReadSystemIni(const char* path, SYSTEMINI& ini, const std::vector<IniKeyEntry>& keys);
+bool ReadSystemIni(const char* path, SYSTEMINI& ini, const std::vector<cIniKey>& keys);

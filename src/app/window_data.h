@@ -2,22 +2,24 @@
 // size, maximised), saved on close in window mode and read at start.
 #pragma once
 
-#include "platform/win_types.h"
+#include "app/record.h"
 
 inline constexpr const char* kWindowDataPath = "user_data\\Window.dat";
 
-class cWindowData {
+class cWindowData : public cRecord {
  public:
-  void SetPlacement(int x, int y, int width, int height, int maximised);
-  // Reads the record, then clamps x and y into the full-screen client area.
-  bool LoadFile(const char* path);
-  bool SaveFile(const char* path) const;
+  cWindowData() { RegisterFields(kDataVersion); }
 
-  int m_nX = 0;
-  int m_nY = 0;
-  int m_nWidth = 0;
-  int m_nHeight = 0;
-  int m_nMaximised = 0;
+  void RegisterFields(std::uint32_t version) override;
+  // Reads the record, then clamps x and y into the full-screen client area.
+  bool Load(cRecordFile& file) override;
+  void SetPlacement(int x, int y, int width, int height, int maximised);
+
+  std::int32_t m_nX = 0;
+  std::int32_t m_nY = 0;
+  std::int32_t m_nWidth = 0;
+  std::int32_t m_nHeight = 0;
+  std::int32_t m_nMaximised = 0;
 };
 
 extern cWindowData WindowData;

@@ -334,7 +334,8 @@ HWND CreateAppWindow(const char* className, DWORD style, int x, int y, int width
   AppWindow& w = windows[hwnd];
   w.sdl = sdl;
   // Made before the window is placed: a renderer may recreate the window.
-  w.renderer = SDL_CreateRenderer(sdl, -1, 0);
+  // Headless nothing is shown, so no renderer is needed.
+  if (!IsHeadless()) w.renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
   w.proc = proc;
   w.style = style;
   w.className = className ? className : "";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/system_ini.h"
+#include "data/system/system_data.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -19,7 +20,7 @@ struct IniCase {
 TEST(SystemIni, DefaultsComeFromTheKeyTable) {
   SYSTEMINI ini;
   std::memset(&ini, 0x55, sizeof ini);
-  auto keys = DefaultIniKeyTable();
+  std::vector<cIniKey> keys = cSystemData().m_vecIniKey;
   keys[8].text = "stage.stg4";
   keys[9].number = 1;  // English never takes its default
   SetSystemIniDefaults(ini, keys);
@@ -54,7 +55,7 @@ TEST(SystemIni, ReadsTheFileAsTheProgramDoes) {
   for (const IniCase& c : cases) {
     dir.Write("System.ini", c.text);
     SYSTEMINI ini;
-    auto keys = DefaultIniKeyTable();
+    std::vector<cIniKey> keys = cSystemData().m_vecIniKey;
     SetSystemIniDefaults(ini, keys);
     EXPECT_EQ(ReadSystemIni("System.ini", ini, keys), c.ok) << c.name;
     EXPECT_EQ(ini.WindowMode, c.windowMode) << c.name;
@@ -67,7 +68,7 @@ TEST(SystemIni, ReadsTheFileAsTheProgramDoes) {
 
 TEST(SystemIni, StagePathLengthLimitsAndRenamedKeys) {
   qmtest::TempDir dir;
-  auto keys = DefaultIniKeyTable();
+  std::vector<cIniKey> keys = cSystemData().m_vecIniKey;
   SYSTEMINI ini;
   SetSystemIniDefaults(ini, keys);
   dir.Write("System.ini", "FreeStage=" + std::string(259, 's') + "\nExit\n");

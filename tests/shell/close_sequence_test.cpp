@@ -10,6 +10,7 @@
 #include "app/log.h"
 #include "app/main_window.h"
 #include "app/thread.h"
+#include "data/database/database.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/text.h"
@@ -54,6 +55,7 @@ class CloseSequence : public ::testing::Test {
     MainWindow.SetHandle(hwnd);
     StageBgmIndex = 0;
     sendsAnswered = 0;
+    GameDatabase.bgms.resize(8);  // entry 7 exists: the requests are good ones
   }
   void TearDown() override {
     thGame.Exit();
