@@ -8,6 +8,7 @@
 #include "app/key_config.h"
 #include "app/log.h"
 #include "app/main_window.h"
+#include "app/record_file.h"
 #include "app/pending_services.h"
 #include "app/system_ini.h"
 #include "app/timing.h"
@@ -51,6 +52,9 @@ int PlaceFromWindowData(int showCommand) {
 bool InitGame(const std::string& commandLine, int showCommand) {
   timeBeginPeriod(1);
   platform::srand(timeGetTime());
+  CurrentVersion = kDataVersion;
+  StripCR = 1;
+  FileTooNew = 0;
 
   for (const char* folder : kFolders) platform::MakeDirectory(folder);
   ResetStopwatch();
@@ -75,6 +79,7 @@ bool InitGame(const std::string& commandLine, int showCommand) {
   if (SystemIni.Direct3D == 1 && SystemIni.WindowMode == 2) MainWindow.AddStyle(WS_THICKFRAME);
 
   g_hwnd = MainWindow.Handle();
+  SetWindowTextA(MainWindow.Handle(), SystemData.m_strTitle);
   ResetStopwatch();
 
   const int show = PlaceFromWindowData(showCommand);
