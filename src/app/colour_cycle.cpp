@@ -1,6 +1,9 @@
 #include "app/colour_cycle.h"
 
+#include "app/back_end.h"
 #include "app/pending_services.h"
+#include "data/system/system_data.h"
+#include "media/gfx/palette.h"
 
 FlashColour FlashColourTable[10] = {};
 
@@ -16,6 +19,16 @@ struct CycleState {
 DWORD Argb(int r, int g, int b) {
   return 0xFF000000u | (static_cast<DWORD>(r) << 16) | (static_cast<DWORD>(g) << 8) |
          static_cast<DWORD>(b);
+}
+
+// Entries 208..239 in eight groups of four, each rotated by one place.
+void RotateCycleGroups() {
+  for (int group = 208; group < 240; group += 4) {
+    const PALETTEENTRY first = PaletteBase[group];
+    for (int k = group; k < group + 3; ++k) PaletteBase[k] = PaletteBase[k + 1];
+    PaletteBase[group + 3] = first;
+  }
+  if (lpDDPalette) lpDDPalette->SetEntries(208, 32, &PaletteBase[208]);
 }
 
 }  // namespace
@@ -38,17 +51,17 @@ int PingPong(int& value, int& direction, int step, int low, int high) {
 }
 
 void CycleColors() {
-  if (GfxDirectDrawActive() && GfxColourDepth() == 8) {
-    if (!SystemPaletteCycle()) return;
+  if (DirectDrawActive() && DDConfig.nBpp == 8) {
+    if (!SystemData.m_bPaletteCycle) return;
     if (++cycle.paletteCalls >= 6) {
-      RotatePaletteCycleGroups();
+      RotateCycleGroups();
       cycle.paletteCalls = 0;
     }
     return;
   }
-  if (!GfxDirect3DActive()) return;
+  if (!Direct3DActive()) return;
   int v[9];
-  const int step = SystemColourCycleStep();
+  const int step = SystemData.m_nColourCycle;
   for (int i = 0; i < 9; ++i) {
     v[i] = cycle.value[i];
     int turned = PingPong(cycle.value[i], cycle.direction[i], step, 0, 255);
@@ -68,6 +81,6 @@ void CycleColors() {
 }
 
 bool LoadHuePalette(int colourSet) {
-  if (!GfxDirectDrawActive() || GfxColourDepth() != 8) return true;
+  if (!DirectDrawActive() || DDConfig.nBpp != 8) return true;
   return LoadHueTables(colourSet);
 }

@@ -4,6 +4,9 @@
 #include <new>
 #include <string>
 
+#include "app/back_end.h"
+#include "media/gfx/restore.h"
+#include "media/gfx/soft_surface.h"
 #include "app/checked_at.h"
 #include "app/format.h"
 #include "app/game_messages.h"
@@ -18,7 +21,6 @@
 #include "app/timing.h"
 #include "platform/input_script.h"
 #include "platform/messages.h"
-#include "platform/black_frame.h"
 
 cGame Game;
 cScene* g_pSceneStage = nullptr;
@@ -89,7 +91,7 @@ int cGame::Frame() {
   WaitFrame(m_nFrameRate);
   const std::uint32_t frame = FrameCount.fetch_add(1) + 1;
   ResetStopwatch();
-  if (GfxDirectDrawActive() && !RestoreLostSurfaces()) return 0;
+  if (DirectDrawActive() && !RestoreLostSurfaces()) return 0;
   platform::ApplyScriptedInput(frame, g_hwnd);
   PollInput(InputVector);
   RunCatchingTexts([this] { SwitchScene(m_nKind); });
@@ -145,19 +147,24 @@ void cGame::DeleteScenes() {
 void cGame::Present() {
   const bool windowed = SystemIni.WindowMode != 0;
   const bool fastStage = g_pSceneStage && StageRunsAbove60();
-  if (GfxDirect3DActive()) {
-    if (!DDPresentFrame(m_nFrameRate) && windowed) SendMessageA(g_hwnd, WM_GAME_RESTOREDEVICE, 0, 0);
-  } else if (GfxDirectDrawActive()) {
-    DDPresentDirectDraw(windowed, !fastStage, PresentByBlit || fastStage);
-  } else {
-    // No graphics device yet: the window shows black (the frame wait paced it).
-    platform::PresentBlackFrame();
+  if (Direct3DActive()) {
+    if (!DDPresent(m_nFrameRate) && windowed) SendMessageA(g_hwnd, WM_GAME_RESTOREDEVICE, 0, 0);
+  } else if (DirectDrawActive()) {
+    if (windowed) {
+      if (!fastStage) DDWaitForVerticalBlank();
+      DDBltToPrimary();
+    } else if (PresentByBlit || fastStage) {
+      DDBltToPrimary();
+    } else {
+      DDFlip();
+    }
   }
 }
 
 bool cGame::RestoreLostSurfaces() {
-  if (GfxDirect3DActive()) return true;
-  if (!GfxPrimarySurfaceLost()) return true;
+  if (Direct3DActive()) return true;
+  const bool primaryLost = Primary.lpDDraw && Primary.lpDDraw->lpSurface && Primary.lpDDraw->lpSurface->lost;
+  if (!primaryLost) return true;
   if (!DDRestore()) return false;
   return RestoreProgramSurfaces();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/back_end.h"
 #include "app/checked_at.h"
 #include "app/game_messages.h"
 #include "app/globals.h"
@@ -12,6 +13,7 @@
 #include "app/window_data.h"
 #include "data/database/database.h"
 #include "data/system/system_data.h"
+#include "media/gfx/gfx.h"
 #include "media/music/bgm.h"
 #include "media/sound/sound.h"
 #include "platform/editor_link.h"
@@ -20,7 +22,6 @@
 
 cMainWindow MainWindow;
 std::atomic<unsigned char> Running{0};
-RECT ClientScreenRect{};
 std::atomic<int> NameEntryDone{0};
 std::atomic<int> DialogDone{0};
 std::atomic<int> DialogResult{0};
@@ -177,20 +178,20 @@ LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       MainWindow.UpdateLayout();
       return 0;
     case WM_PAINT:
-      if (!GfxDirectDrawActive()) return DefWindowProcA(hwnd, msg, wParam, lParam);
-      if (Running.load() == 1) DDRepaintWindow();
+      if (!DirectDrawActive()) return DefWindowProcA(hwnd, msg, wParam, lParam);
+      if (Running.load() == 1 && Primary.lpDDraw) DDBltToPrimary();
       return 0;
     case WM_CLOSE:
       CloseSequence(hwnd);
       return 0;
     case WM_ACTIVATEAPP:
-      if (AppActive == 0 && wParam && GfxDirect3DActive() && GfxDirect3DFullScreen()) {
+      if (AppActive == 0 && wParam && Direct3DActive() && DDConfig.nWindowMode == 0) {
         SendMessageA(g_hwnd, WM_GAME_RESTOREDEVICE, 0, 0);
       }
       AppActive = static_cast<int>(wParam);
       return 0;
     case WM_GETMINMAXINFO:
-      if (!GfxDirectDrawActive()) return DefWindowProcA(hwnd, msg, wParam, lParam);
+      if (!DirectDrawActive()) return DefWindowProcA(hwnd, msg, wParam, lParam);
       if (lParam) MainWindow.FillMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
       return 0;
     case WM_KEYDOWN:
@@ -202,10 +203,8 @@ LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN:
       return 0;
     case WM_QUERYNEWPALETTE:
-      if (GfxDirectDrawActive()) DDReattachPalette();
-      return 0;
     case WM_PALETTECHANGED:
-      if (reinterpret_cast<HWND>(wParam) != hwnd && GfxDirectDrawActive()) DDReattachPalette();
+      // The device palette is applied to every shown frame; nothing to reattach.
       return 0;
     case WM_GAME_NAMEENTRY:
       DialogSequence([] { return RunNameEntryDialog(); });

@@ -14,7 +14,6 @@ class cMainWindow : public cWindowBase {
 
 extern cMainWindow MainWindow;
 extern std::atomic<unsigned char> Running;     // 1 once InitGame succeeded
-extern RECT ClientScreenRect;                  // window thread only
 extern std::atomic<int> NameEntryDone;
 extern std::atomic<int> DialogDone;
 extern std::atomic<int> DialogResult;

@@ -1,25 +1,9 @@
 #include "app/pending_services.h"
 
-// No graphics device: nothing is active, nothing is lost.
-bool GfxDirectDrawActive() { return false; }
-bool GfxDirect3DActive() { return false; }
-bool GfxDirect3DFullScreen() { return false; }
-int GfxColourDepth() { return 0; }
-bool GfxPrimarySurfaceLost() { return false; }
-bool DDRestore() { return true; }
-bool DDRestoreSurface() { return true; }
+// No stage or option surfaces, no fonts, no colour-set tables yet.
 bool RestoreProgramSurfaces() { return true; }
-void DDSetDialogMode(int) {}
-void ClearBackBuffer(int) {}
 void DrawFpsText(int, const char*) {}
-bool DDPresentFrame(int) { return true; }
-void DDPresentDirectDraw(bool, bool, bool) {}
-void DDRepaintWindow() {}
-void DDReattachPalette() {}
 bool LoadHueTables(int) { return true; }
-void RotatePaletteCycleGroups() {}
-bool SystemPaletteCycle() { return false; }
-int SystemColourCycleStep() { return 16; }
 
 // No dialogs, no stage play: every dialog counts as cancelled.
 int RunNameEntryDialog() { return 0; }

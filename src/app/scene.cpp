@@ -7,7 +7,8 @@
 #include "app/globals.h"
 #include "app/log.h"
 #include "app/menu_cursor.h"
-#include "app/pending_services.h"
+#include "media/gfx/fill.h"
+#include "media/gfx/gfx_device.h"
 
 void cScene::Run() {
   if (m_nState == -1) {
@@ -20,7 +21,7 @@ void cScene::Run() {
 }
 
 void cScene::HandOver(int ownKind) {
-  ClearBackBuffer(16);
+  if (DDStarted) DDClear(&BackBuffer, 16);
   ResetMenuCursor();
   Game.m_nKindLeft = ownKind;
   Game.m_nKind = Game.m_nNextKind;

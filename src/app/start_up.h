@@ -3,7 +3,6 @@
 
 #include <string>
 
-extern int PresentByBlit;  // DirectDraw full screen presents by copying
 extern int StartupStage;   // a stage file given at start is being played
 
 // command line: the stage path given at start (empty for none).

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
-#include "platform/black_frame.h"
+#include "platform/video_window.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
@@ -17,7 +18,7 @@ namespace {
 
 struct AppWindow {
   SDL_Window* sdl = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<platform::VideoWindow> video;
   WNDPROC proc = nullptr;
   DWORD style = 0;
   std::string className;
@@ -64,7 +65,7 @@ LRESULT AppWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT result = proc ? proc(hwnd, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
   if (msg == WM_DESTROY) {
     if (AppWindow* gone = Find(hwnd)) {
-      if (gone->renderer) SDL_DestroyRenderer(gone->renderer);
+      gone->video.reset();
       if (gone->sdl) SDL_DestroyWindow(gone->sdl);
       windows.erase(hwnd);
     }
@@ -107,11 +108,8 @@ void Activate(HWND hwnd, AppWindow& w, bool active) {
   SendMessageA(hwnd, WM_ACTIVATEAPP, active ? 1 : 0, 0);
 }
 
-void DrawBlack(AppWindow& w) {
-  if (!w.renderer) return;
-  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(w.renderer);
-  SDL_RenderPresent(w.renderer);
+void Redraw(AppWindow& w) {
+  if (w.video) w.video->Redraw();
 }
 
 HWND WindowOfSdl(Uint32 windowId) {
@@ -146,7 +144,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     ApplySizeLimits(hwnd, *w);
     SendSize(hwnd, *w, command == SW_MAXIMIZE ? SIZE_MAXIMIZED : SIZE_RESTORED);
     SendMove(hwnd, *w);
-    DrawBlack(*w);
+    Redraw(*w);
     // Without a window manager no focus event may ever come.
     Activate(hwnd, *w, true);
   }
@@ -305,7 +303,7 @@ bool StartVideo() {
 void StopVideo() {
   CloseJoysticks();
   for (auto& [hwnd, w] : windows) {
-    if (w.renderer) SDL_DestroyRenderer(w.renderer);
+    w.video.reset();
     if (w.sdl) SDL_DestroyWindow(w.sdl);
   }
   windows.clear();
@@ -333,9 +331,6 @@ HWND CreateAppWindow(const char* className, DWORD style, int x, int y, int width
   creatingProc = nullptr;
   AppWindow& w = windows[hwnd];
   w.sdl = sdl;
-  // Made before the window is placed: a renderer may recreate the window.
-  // Headless nothing is shown, so no renderer is needed.
-  if (!IsHeadless()) w.renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
   w.proc = proc;
   w.style = style;
   w.className = className ? className : "";
@@ -369,7 +364,7 @@ bool PumpWindowEvents() {
           case SDL_WINDOWEVENT_MAXIMIZED: SendSize(hwnd, *w, SIZE_MAXIMIZED); break;
           case SDL_WINDOWEVENT_RESTORED: SendSize(hwnd, *w, SIZE_RESTORED); break;
           case SDL_WINDOWEVENT_EXPOSED:
-            DrawBlack(*w);
+            Redraw(*w);
             SendMessageA(hwnd, WM_PAINT, 0, 0);
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: Activate(hwnd, *w, true); break;
@@ -428,10 +423,15 @@ void WaitWindowMessage() {
   }
 }
 
+void AttachVideo(HWND hwnd, bool vsync) {
+  AppWindow* w = Find(hwnd);
+  if (!w || IsHeadless()) return;
+  w->video = std::make_unique<VideoWindow>(w->sdl, vsync);
+}
+
 void ShowPresentedFrames() {
-  if (!TakePresentedFrame()) return;
   for (auto& [hwnd, w] : windows) {
-    if (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_SHOWN) DrawBlack(w);
+    if (w.video && (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_SHOWN)) w.video->ShowPending();
   }
 }
 

@@ -105,7 +105,11 @@ bool PumpWindowEvents();
 // handling sends meanwhile (WaitMessage of the window thread).
 void WaitWindowMessage();
 
-// Shows the frames the drawing thread presented since the last call.
+// Gives the window its video output (the frames of the video sink); with a
+// display only. Call before the window is first shown.
+void AttachVideo(HWND hwnd, bool vsync);
+
+// Shows the newest frame the drawing thread presented, if any.
 void ShowPresentedFrames();
 
 }  // namespace platform
