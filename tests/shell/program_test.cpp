@@ -96,6 +96,35 @@ TEST(Program, FullScreenRunDoesNotSavePlacement) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/user_data/Window.dat"));
 }
 
+TEST(Program, ImpossibleScreenModesEndTheStartWithTheirMessage) {
+  struct Case {
+    const char* ini;
+    const char* message;  // empty: the start succeeds
+  } cases[] = {
+      {"Direct3D=1\nBpp=8\nExit\n", "System.iniと画面の設定を見直して下さい！"},
+      {"Direct3D=0\nWindowMode=1\nBpp=8\nExit\n", "System.iniと画面の設定を見直して下さい！"},
+      {"Direct3D=0\nWindowMode=1\nBpp=16\nExit\n", "画面の色の設定を合わせて下さい！"},
+      {"Direct3D=0\nWindowMode=0\nBpp=8\nExit\n", ""},
+      {"Direct3D=1\nWindowMode=1\nBpp=32\nExit\n", ""},
+  };
+  for (const Case& c : cases) {
+    qmtest::TempDir dir;
+    dir.Write("System.ini", c.ini);
+    ProgramRun run({}, BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=3"}),
+                   dir.path() + "/err.txt");
+    auto result = run.Wait(kTimeoutMs);
+    ASSERT_TRUE(result.ended) << c.ini;
+    EXPECT_EQ(result.exitCode, 0) << c.ini;
+    const std::string err = ReadFile(dir.path() + "/err.txt");
+    if (*c.message) {
+      EXPECT_NE(err.find(std::string("画面モードが不正です！")), std::string::npos) << c.ini;
+      EXPECT_NE(err.find(c.message), std::string::npos) << c.ini << err;
+    } else {
+      EXPECT_EQ(err.find("画面モード"), std::string::npos) << c.ini << err;
+    }
+  }
+}
+
 TEST(Program, SecondCopyAsksAndFollowsTheAnswer) {
   qmtest::TempDir dir;
   ProgramRun first({}, BaseEnv(dir), dir.path() + "/first.txt");
