@@ -23,3 +23,7 @@ DataContext& CurrentData() { return current ? *current : GameDataContext(); }
 DataContextScope::DataContextScope(DataContext& context) : previous_(current) { current = &context; }
 
 DataContextScope::~DataContextScope() { current = previous_; }
+
+std::size_t PaletteDefCount(const DataContext& context, bool common, PaletteDefKind kind) {
+  return context.paletteSizes.counts[common ? 0 : 1][static_cast<int>(kind)];
+}
