@@ -25,7 +25,7 @@ struct DataFlags {
 enum class PaletteDefKind { kBlock, kChara, kItem };
 
 // Entry counts of the palettes' definition lists, by palette (0 the common
-// palette, 1 the live stage's) and kind. Filled by whoever owns the palettes.
+// palette, 1 the live stage's) and kind, for a context without that palette.
 struct PaletteSizes {
   std::size_t counts[2][3] = {};
 };
@@ -45,7 +45,8 @@ struct DataContext {
 };
 
 // Entries of a definition list of the common palette (common = true) or of
-// the live stage's palette.
+// the live stage's palette: the palette's own list when the context has the
+// palette, else paletteSizes.
 std::size_t PaletteDefCount(const DataContext& context, bool common, PaletteDefKind kind);
 
 // The context of the running program's global data objects.
