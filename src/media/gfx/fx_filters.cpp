@@ -51,7 +51,7 @@ bool MosaicColour(const PixelView& src, int sx, int sy, int bx, int by, int bw, 
 // single-precision quotient truncates to the exact integer quotient (it
 // lies at least 1/n away from the next integer, far beyond its rounding).
 // Written without branches so that it vectorises.
-[[gnu::noinline]] void AverageInner(const uint32_t* __restrict srow, uint32_t* __restrict drow, int k0, int k1,
+[[gnu::noinline]] void AverageInner(const uint32_t* srow, uint32_t* drow, int k0, int k1,
                                    const uint32_t* __restrict rHi, const uint32_t* __restrict rLo,
                                    const uint32_t* __restrict gHi, const uint32_t* __restrict gLo,
                                    const uint32_t* __restrict bHi, const uint32_t* __restrict bLo,

@@ -106,16 +106,10 @@ void BlendTexelRuns(const std::uint32_t* src, std::uint32_t* dst, int n) {
 // The texels' colours at their alpha times the diffuse alpha, blended onto
 // dst: the stage and the blend in integers, without branches, so that the
 // loop vectorises.
-void BlendModulated(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst, int n, std::uint32_t alpha) {
+void BlendModulated(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t alpha) {
   for (int i = 0; i < n; ++i) {
-    const std::uint32_t t = src[i], d = dst[i];
-    const std::uint32_t a = Div255((t >> 24) * alpha);
-    const std::uint32_t ia = 255 - a;
-    std::uint32_t rb = (t & 0xFF00FFu) * a + (d & 0xFF00FFu) * ia + 0x800080u;
-    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-    std::uint32_t ag = (((t >> 8) & 0xFFu) | (a << 16)) * a + ((d >> 8) & 0xFF00FFu) * ia + 0x800080u;
-    ag = (ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
-    dst[i] = rb | ag;
+    const std::uint32_t t = src[i];
+    dst[i] = BlendAlways((Div255((t >> 24) * alpha) << 24) | (t & 0xFFFFFFu), dst[i]);
   }
 }
 

@@ -31,15 +31,10 @@ inline std::uint32_t BlendAlways(std::uint32_t s, std::uint32_t d) {
   return rb | ag;
 }
 inline std::uint32_t Blend(std::uint32_t s, std::uint32_t d) {
-  std::uint32_t a = s >> 24;
+  const std::uint32_t a = s >> 24;
   if (a == 255) return s;
   if (a == 0) return d;
-  std::uint32_t ia = 255 - a;
-  std::uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * ia + 0x800080u;
-  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-  std::uint32_t ag = ((s >> 8) & 0xFF00FFu) * a + ((d >> 8) & 0xFF00FFu) * ia + 0x800080u;
-  ag = (ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
-  return rb | ag;
+  return BlendAlways(s, d);
 }
 
 inline int Chan(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 255); }
