@@ -98,7 +98,10 @@ bool MayBeStale(const std::string& dir, const Listing& l) {
   using namespace std::chrono;
   auto age = system_clock::now() - (system_clock::from_time_t(st.st_mtim.tv_sec) +
                                     nanoseconds(st.st_mtim.tv_nsec));
-  return age < seconds(2);
+  if (age >= seconds(2)) return false;
+  // A young folder is read again at most every 100 ms: a search that probes
+  // many missing names (the numbered stage names) must not list it each time.
+  return steady_clock::now() - l.readAt >= milliseconds(100);
 }
 
 const std::string* FindIn(const Listing& l, const std::string& utf8, std::string_view cp932) {

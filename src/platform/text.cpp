@@ -54,11 +54,22 @@ std::string Convert(const char* to, const char* from, std::string_view in,
 
 }  // namespace
 
+// ASCII is the same in both encodings; most paths and names are ASCII, and
+// they need no converter.
+static bool IsAscii(std::string_view s) {
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 std::string Cp932ToUtf8(std::string_view cp932) {
+  if (IsAscii(cp932)) return std::string(cp932);
   return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", 1);
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
   return Convert("CP932", "UTF-8", utf8, "?", 0);
 }
 

@@ -1,0 +1,35 @@
+#include "media/gfx/soft_surface.h"
+
+#include <cstring>
+#include <new>
+
+SoftSurface* SoftSurface::Create(int width, int height, int bitsPerPixel) {
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+  if (bitsPerPixel != 8 && bitsPerPixel != 32) return nullptr;
+  size_t bytes = static_cast<size_t>(width) * height * (bitsPerPixel / 8);
+  size_t words = (bytes + 3) / 4;
+  std::unique_ptr<std::uint32_t[]> store(new (std::nothrow) std::uint32_t[words]());
+  if (!store) return nullptr;
+  return new (std::nothrow) SoftSurface(width, height, bitsPerPixel, std::move(store));
+}
+
+void SoftSurface::Fill(std::uint32_t value) {
+  if (bitsPerPixel_ == 8) {
+    std::memset(Bits(), static_cast<int>(value & 0xFF), SizeBytes());
+    return;
+  }
+  std::uint32_t* p = store_.get();
+  size_t n = static_cast<size_t>(width_) * height_;
+  for (size_t i = 0; i < n; ++i) p[i] = value;
+}
+
+void SoftSurface::CopyFrom(const SoftSurface& other) {
+  if (other.width_ != width_ || other.height_ != height_ || other.bitsPerPixel_ != bitsPerPixel_) return;
+  std::memcpy(Bits(), other.store_.get(), SizeBytes());
+}
+
+void SoftSurface::Poison() {
+  std::uint8_t* p = Bits();
+  size_t n = SizeBytes();
+  for (size_t i = 0; i < n; ++i) p[i] = static_cast<std::uint8_t>(0xA5 ^ (i * 31));
+}

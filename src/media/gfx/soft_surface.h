@@ -1,0 +1,46 @@
+// The pixel buffer that stands in for a texture, a device surface or a
+// DirectDraw surface: 32-bit ARGB or 8-bit palette indices, rows of
+// `Pitch()` pixels. DirectDraw surfaces also carry their source colour key
+// and the lost state of a simulated display change.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class SoftSurface {
+ public:
+  // Sides above this are refused like an allocation failure.
+  static constexpr int kMaxSide = 16384;
+
+  // Null when the size is not positive, too large, or memory runs out.
+  static SoftSurface* Create(int width, int height, int bitsPerPixel);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int BitsPerPixel() const { return bitsPerPixel_; }
+  int BytesPerPixel() const { return bitsPerPixel_ / 8; }
+  int Pitch() const { return width_; }  // in pixels
+  std::uint8_t* Bits() { return reinterpret_cast<std::uint8_t*>(store_.get()); }
+  std::uint32_t* Row32(int y) { return store_.get() + static_cast<size_t>(y) * width_; }
+  std::uint8_t* Row8(int y) { return Bits() + static_cast<size_t>(y) * width_; }
+  size_t SizeBytes() const { return static_cast<size_t>(width_) * height_ * BytesPerPixel(); }
+
+  void Fill(std::uint32_t value);
+  void CopyFrom(const SoftSurface& other);  // same size and depth
+  // Fills with a pattern no drawing produces, as a lost video memory would.
+  void Poison();
+
+  // DirectDraw state.
+  bool hasColorKey = false;
+  std::uint32_t colorKey = 0;
+  bool lost = false;
+  bool systemMemory = false;
+
+ private:
+  SoftSurface(int width, int height, int bitsPerPixel, std::unique_ptr<std::uint32_t[]> store)
+      : width_(width), height_(height), bitsPerPixel_(bitsPerPixel), store_(std::move(store)) {}
+  int width_;
+  int height_;
+  int bitsPerPixel_;
+  std::unique_ptr<std::uint32_t[]> store_;
+};

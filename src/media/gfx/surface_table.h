@@ -1,0 +1,32 @@
+// The program's 71 numbered surfaces with their creation records, their
+// loading by index lists, and the pairs of surface and creation records
+// kept in vectors and lists.
+#pragma once
+
+#include <list>
+#include <vector>
+
+#include "media/gfx/gfx_types.h"
+
+constexpr int SURFACE_COUNT = 71;
+extern DDSURFACEDATA SurfaceTable[SURFACE_COUNT];
+extern DDSURFACEINFO SurfaceInfoTable[SURFACE_COUNT];
+
+DDSURFACEINFO SetSurfaceDef(const char* fileName, int colorKey, int memoryKind, int memoryType, int link,
+                            int palIndexMap, int optional, int mirrorWidth, int mirrorHeight, int width,
+                            int height);
+// Fills SurfaceInfoTable with the program's set-up (done once at start).
+void SetupSurfaceInfoTable();
+bool DDLoadSurfaces(DDSURFACEDATA* table, const int* indices, int count);
+void LinkSurfaceTables();
+
+bool DDAddSurface(std::vector<DDSURFACEDATA>& surfaces, std::vector<DDSURFACEINFO>& infos, int width, int height,
+                  int colorKey, int memoryKind, int memoryType, int link);
+bool DDAddListSurface(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFACEINFO>& infos, int width, int height,
+                      int colorKey, int memoryKind, int memoryType, int link);
+bool DDInsertListSurface(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFACEINFO>& infos, int position,
+                         int width, int height, int colorKey, int memoryKind, int memoryType, int link);
+int DDRemoveListSurface(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFACEINFO>& infos, DDSURFACEDATA* sd);
+void DDReleaseSurfaceVector(std::vector<DDSURFACEDATA>& surfaces);
+void DDReleaseSurfaceList(std::list<DDSURFACEDATA>& surfaces);
+int DDIsBitmapOversize(int& flag, const char* fileName, int maxWidth, int maxHeight);

@@ -1,0 +1,154 @@
+// Whole frames: drawn, presented through the video sink, dumped as PNG and
+// compared with a golden picture the test builds itself; the present's
+// pacing; the virtual back buffer; the translucent quad.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "gfx_fixture.h"
+#include "media/gfx/gfx.h"
+#include "platform/png_file.h"
+#include "platform/video_sink.h"
+#include "platform/video_window.h"
+#include "media/gfx/soft_surface.h"
+
+using namespace gfxtest;
+
+namespace {
+
+int limiterCalls = 0;
+bool CountingLimiter(int, DDSURFACEDATA*, int) {
+  ++limiterCalls;
+  return limiterCalls % 3 == 0;
+}
+
+// Draws the test scene: background 16, a keyed sheet, a clipped fill.
+void DrawScene(DDSURFACEDATA* sheet) {
+  DDClear(&BackBuffer, 16);
+  DDBlt(&BackBuffer, 2, 1, 4, 2, sheet, 0, 0, 1);
+  DDFillRect(&BackBuffer, -1, 4, 3, 2, 5);
+}
+
+std::vector<std::uint32_t> GoldenScene(int w, int h) {
+  std::vector<std::uint32_t> g(static_cast<size_t>(w) * h, 0xFF000000u | TestColour(16));
+  const char* rows[2] = {"ab.c", "d..e"};
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      if (rows[y][x] != '.') g[static_cast<size_t>(1 + y) * w + 2 + x] = 0xFF000000u | TestColour(rows[y][x] - 'a' + 1);
+    }
+  }
+  // The fill at -1 starts at 0 and keeps its width of 3.
+  for (int y = 4; y < 6; ++y) {
+    for (int x = 0; x < 3; ++x) g[static_cast<size_t>(y) * w + x] = 0xFF000000u | TestColour(5);
+  }
+  return g;
+}
+
+class FrameTest : public testing::TestWithParam<Personality> {};
+
+TEST_P(FrameTest, HeadlessFrameDumpMatchesTheGoldenPicture) {
+  GfxEnv env(GetParam());
+  ASSERT_TRUE(env.ok);
+  env.WriteFile("sheet.bmp", Bmp8(4, 2, Picture({"ab.c", "d..e"}), TestPalette()));
+  DDSURFACEDATA sheet;
+  ASSERT_EQ(0, DDCreateSurfaceFromFile(&sheet, "sheet.bmp", 1, GetParam().bpp, 0, 0, 0, 0, 0, 0, 0));
+  DrawScene(&sheet);
+
+  auto& sink = platform::VideoSink::Instance();
+  const std::string dumpDir = env.dir().path();
+  setenv("QUILLMOTH_DUMP", dumpDir.c_str(), 1);
+  setenv("QUILLMOTH_DUMP_FRAMES", std::to_string(sink.SubmittedCount() + 1).c_str(), 1);
+  sink.ReloadDumpSettings();
+  const std::uint64_t number = sink.SubmittedCount() + 1;
+  if (GetParam().useD3D) EXPECT_EQ(1, DDPresent(60));
+  else EXPECT_EQ(1, DDBltToPrimary());
+  unsetenv("QUILLMOTH_DUMP");
+  unsetenv("QUILLMOTH_DUMP_FRAMES");
+  sink.ReloadDumpSettings();
+
+  char name[32];
+  std::snprintf(name, sizeof(name), "/frame-%06llu.png", static_cast<unsigned long long>(number));
+  std::vector<std::uint32_t> frame;
+  int w = 0, h = 0;
+  ASSERT_TRUE(platform::LoadPngArgb(dumpDir + name, frame, w, h));
+  ASSERT_EQ(640, w);
+  ASSERT_EQ(480, h);
+  // The golden picture of the top-left 8 x 8, written as a fixture too.
+  const int gw = 8, gh = 8;
+  std::vector<std::uint32_t> golden = GoldenScene(gw, gh);
+  ASSERT_TRUE(platform::SavePngArgb(dumpDir + "/golden.png", golden.data(), gw, gh, gw));
+  std::vector<std::uint32_t> fixture;
+  int fw = 0, fh = 0;
+  ASSERT_TRUE(platform::LoadPngArgb(dumpDir + "/golden.png", fixture, fw, fh));
+  for (int y = 0; y < gh; ++y) {
+    for (int x = 0; x < gw; ++x) {
+      EXPECT_EQ(fixture[static_cast<size_t>(y) * gw + x], frame[static_cast<size_t>(y) * w + x]) << x << "," << y;
+    }
+  }
+  DDReleaseSurface(&sheet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gfx, FrameTest, testing::Values(kD3D32, kDD8, kDD32), PersonalityName);
+
+TEST(Present, PacesByTheLimiterOnlyWithoutVSync) {
+  GfxEnv env(kD3D32);
+  ASSERT_TRUE(env.ok);
+  DDSetFrameLimiter(CountingLimiter);
+  limiterCalls = 0;
+  DDConfig.bVSync = 0;
+  EXPECT_EQ(1, DDPresent(60));
+  EXPECT_EQ(3, limiterCalls);
+  DDConfig.bVSync = 1;
+  limiterCalls = 0;
+  EXPECT_EQ(1, DDPresent(60));  // headless: one 60 Hz tick instead
+  EXPECT_EQ(0, limiterCalls);
+  DDSetFrameLimiter(nullptr);
+}
+
+TEST(Present, VSyncIsClearedOnADisplayThatIsNotAt60Hz) {
+  platform::SetDesktopRefreshRateOverride(75);
+  ASSERT_TRUE(DDInit(1, nullptr, 640, 480, 32, 1, 1, 1, 60, 1, SurfaceTable, SurfaceInfoTable, SURFACE_COUNT));
+  EXPECT_EQ(0, DDConfig.bVSync);
+  DDReleaseAll();
+  platform::SetDesktopRefreshRateOverride(60);
+  ASSERT_TRUE(DDInit(1, nullptr, 640, 480, 32, 1, 1, 1, 60, 1, SurfaceTable, SurfaceInfoTable, SURFACE_COUNT));
+  EXPECT_EQ(1, DDConfig.bVSync);
+  DDReleaseAll();
+  platform::SetDesktopRefreshRateOverride(0);
+  DDConfig = DDCONFIG{};
+}
+
+TEST(VirtualBackBuffer, CopiesOntoTheBackBufferOnceAtTheSwitchOff) {
+  GfxEnv env(kD3D32);
+  ASSERT_TRUE(env.ok);
+  DDClear(&BackBuffer, 1);
+  DDSetVirBackBuffer(1);
+  DDClear(&BackBuffer, 2);  // goes to VirBackBuffer
+  auto deviceBack = [] { return lpDevice->BackBuffer()->Row32(5)[5] & 0xFFFFFF; };
+  EXPECT_EQ(2, PalNumAt(&VirBackBuffer, 5, 5));
+  EXPECT_EQ(TestColour(1), deviceBack());
+  DDSetVirBackBuffer(0);
+  EXPECT_EQ(TestColour(2), deviceBack());
+  DDClear(&VirBackBuffer, 3);
+  DDSetVirBackBuffer(0);  // already off: nothing copied
+  EXPECT_EQ(TestColour(2), deviceBack());
+}
+
+TEST(Combiner, HalfTranslucentQuadBlendsAllFourChannels) {
+  GfxEnv env(kD3D32);
+  ASSERT_TRUE(env.ok);
+  env.WriteFile("w.bmp", Bmp24(2, 1, {0xFFFFFF, 0xFFFFFF}));
+  DDSURFACEDATA white;
+  ASSERT_EQ(0, DDCreateSurfaceFromFile(&white, "w.bmp", 1, 32, 0, 0, 0, 0, 0, 0, 0));
+  DDFillRectColor(&BackBuffer, 0, 0, 2, 1, 0xFF000000u);
+  DDSetDiffuse(0x80FFFFFF);
+  DDSetAlphaOp(D3DTOP_MODULATE);
+  DDBlt(&BackBuffer, 0, 0, 2, 1, &white, 0, 0, 1);
+  DDResetAlphaOp();
+  DDResetDiffuse();
+  // Colour 255 * 128 / 255 over black; alpha (128 * 128 + 255 * 127) / 255 = 191.
+  EXPECT_EQ(0xBF808080u, RawAt(&BackBuffer, 0, 0));
+  DDReleaseSurface(&white);
+}
+
+}  // namespace
