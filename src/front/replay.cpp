@@ -80,6 +80,11 @@ bool cReplay::Write(cRecordFile& file) {
   return true;
 }
 
+std::size_t cReplay::WrittenSize() const {
+  return 12 + 16 + 2 * (m_vecDirection.size() + m_vecButtons.size()) +
+         4 * (m_vecDirectionRuns.size() + m_vecButtonRuns.size());
+}
+
 void cReplay::RecordFrame(std::uint16_t direction, std::uint16_t buttons) {
   Extend(m_vecDirection, m_vecDirectionRuns, direction);
   Extend(m_vecButtons, m_vecButtonRuns, buttons);

@@ -20,6 +20,8 @@ class cReplay : public cRecord {
   // Fails when a stream's value and run counts differ.
   bool Read(cRecordFile& file);
   bool Write(cRecordFile& file);
+  // The bytes Write adds.
+  std::size_t WrittenSize() const;
 
   // One live frame: extends the last run or starts a new one per stream.
   void RecordFrame(std::uint16_t direction, std::uint16_t buttons);

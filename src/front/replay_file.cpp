@@ -18,6 +18,7 @@ constexpr int kLastNumberedName = 999;
 bool SaveReplayFile(cReplay& replay, const std::string& path, cReplayStageSection& stage,
                     cProgress& progress) {
   return SaveUserFile(path, [&](cRecordFile& file) {
+    file.Reserve(replay.WrittenSize());
     return stage.Save(file) && replay.Write(file) && progress.Write(file);
   });
 }
