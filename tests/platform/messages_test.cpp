@@ -181,18 +181,26 @@ TEST(WindowMessages, TwoThreadsSendingToEachOtherDoNotDeadlock) {
   std::promise<HWND> otherWindow;
   auto other = otherWindow.get_future().share();
   std::atomic<LRESULT> fromOther{0};
+  std::atomic<LRESULT> fromA{0};
+  std::atomic<bool> aDone{false};
+  std::atomic<bool> bDone{false};
   WindowThread a([&](HWND) {
-    // A sends to B while B is sending to A.
+    // A sends to B while B is sending to A; each answers the other's send
+    // while it waits, and stays ready until the other has its answer.
     fromOther = SendMessageA(other.get(), kAsk, 7, 0);
+    aDone = true;
+    while (!bDone) platform::WaitHandlingSends(1);
   });
   std::thread b([&] {
     HWND mine = platform::CreateMessageWindow(EchoProc);
     otherWindow.set_value(mine);
-    EXPECT_EQ(SendMessageA(a.hwnd(), kAsk, 6, 0), 12);
-    platform::WaitHandlingSends(50);
+    fromA = SendMessageA(a.hwnd(), kAsk, 6, 0);
+    bDone = true;
+    while (!aDone) platform::WaitHandlingSends(1);
   });
   a.Join();
   b.join();
+  EXPECT_EQ(fromA.load(), 12);
   EXPECT_EQ(fromOther.load(), 14);
 }
 

@@ -60,6 +60,7 @@ int DDRestoreSurface() {
   for (DDSURFACEDATA* sd : RenderTargetList) {
     DTSURFACEDATA* dt = sd->lpDT;
     if (!dt || dt->nMemoryType == DTMEMORYTYPE_SYSTEM) continue;
+    if (lpDevice->Texture() == dt->lpTexture) lpDevice->SetTexture(nullptr);
     delete dt->lpTexture;
     dt->lpTexture = nullptr;
     dt->lpSurface = nullptr;

@@ -368,6 +368,8 @@ void DDFreeSurface(DDSURFACEDATA* sd) {
       RenderTargetList.erase(std::remove_if(RenderTargetList.begin(), RenderTargetList.end(),
                                             [&](DDSURFACEDATA* e) { return e == sd || (e->lpDT && e->lpDT->nId == id); }),
                              RenderTargetList.end());
+      // The device must not keep sampling a texture that is gone.
+      if (lpDevice && lpDevice->Texture() == dt->lpTexture) lpDevice->SetTexture(nullptr);
       delete dt->lpTexture;
       delete[] dt->lpVertexBuffer;
       delete dt->lpSystemSurface;
