@@ -6,6 +6,8 @@
 // members here.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class cDatabase;
@@ -19,6 +21,15 @@ struct DataFlags {
   bool testPlay = false;
 };
 
+// The definition lists of a palette that commands refer to.
+enum class PaletteDefKind { kBlock, kChara, kItem };
+
+// Entry counts of the palettes' definition lists, by palette (0 the common
+// palette, 1 the live stage's) and kind, for a context without that palette.
+struct PaletteSizes {
+  std::size_t counts[2][3] = {};
+};
+
 struct DataContext {
   cDatabase* database = nullptr;
   PreparedTables* prepared = nullptr;
@@ -26,7 +37,17 @@ struct DataContext {
   cEdPalette* commonPalette = nullptr;
   cStageData* liveStage = nullptr;
   DataFlags flags;
+  PaletteSizes paletteSizes;
+  // The variables that parameter changes read; null while their owner (the
+  // front end's progress, the stage being played) has none.
+  std::vector<std::int32_t>* commonVariables = nullptr;
+  std::vector<std::int32_t>* stageVariables = nullptr;
 };
+
+// Entries of a definition list of the common palette (common = true) or of
+// the live stage's palette: the palette's own list when the context has the
+// palette, else paletteSizes.
+std::size_t PaletteDefCount(const DataContext& context, bool common, PaletteDefKind kind);
 
 // The context of the running program's global data objects.
 DataContext& GameDataContext();

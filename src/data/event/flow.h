@@ -1,0 +1,66 @@
+// An event flow: started by a trigger, guarded by conditions and a key-input
+// sequence, running a list of commands. Characters hold lists of flows, and
+// so does the flow-change command.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/record.h"
+#include "data/event/command.h"
+#include "data/event/condition.h"
+
+class cEdFlow : public cRecord {
+ public:
+  cEdFlow();
+  cEdFlow(const cEdFlow& other);
+  cEdFlow& operator=(const cEdFlow& other);
+  ~cEdFlow() override;
+
+  void RegisterFields(std::uint32_t version) override;
+
+  // Reads one body: the three lists, the trigger renumbering of older
+  // files, the memo emptied, then Validate. False when the file is damaged
+  // or nests deeper than the cap.
+  bool Load(cRecordFile& file) override;
+  bool LoadAt(cRecordFile& file, int depth);
+  bool Save(cRecordFile& file) override;
+  bool SaveAt(cRecordFile& file, int depth);
+
+  // Validates every command; conditions and key conditions stay as they are.
+  void Validate() { ValidateAt(0); }
+  void ValidateAt(int depth);
+  void CheckPaletteRefs() { CheckPaletteRefsAt(0); }
+  void CheckPaletteRefsAt(int depth);
+
+  void CopyAt(const cEdFlow& other, int depth);
+
+  std::string memo;            // never kept after a load
+  std::uint8_t id = 0;         // 0 none, 1..26 "A".."Z"
+  std::uint8_t switchLetter = 0;  // 0 none, 1..26 "a".."z"
+  std::uint8_t testPlayOnly = 0;
+  std::uint8_t condRule = 0;   // 0 every condition, 1 at least one
+  std::uint8_t checkOnce = 0;
+  std::uint8_t trigger = 0;    // TriggerTable; 0 "常時"
+  std::uint8_t takeOther = 0;  // the trigger's other object goes to the target slot
+  std::uint8_t targetSlot = 0;
+  std::uint8_t keyTolerance = 0;
+  std::uint8_t keyMode = 0;
+  std::vector<cEdCond> conds;
+  std::vector<cEdKeyCond> keyConds;
+  std::vector<cEdCmd> cmds;
+};
+
+// Whether flows marked for test play stay after a load: in test play, or
+// when the system data keeps them.
+bool KeepTestPlayFlows();
+// Removes the flows marked for test play only, keeping the others' order.
+void DropTestPlayFlows(std::vector<cEdFlow>& flows);
+
+// List readers: u32 count, then that many default elements loaded in order.
+// `depth` is the nesting depth of the list's commands (0 outermost).
+bool LoadFlowList(std::vector<cEdFlow>& list, cRecordFile& file, int depth = 0);
+bool LoadCmdList(std::vector<cEdCmd>& list, cRecordFile& file, int depth = 0);
+void SaveFlowList(std::vector<cEdFlow>& list, cRecordFile& file);
+void SaveCmdList(std::vector<cEdCmd>& list, cRecordFile& file);

@@ -1,0 +1,33 @@
+// Loading a stage file into the live stage: the numbered name, the trailer
+// check, the read on the loader thread while the caller's messages keep
+// moving, the hero check, and the copies of the settings and the hero.
+#pragma once
+
+#include <cstdint>
+
+class cStageData;
+class cEdChara;
+
+// The stage file extension; numbered files are NAME.stg4_000 to _999.
+inline constexpr const char* kStageExtension = "stg4";
+
+// 1 when the stage was read into the live stage and has a hero; 0 after a
+// report (or none: resolve set and no numbered file found, or WM_QUIT). A
+// failed load may leave the live stage partly read: it stays safe to
+// destroy, overwrite or validate, and callers neither play nor save it.
+int LoadStageFile(const char* name, int resolve, cStageData* settingsCopy, cEdChara* heroCopy);
+
+// The procedure of the loader thread: reads the live stage from its stage
+// path; sets its loader-done flag on success.
+unsigned LoadThreadProc(void* argument);
+
+// 0 (after the damaged-stage report and WM_CLOSE) when a file of version
+// 174 or newer does not end in the trailer word; 1 otherwise, also when the
+// file cannot be opened (the load that follows reports that).
+int CheckStageTrailer(const char* path);
+
+// The loader stops at its next definition once this is set (WM_QUIT during
+// a load); LoadStageFile clears it before each load.
+bool StageLoadCancelled();
+
+extern cEdChara HeroDef;  // the hero's definition of the stage last loaded
