@@ -14,21 +14,21 @@ cSystemData& System() { return *CurrentData().systemData; }
 bool StoreMask(int item) { return CheckedAt(System().m_vecCarryOver, item) != 0; }
 
 // Copies the definition members of one item (not 4, 11, 12 or 21..24).
-void CopyItem(int item, HeroDefinition& to, const HeroDefinition& from) {
+void CopyItem(int item, cEdChara& to, const cEdChara& from) {
   switch (item) {
     case 0:
-      to.graphicNumber = from.graphicNumber;
-      to.sheetKind = from.sheetKind;
+      to.graphic = from.graphic;
+      to.sheet = from.sheet;
       to.column = from.column;
       break;
-    case 1: to.animationSet = from.animationSet; break;
-    case 2: to.zCoordinate = from.zCoordinate; break;
+    case 1: to.animeSet = from.animeSet; break;
+    case 2: to.z = from.z; break;
     case 3: to.transparent = from.transparent; break;
     case 5: to.fixedFacing = from.fixedFacing; break;
     case 6: to.flying = from.flying; break;
     case 7: to.invincible = from.invincible; break;
     case 8: to.size = from.size; break;
-    case 9: to.autoScrollSync = from.autoScrollSync; break;
+    case 9: to.scrollSync = from.scrollSync; break;
     case 10:
       to.sightShape = from.sightShape;
       to.sightRange = from.sightRange;
@@ -39,8 +39,8 @@ void CopyItem(int item, HeroDefinition& to, const HeroDefinition& from) {
     case 16: to.bodyPower = from.bodyPower; break;
     case 17: to.bodyImpact = from.bodyImpact; break;
     case 18: to.defence = from.defence; break;
-    case 19: to.impactResistance = from.impactResistance; break;
-    case 20: to.easeOfStopping = from.easeOfStopping; break;
+    case 19: to.impactResist = from.impactResist; break;
+    case 20: to.stopEase = from.stopEase; break;
     case 21: to.flows = from.flows; break;
     default: break;
   }
@@ -48,7 +48,7 @@ void CopyItem(int item, HeroDefinition& to, const HeroDefinition& from) {
 
 }  // namespace
 
-void cProgress::StoreHeroStatus(int heroIndex, const HeroDefinition& hero, int hp, int sp, int drawEffect,
+void cProgress::StoreHeroStatus(int heroIndex, const cEdChara& hero, int hp, int sp, int drawEffect,
                                 int drawEffectA, int drawEffectB, int timeLeft, int livesLeft, int bgm) {
   m_bHeroStored = 1;
   cHeroStatus& status = CheckedAt(m_vecHeroStatus, heroIndex);
@@ -57,8 +57,8 @@ void cProgress::StoreHeroStatus(int heroIndex, const HeroDefinition& hero, int h
     switch (item) {
       case 4:
         status.m_Hero.appearEffect = static_cast<std::int16_t>(drawEffect);
-        status.m_Hero.appearEffectA = static_cast<std::uint8_t>(drawEffectA);
-        status.m_Hero.appearEffectB = static_cast<std::uint8_t>(drawEffectB);
+        status.m_Hero.appearValueA = static_cast<std::uint8_t>(drawEffectA);
+        status.m_Hero.appearValueB = static_cast<std::uint8_t>(drawEffectB);
         break;
       case 11: status.m_nHp = hp; break;
       case 12: status.m_nSp = sp; break;
@@ -71,7 +71,7 @@ void cProgress::StoreHeroStatus(int heroIndex, const HeroDefinition& hero, int h
   }
 }
 
-void cProgress::RestoreHeroStatus(int heroIndex, HeroDefinition& hero, StageCarryValues& stage) {
+void cProgress::RestoreHeroStatus(int heroIndex, cEdChara& hero, StageCarryValues& stage) {
   if (!m_bHeroStored) return;
   const cHeroStatus& status = CheckedAt(m_vecHeroStatus, heroIndex);
   for (int item = 0; item < kCarryItems; ++item) {
@@ -80,12 +80,12 @@ void cProgress::RestoreHeroStatus(int heroIndex, HeroDefinition& hero, StageCarr
     switch (item) {
       case 0:
         CopyItem(0, hero, status.m_Hero);
-        if (hero.graphicNumber == 0) hero.graphicNumber = 1;
+        if (hero.graphic == 0) hero.graphic = 1;
         break;
       case 4:
         hero.appearEffect = status.m_Hero.appearEffect;
-        hero.appearEffectA = status.m_Hero.appearEffectA;
-        hero.appearEffectB = status.m_Hero.appearEffectB;
+        hero.appearValueA = status.m_Hero.appearValueA;
+        hero.appearValueB = status.m_Hero.appearValueB;
         break;
       case 22:
         stage.timeLimitSet = true;

@@ -33,13 +33,3 @@ bool RequestDialogAndWait(UINT msg, WPARAM wParam) {
   while (!links.dialogDone && IsWindow(window)) Sleep(1);
   return links.dialogDone && links.dialogResult != 0;
 }
-
-int WorldMapWidth() { return frontlink::Links().mapWidth; }
-int WorldMapHeight() { return frontlink::Links().mapHeight; }
-int WorldMapStartX() { return frontlink::Links().mapStartX; }
-int WorldMapStartY() { return frontlink::Links().mapStartY; }
-
-bool WorldMapHasStage(const std::string& stageName, int courseFlag, int courseNumber, int courseValue) {
-  auto test = frontlink::Links().stageOnMap;
-  return test != nullptr && test(stageName, courseFlag, courseNumber, courseValue);
-}

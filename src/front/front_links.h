@@ -1,5 +1,5 @@
-// What the player records read of the game manager, the keyboard, the
-// dialog requests and the world map. Each link reads the program's own
+// What the player records read of the game manager, the keyboard and the
+// dialog requests. Each link reads the program's own
 // object; where that object is not in the program yet, a stand-in value
 // here takes its place (tests set it).
 #pragma once
@@ -22,25 +22,13 @@ void RequestFixedSound(int n);
 // until the window thread sets DialogDone; true when DialogResult is set.
 bool RequestDialogAndWait(UINT msg, WPARAM wParam);
 
-// The world map's size, start position and stage entries.
-int WorldMapWidth();
-int WorldMapHeight();
-int WorldMapStartX();
-int WorldMapStartY();
-bool WorldMapHasStage(const std::string& stageName, int courseFlag, int courseNumber, int courseValue);
-
 namespace frontlink {
-// Stand-ins until the game manager, the keyboard state and the world map
-// data are part of the program.
+// Stand-ins until the game manager and the keyboard state are part of the
+// program.
 struct StandIns {
   int playMode = 0;
   bool startupStage = false;
   bool keys[256] = {};
-  int mapWidth = 0;
-  int mapHeight = 0;
-  int mapStartX = 0;
-  int mapStartY = 0;
-  bool (*stageOnMap)(const std::string&, int, int, int) = nullptr;
   // The window thread's answer to a dialog request (DialogDone, DialogResult).
   std::atomic<int> dialogDone{0};
   std::atomic<int> dialogResult{0};

@@ -6,7 +6,7 @@
 #include "data/data_context.h"
 #include "data/list_io.h"
 #include "data/system/system_data.h"
-#include "front/front_links.h"
+#include "data/worldmap/world_map.h"
 
 cProgress Progress;
 cProgress StartProgress;
@@ -161,8 +161,8 @@ bool cProgress::Write(cRecordFile& file) {
 }
 
 void cProgress::Validate() {
-  if (m_nMapX >= WorldMapWidth()) m_nMapX = WorldMapStartX();
-  if (m_nMapY >= WorldMapHeight()) m_nMapY = WorldMapStartY();
+  if (m_nMapX >= WorldMap.width) m_nMapX = WorldMap.startX;
+  if (m_nMapY >= WorldMap.height) m_nMapY = WorldMap.startY;
   const int courses = std::max(0, System().m_nCourseCount);
   m_vecCourse.resize(static_cast<size_t>(courses));
   if (m_nCoursesOpen > courses) m_nCoursesOpen = courses;
@@ -187,8 +187,8 @@ void cProgress::ResizeHeroStatus(int n) { m_vecHeroStatus.resize(static_cast<siz
 
 void ResetProgressForNewGame() {
   Progress.Reset();
-  Progress.m_nMapX = WorldMapStartX();
-  Progress.m_nMapY = WorldMapStartY();
+  Progress.m_nMapX = WorldMap.startX;
+  Progress.m_nMapY = WorldMap.startY;
   Progress.m_nMapRestarts = 0;
   cSystemData& system = System();
   if (CheckedAt(system.m_vecInfiniteLives, 0)) {

@@ -58,9 +58,9 @@ class cProgress : public cRecord {
   void SaveVariables();
   int RestoreVariables(int flag);
 
-  void StoreHeroStatus(int heroIndex, const HeroDefinition& hero, int hp, int sp, int drawEffect,
+  void StoreHeroStatus(int heroIndex, const cEdChara& hero, int hp, int sp, int drawEffect,
                        int drawEffectA, int drawEffectB, int timeLeft, int livesLeft, int bgm);
-  void RestoreHeroStatus(int heroIndex, HeroDefinition& hero, StageCarryValues& stage);
+  void RestoreHeroStatus(int heroIndex, cEdChara& hero, StageCarryValues& stage);
   void RestoreExtraStatus(int heroIndex, int* hp, int* sp);
   void ClearStoredFlags();
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/record.h"
-#include "front/hero_definition.h"
+#include "data/defs/chara.h"
 
 class cStageResult : public cRecord {
  public:
@@ -37,7 +37,7 @@ class cHeroStatus : public cRecord {
   bool Load(cRecordFile& file) override;
   bool Save(cRecordFile& file) override;
 
-  HeroDefinition m_Hero;
+  cEdChara m_Hero;
   std::int32_t m_nHp = 0;         // carry item 11
   std::int32_t m_nSp = 0;         // item 12
   std::int32_t m_nTimeLeft = 0;   // item 22

@@ -7,6 +7,7 @@
 #include "app/format.h"
 #include "data/data_context.h"
 #include "data/system/system_data.h"
+#include "data/worldmap/world_map.h"
 #include "front/front_links.h"
 #include "front/number_text.h"
 #include "front/progress.h"
@@ -82,7 +83,7 @@ int cProgress::FindBestScore(const std::string& key) const {
 void cProgress::SumTotal() {
   std::int64_t total = 0;
   for (const cStageResult& r : m_vecStageResult)
-    if (WorldMapHasStage(r.m_strStageName, r.m_bCourse, r.m_nCourseVar, r.m_nCourseValue))
+    if (WorldMap.IsStageOnMap(r.m_strStageName, r.m_bCourse != 0, r.m_nCourseVar, r.m_nCourseValue))
       total += r.m_nBestScore;
   m_nBestTotal = ClampToInt(total);
 }
@@ -120,8 +121,8 @@ void cProgress::StartNextRound() {
   if (m_nMapRestarts < INT32_MAX) ++m_nMapRestarts;
   std::fill(m_vecSwitch.begin(), m_vecSwitch.end(), 0);
   CheckedAt(m_vecSwitch, 0) = 1;
-  m_nMapX = WorldMapStartX();
-  m_nMapY = WorldMapStartY();
+  m_nMapX = WorldMap.startX;
+  m_nMapY = WorldMap.startY;
 }
 
 void cProgress::StepRankingKind(int playMode, int steps) {

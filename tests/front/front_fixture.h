@@ -10,6 +10,7 @@
 #include "data/data_context.h"
 #include "data/database/database.h"
 #include "data/system/system_data.h"
+#include "data/worldmap/world_map.h"
 #include "front/front_links.h"
 #include "front/progress.h"
 #include "front/user_files.h"
@@ -34,15 +35,20 @@ struct FrontTest : ::testing::Test {
     links.playMode = 0;
     links.startupStage = false;
     for (bool& k : links.keys) k = false;
-    links.mapWidth = 20;
-    links.mapHeight = 15;
-    links.mapStartX = 3;
-    links.mapStartY = 4;
-    links.stageOnMap = nullptr;
+    savedMap = WorldMap;
+    WorldMap.width = 20;
+    WorldMap.height = 15;
+    WorldMap.startX = 3;
+    WorldMap.startY = 4;
+    WorldMap.events.clear();
     ForgetUserFileReportsForTest();
     system.m_nCourseCount = 3;
   }
-  void TearDown() override { ForgetUserFileReportsForTest(); }
+  void TearDown() override {
+    WorldMap = savedMap;
+    ForgetUserFileReportsForTest();
+  }
+  cWorldMapData savedMap;
 
   // Counts the message boxes shown while `body` runs.
   template <class F>

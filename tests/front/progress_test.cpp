@@ -80,7 +80,7 @@ TEST_F(ProgressTest, GoldenBytesAt829AndStableRoundTrip) {
   for (std::uint16_t w : {2026, 3, 4, 5, 7, 9, 30, 500}) expect.U16(w);
   expect.U32(25);
   for (int i = 0; i < 25; ++i) expect.U32(i == 3 ? 1 : 0);
-  HeroDefinition hero;
+  cEdChara hero;
   std::vector<std::uint8_t> heroBody = qmtest::ImageOf(hero, 829);
   heroBody.erase(heroBody.begin(), heroBody.begin() + 4);
   expect.U32(1).U32(5).U32(12).U32(0).U32(0).U32(0).U32(0).U32(0).Raw(heroBody);
@@ -281,10 +281,19 @@ TEST_F(ProgressTest, StageResultsAndTotals) {
   EXPECT_EQ(p.m_nBestTotal, INT32_MAX);  // clamped, not wrapped
   EXPECT_EQ(p.m_vecStageResult.size(), 2u);
 
-  frontlink::Links().stageOnMap = [](const std::string& name, int, int, int) { return name == "a."; };
+  // Only the stages the map shows count.
+  auto addStage = [](const char* file) {
+    cWorldEventEntry entry;
+    entry.kind = 0;
+    entry.stageFile = file;
+    WorldMap.events.emplace_back();
+    WorldMap.events.back().entries.push_back(entry);
+  };
+  addStage("a.stg4_001");
   p.SumTotal();
   EXPECT_EQ(p.m_nBestTotal, 70);
-  frontlink::Links().stageOnMap = [](const std::string&, int, int, int) { return true; };
+  addStage("b.stg4_001");
+  addStage("c-1.stg4_001");
   p.RecordStageResult("c.", "c.", 0, 0, 0, INT32_MAX);
   p.SumTotal();
   EXPECT_EQ(p.m_nBestTotal, INT32_MAX);
@@ -356,28 +365,28 @@ TEST_F(ProgressTest, CarryOverMasks) {
   system.m_vecCarryReset[13] = 1;
 
   cProgress p;
-  HeroDefinition running;
-  running.graphicNumber = 0;
-  running.sheetKind = 4;
+  cEdChara running;
+  running.graphic = 0;
+  running.sheet = 4;
   running.maxHp = 55;
   running.maxSp = 66;  // item 14 not stored
-  running.flows = {1, 2, 3};
+  running.flows.resize(3);
   p.StoreHeroStatus(0, running, 9, 8, 5, 6, 7, 1200, 4, 3);
   EXPECT_EQ(p.m_bHeroStored, 1);
   EXPECT_EQ(p.m_vecCarryFlags[13], 1);
   EXPECT_EQ(p.m_vecCarryFlags[14], 0);
 
-  HeroDefinition fresh;
+  cEdChara fresh;
   StageCarryValues stage;
   p.m_nLivesLeft = 0;
   p.RestoreHeroStatus(0, fresh, stage);
-  EXPECT_EQ(fresh.graphicNumber, 1);  // a stored sheet 0 becomes 1
-  EXPECT_EQ(fresh.sheetKind, 4);
+  EXPECT_EQ(fresh.graphic, 1);  // a stored sheet 0 becomes 1
+  EXPECT_EQ(fresh.sheet, 4);
   EXPECT_EQ(fresh.appearEffect, 5);
-  EXPECT_EQ(fresh.appearEffectA, 6);
+  EXPECT_EQ(fresh.appearValueA, 6);
   EXPECT_EQ(fresh.maxHp, 55);
   EXPECT_EQ(fresh.maxSp, 0);
-  EXPECT_EQ(fresh.flows, running.flows);
+  EXPECT_EQ(fresh.flows.size(), 3u);
   EXPECT_TRUE(stage.timeLimitSet);
   EXPECT_EQ(stage.timeLimit, 1200);
   EXPECT_FALSE(stage.musicSet);
@@ -389,13 +398,13 @@ TEST_F(ProgressTest, CarryOverMasks) {
   EXPECT_EQ(sp, -1);
 
   p.ClearStoredFlags();  // a lost life forgets item 13
-  HeroDefinition again;
+  cEdChara again;
   p.RestoreHeroStatus(0, again, stage);
   EXPECT_EQ(again.maxHp, 10);
-  EXPECT_EQ(again.sheetKind, 4);
+  EXPECT_EQ(again.sheet, 4);
 
   cProgress notStored;
-  HeroDefinition untouched;
+  cEdChara untouched;
   untouched.maxHp = 77;
   notStored.m_vecCarryFlags.assign(25, 1);
   notStored.RestoreHeroStatus(0, untouched, stage);

@@ -7,6 +7,9 @@
 #include "front/attempt_start.h"
 #include "front/front_fixture.h"
 #include "front/replay_file.h"
+#include "front/replay_stage.h"
+#include "data/stage/stage_data.h"
+#include "data/stage/stage_loader.h"
 #include "front/replay_keys.h"
 #include "platform/crt_rand.h"
 #include "platform/local_time.h"
@@ -159,6 +162,51 @@ TEST_F(ReplayTest, FilesRoundTripAndOldFilesKeepTheProgress) {
   EXPECT_EQ(loadedStage.commits, commits);
   EXPECT_TRUE(loaded.m_vecDirection.empty());
   EXPECT_EQ(progress.m_nStageScore, 5);
+}
+
+// The stage section is the stage data's own replay form: the stage loader
+// reads it, and a load makes it live with the header copy refreshed.
+TEST_F(ReplayTest, StageSectionReadsBackWithTheStageLoader) {
+  cStageData live;
+  live.timeLimit = 5;
+  live.placedItems.resize(2);
+  cStageData header;
+  CopySettings(header, live);
+  header.timeLimit = 99;
+  cReplay r;
+  r.m_nSeed = 3;
+  r.RecordFrame(1, 2);
+  cProgress snapshot;
+  snapshot.m_nPartScore = 42;
+  ASSERT_TRUE(SaveReplayFile(r, "user_data\\rpl4\\s.rpl4_829", live, header, snapshot));
+
+  {
+    RecordFilePtr file = OpenRecordFile("user_data\\rpl4\\s.rpl4_829");
+    ASSERT_TRUE(file);
+    cStageData stage;
+    context.liveStage = &stage;
+    ASSERT_TRUE(stage.Load(*file));
+    context.liveStage = nullptr;
+    EXPECT_EQ(stage.timeLimit, 99);
+    cReplay replay;
+    cProgress progress;
+    ASSERT_TRUE(replay.Read(*file));
+    ASSERT_TRUE(progress.Read(*file));
+    EXPECT_EQ(file->Remaining(), 0u);
+    EXPECT_EQ(progress.m_nPartScore, 42);
+  }
+
+  cStageData live2, header2;
+  cReplay loaded;
+  cProgress progress;
+  ASSERT_TRUE(LoadReplayFile(loaded, "user_data\\rpl4\\s.rpl4_829", live2, header2, progress));
+  EXPECT_EQ(live2.timeLimit, 99);
+  EXPECT_EQ(live2.placedItems.size(), 2u);
+  EXPECT_EQ(header2.timeLimit, 99);
+  EXPECT_TRUE(header2.placedItems.empty());
+  EXPECT_TRUE(header2.blockPalette.empty());
+  EXPECT_EQ(loaded.m_nSeed, 3);
+  EXPECT_EQ(progress.m_nPartScore, 42);
 }
 
 TEST_F(ReplayTest, ProposedFileNames) {
