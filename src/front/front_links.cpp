@@ -15,6 +15,8 @@ StandIns& Links() {
 int CurrentPlayMode() { return frontlink::Links().playMode; }
 bool StartedWithStageFile() { return frontlink::Links().startupStage; }
 
+bool EnglishCaptions() { return frontlink::Links().english; }
+
 bool KeyHeld(int virtualKey) {
   if (virtualKey < 0 || virtualKey > 255) return false;
   return frontlink::Links().keys[virtualKey];

@@ -15,6 +15,8 @@ int CurrentPlayMode();
 bool StartedWithStageFile();
 // GetAsyncKeyState's held bit of a virtual key.
 bool KeyHeld(int virtualKey);
+// The English setting of System.ini: English captions.
+bool EnglishCaptions();
 // A fixed system sound (1 decide, 2 cancel, 3 refused, ...): WM_GAME_PLAYSOUND
 // sent to the main window.
 void RequestFixedSound(int n);
@@ -29,6 +31,7 @@ struct StandIns {
   int playMode = 0;
   bool startupStage = false;
   bool keys[256] = {};
+  bool english = false;
   // The window thread's answer to a dialog request (DialogDone, DialogResult).
   std::atomic<int> dialogDone{0};
   std::atomic<int> dialogResult{0};

@@ -8,6 +8,8 @@
 
 #include "app/record.h"
 
+struct DDSURFACEDATA;
+
 constexpr int kRankingKindCount = 5;
 constexpr int kRankEntries = 20;
 
@@ -57,6 +59,8 @@ class cRanking : public cRecord {
 
   // Five tables of 20 empty entries with orders 1, 1, 0, 1, 1.
   void Reset();
+  // The ranking window of one kind (DrawRankingTable); cursorRow -1 for none.
+  void DrawTable(DDSURFACEDATA* target, int x, int y, int kind, int cursorRow);
 
   std::vector<cRankTable> m_vecTable;
 };

@@ -31,7 +31,5 @@ void MakeSlotFileName(std::string& out, int slot);
 // not load lists as used, with what time was read.
 void ScanSaveSlots(std::vector<cSaveSlotInfo>& list);
 
-
-// The lines of the list as drawn: "%d" of the slot number, and the save
-// time of a used slot.
+// "YYYY/MM/DD hh:mm" of a slot's save time, as the list shows it.
 std::string SlotTimeText(const cSaveSlotInfo& info);
