@@ -14,26 +14,6 @@ cProgress PrevStartProgress;
 
 namespace {
 
-// A hero status holds five integers and a hero definition: two record bodies.
-constexpr std::size_t kMinHeroStatusSize = 4 + 5 * 4 + 4 + cRecord::kMinRecordBodySize;
-
-template <class Container>
-bool ReadSubRecords(cRecordFile& file, Container& list, std::size_t minSize) {
-  std::uint32_t count;
-  if (!file.ReadCount(count, minSize)) return false;
-  list.clear();
-  list.resize(count);
-  for (auto& element : list)
-    if (!element.Load(file)) return false;
-  return true;
-}
-
-template <class Container>
-void WriteSubRecords(cRecordFile& file, Container& list) {
-  file.WriteU32(static_cast<std::uint32_t>(list.size()));
-  for (auto& element : list) element.Save(file);
-}
-
 bool ReadSaveTime(cRecordFile& file, SYSTEMTIME& time) {
   SYSTEMTIME read{};
   for (WORD* w : {&read.wYear, &read.wMonth, &read.wDayOfWeek, &read.wDay, &read.wHour,
@@ -107,10 +87,9 @@ bool cProgress::Read(cRecordFile& file) {
   const std::uint32_t v = file.Version();
   bool ok = cRecord::Load(file) && ReadSaveTime(file, m_SaveTime);
   if (ok && v > 500) ok = ReadIntList(file, m_vecCarryFlags);
-  ok = ok && ReadSubRecords(file, m_vecHeroStatus, kMinHeroStatusSize) &&
-       ReadSubRecords(file, m_vecStageResult, kMinRecordBodySize) &&
-       ReadSubRecords(file, m_vecCourse, kMinRecordBodySize) && ReadIntList(file, m_vecSwitch) &&
-       ReadIntList(file, m_vecVariable);
+  // The lists grow one element read at a time: a damaged count allocates no more than the file holds.
+  ok = ok && LoadRecordList(file, m_vecHeroStatus) && LoadRecordList(file, m_vecStageResult) &&
+       LoadRecordList(file, m_vecCourse) && ReadIntList(file, m_vecSwitch) && ReadIntList(file, m_vecVariable);
   if (!ok) {
     file.Fail();
     return false;
@@ -152,9 +131,9 @@ bool cProgress::Write(cRecordFile& file) {
   WriteSaveTime(file, m_SaveTime);
   // Readers of 500 and older skip the flags; only an older layout leaves them out.
   if (v > 500) WriteIntList(file, m_vecCarryFlags);
-  WriteSubRecords(file, m_vecHeroStatus);
-  WriteSubRecords(file, m_vecStageResult);
-  WriteSubRecords(file, m_vecCourse);
+  SaveRecordList(file, m_vecHeroStatus);
+  SaveRecordList(file, m_vecStageResult);
+  SaveRecordList(file, m_vecCourse);
   WriteIntList(file, m_vecSwitch);
   WriteIntList(file, m_vecVariable);
   return true;
