@@ -11,7 +11,7 @@ namespace {
 
 using evtest::EventTest;
 using evtest::ImageAt;
-using evtest::LoadFrom;
+using evtest::LoadImage;
 using evtest::ThroughVersion;
 
 using CommandTest = EventTest;
@@ -66,7 +66,7 @@ TEST_F(CommandTest, RoundTripWithEverySubRecord) {
 
   std::vector<std::uint8_t> image = ImageAt(cmd);
   cEdCmd loaded;
-  ASSERT_TRUE(LoadFrom(loaded, image));
+  ASSERT_TRUE(LoadImage(loaded, image));
   EXPECT_EQ(loaded.text, Sjis("たま"));
   EXPECT_EQ(loaded.timeStep, -2);
   EXPECT_EQ(loaded.sound, 8);
@@ -113,7 +113,7 @@ TEST_F(CommandTest, ConditionListPresenceWord) {
   bytes.insert(bytes.begin() + condWord + 4, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // empty cCondList body
   evtest::PutU32(bytes, condWord, 7);
   cEdCmd present;
-  ASSERT_TRUE(LoadFrom(present, bytes));
+  ASSERT_TRUE(LoadImage(present, bytes));
   ASSERT_TRUE(present.condList);
   EXPECT_TRUE(present.condList->conds.empty());
 }
@@ -356,14 +356,14 @@ TEST_F(CommandTest, TestPlayFlowsOfACommand) {
   std::vector<std::uint8_t> image = ImageAt(change);
 
   cEdCmd normal;
-  ASSERT_TRUE(LoadFrom(normal, image));
+  ASSERT_TRUE(LoadImage(normal, image));
   ASSERT_EQ(normal.flows.size(), 2u);
   EXPECT_EQ(normal.flows[0].id, 1);
   EXPECT_EQ(normal.flows[1].id, 3);
 
   data.context.flags.testPlay = true;
   cEdCmd testPlay;
-  ASSERT_TRUE(LoadFrom(testPlay, image));
+  ASSERT_TRUE(LoadImage(testPlay, image));
   EXPECT_EQ(testPlay.flows.size(), 3u);
 }
 

@@ -8,8 +8,20 @@
 namespace {
 
 using evtest::ImageAt;
-using evtest::LoadFrom;
+using evtest::LoadImage;
 using evtest::ThroughVersion;
+
+// A character-variable test with fields in every part of the layout.
+cEdCond VariableCondition() {
+  cEdCond c;
+  c.kind = 3;
+  c.value = 42;
+  c.varIndex = 9;
+  c.op = 2;
+  c.percent = 1;
+  c.shape = 4;
+  return c;
+}
 
 TEST(Condition, UpgradesOfOlderFiles) {
   struct Case {
@@ -65,13 +77,7 @@ TEST(Condition, UpgradesOfOlderFiles) {
 }
 
 TEST(Condition, GoldenLayouts) {
-  cEdCond c;
-  c.kind = 3;
-  c.value = 42;
-  c.varIndex = 9;
-  c.op = 2;
-  c.percent = 1;
-  c.shape = 4;
+  cEdCond c = VariableCondition();
   // 17 fields of 28 bytes at the current version.
   std::vector<std::uint8_t> now = ImageAt(c);
   ASSERT_EQ(now.size(), 4u + 4 + 28 + 4);
@@ -85,13 +91,7 @@ TEST(Condition, GoldenLayouts) {
 }
 
 TEST(Condition, OldFilesDiscardTwoValuesAndKeepTheRest) {
-  cEdCond c;
-  c.kind = 3;
-  c.value = 42;
-  c.varIndex = 9;
-  c.op = 2;
-  c.percent = 1;
-  c.shape = 4;
+  cEdCond c = VariableCondition();
   cEdCond loaded = ThroughVersion(c, 100);
   EXPECT_EQ(loaded.kind, 3);
   EXPECT_EQ(loaded.value, 42);
@@ -117,7 +117,7 @@ TEST(KeyCondition, NewAndStoredKeyCounts) {
   wide.maxFrames = 30;
   std::vector<std::uint8_t> bytes = ImageAt(wide);
   cEdKeyCond loaded;
-  ASSERT_TRUE(LoadFrom(loaded, bytes));
+  ASSERT_TRUE(LoadImage(loaded, bytes));
   EXPECT_EQ(loaded.keys, std::vector<std::uint8_t>(21, 2));
   EXPECT_EQ(loaded.rule, 2);
   EXPECT_EQ(loaded.minFrames, -3);
@@ -146,12 +146,12 @@ TEST(ConditionList, DamagedBytesFailCleanly) {
   for (std::size_t cut = 4; cut < bytes.size(); ++cut) {
     std::vector<std::uint8_t> shorter(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
     cCondList loaded;
-    EXPECT_FALSE(LoadFrom(loaded, shorter)) << cut;
+    EXPECT_FALSE(LoadImage(loaded, shorter)) << cut;
   }
   // A count no file could hold.
   evtest::PutU32(bytes, 4 + 4 + 2 + 4, 0x40000000);
   cCondList loaded;
-  EXPECT_FALSE(LoadFrom(loaded, bytes));
+  EXPECT_FALSE(LoadImage(loaded, bytes));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/record_file.h"
 #include "data/data_context.h"
 #include "data/database/database.h"
+#include "support/record_bytes.h"
 
 namespace evtest {
 
@@ -43,25 +44,19 @@ struct EventTest : ::testing::Test {
   DataContextScope scope{data.context};
 };
 
-template <class T>
-std::vector<std::uint8_t> ImageAt(T& record, std::uint32_t version = kDataVersion) {
-  auto file = cRecordFile::ForWriting(version);
-  record.Save(*file);
-  return file->Bytes();
+// The saved image at a version (the current one unless given).
+inline std::vector<std::uint8_t> ImageAt(cRecord& record, std::uint32_t version = kDataVersion) {
+  return qmtest::ImageOf(record, version);
 }
 
-template <class T>
-bool LoadFrom(T& record, const std::vector<std::uint8_t>& bytes) {
-  auto file = cRecordFile::FromBytes(bytes);
-  return file && record.Load(*file) && !file->Failed();
-}
+using qmtest::LoadImage;
 
 // Written at `version`, read back into a fresh record.
 template <class T>
 T ThroughVersion(T record, std::uint32_t version) {
   std::vector<std::uint8_t> bytes = ImageAt(record, version);
   T loaded;
-  EXPECT_TRUE(LoadFrom(loaded, bytes)) << "version " << version;
+  EXPECT_TRUE(LoadImage(loaded, bytes)) << "version " << version;
   return loaded;
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 using evtest::EventTest;
 using evtest::ImageAt;
-using evtest::LoadFrom;
+using evtest::LoadImage;
 using evtest::ThroughVersion;
 
 using FlowTest = EventTest;
@@ -91,7 +91,7 @@ TEST_F(FlowTest, OldFileLoadsAndSavesInTheCurrentLayout) {
   // Saved again, it reads back unchanged.
   std::vector<std::uint8_t> image = ImageAt(loaded);
   cEdFlow again;
-  ASSERT_TRUE(LoadFrom(again, image));
+  ASSERT_TRUE(LoadImage(again, image));
   EXPECT_EQ(ImageAt(again), image);
 }
 
@@ -159,7 +159,7 @@ TEST_F(FlowTest, NestingUpToTheCapLoadsAndDeeperFails) {
   std::vector<std::uint8_t> bytes = ChainBytes(deepest + 1);
   bytes.erase(bytes.begin() + 4, bytes.begin() + 8);
   cEdFlow flow;
-  EXPECT_FALSE(LoadFrom(flow, bytes));
+  EXPECT_FALSE(LoadImage(flow, bytes));
 }
 
 TEST_F(FlowTest, HostileCountsFailCleanly) {
@@ -202,7 +202,7 @@ TEST_F(FlowTest, CopyValidationAndSaveStopAtTheCap) {
   root.CheckPaletteRefs();
   std::vector<std::uint8_t> image = ImageAt(root);
   cEdFlow loaded;
-  ASSERT_TRUE(LoadFrom(loaded, image));
+  ASSERT_TRUE(LoadImage(loaded, image));
   EXPECT_EQ(CommandLevels(loaded), kMaxEventNesting + 1);
 }
 

@@ -99,7 +99,7 @@ TEST_F(ShotTest, UpgradesOfOlderFiles) {
     cEdShot loaded;
     loaded.nRefKind = 2;
     loaded.nAccel = 9;
-    ASSERT_TRUE(evtest::LoadFrom(loaded, bytes));
+    ASSERT_TRUE(evtest::LoadImage(loaded, bytes));
     EXPECT_EQ(loaded.bMirrorAngle, c.wantMirror);
     EXPECT_EQ(loaded.bFollowScroll, c.wantFollow);
     EXPECT_EQ(loaded.bCrushStopChara, c.wantCrushChara);
