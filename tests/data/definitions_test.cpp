@@ -13,7 +13,7 @@ namespace {
 using defstest::DefsTest;
 using defstest::Named;
 using evtest::ImageAt;
-using evtest::LoadFrom;
+using evtest::LoadImage;
 using evtest::ThroughVersion;
 
 using BlockTest = DefsTest;
@@ -141,7 +141,7 @@ TEST_F(BlockTest, ReferencesOutsideTheirPalette) {
     std::vector<std::uint8_t> image = file->Bytes();
     paletteSizes(4, 2);
     cEdBlock loaded;
-    ASSERT_TRUE(LoadFrom(loaded, image));
+    ASSERT_TRUE(LoadImage(loaded, image));
     EXPECT_EQ(loaded.parentKind, c.wantKind) << c.kind << "/" << c.index;
     EXPECT_EQ(loaded.parentIndex, c.wantIndex) << c.kind << "/" << c.index;
   }
@@ -299,7 +299,7 @@ TEST_F(CharaTest, OldFilesGetInsertedSwitches) {
   for (std::size_t i = 0; i < 34; ++i) c.switches[i] = static_cast<std::uint8_t>(10 + i);
   cEdChara loaded;
   // Out-of-range parent: the switches stay as the upgrade left them.
-  ASSERT_TRUE(LoadFrom(loaded, ImageAt(c, 167)));
+  ASSERT_TRUE(LoadImage(loaded, ImageAt(c, 167)));
   std::vector<std::uint8_t> want;
   for (int i = 0; i <= 20; ++i) want.push_back(static_cast<std::uint8_t>(10 + i));
   want.push_back(1);
@@ -312,11 +312,11 @@ TEST_F(CharaTest, OldFilesGetInsertedSwitches) {
 
   // Between the insertions only the later ones happen.
   c.switches.assign(37, 0);
-  ASSERT_TRUE(LoadFrom(loaded, ImageAt(c, 205)));
+  ASSERT_TRUE(LoadImage(loaded, ImageAt(c, 205)));
   std::vector<std::uint8_t> one(37, 0);
   one[21] = 1;
   EXPECT_EQ(loaded.switches, one);
-  ASSERT_TRUE(LoadFrom(loaded, ImageAt(c, 210)));
+  ASSERT_TRUE(LoadImage(loaded, ImageAt(c, 210)));
   EXPECT_EQ(loaded.switches, std::vector<std::uint8_t>(37, 0));
 }
 
@@ -332,7 +332,7 @@ TEST_F(CharaTest, MembersNewerThanTheFileFollowTheParent) {
   child.parentIndex = 1;
   child.switches.resize(34);
   cEdChara loaded;
-  ASSERT_TRUE(LoadFrom(loaded, ImageAt(child, 167)));
+  ASSERT_TRUE(LoadImage(loaded, ImageAt(child, 167)));
   EXPECT_EQ(loaded.defence, 5);
   EXPECT_EQ(loaded.hitRange, 1);
   EXPECT_EQ(loaded.scrollSync, 1);
@@ -476,14 +476,14 @@ TEST_F(CharaTest, EmptyFlowsArePrunedAndTestFlowsDropped) {
   c.flows[5].cmds.resize(1);
   std::vector<std::uint8_t> image = ImageAt(c);
   cEdChara loaded;
-  ASSERT_TRUE(LoadFrom(loaded, image));
+  ASSERT_TRUE(LoadImage(loaded, image));
   ASSERT_EQ(loaded.flows.size(), 3u);
   EXPECT_EQ(loaded.flows[0].trigger, 2);
   EXPECT_EQ(loaded.flows[1].switchLetter, 1);
   EXPECT_EQ(loaded.flows[2].cmds.size(), 1u);
 
   data.context.flags.testPlay = true;
-  ASSERT_TRUE(LoadFrom(loaded, image));
+  ASSERT_TRUE(LoadImage(loaded, image));
   EXPECT_EQ(loaded.flows.size(), 4u);
   // Test-play flows go before the upgrades of an old file, and the only
   // flags a flow keeps against pruning are its first two bytes.
@@ -492,7 +492,7 @@ TEST_F(CharaTest, EmptyFlowsArePrunedAndTestFlowsDropped) {
   old.flows.resize(2);
   old.flows[0].testPlayOnly = 1;
   old.flows[1].checkOnce = 1;
-  ASSERT_TRUE(LoadFrom(loaded, ImageAt(old, 160)));
+  ASSERT_TRUE(LoadImage(loaded, ImageAt(old, 160)));
   EXPECT_TRUE(loaded.flows.empty());
 }
 
@@ -534,7 +534,7 @@ TEST_F(ItemTest, DefaultsRoundTripAndFileOrder) {
   EXPECT_EQ(bytes[arrays + 20], 2);  // pick-up kind
   EXPECT_EQ(bytes[arrays + 21], 7);  // size
   cEdItem loaded;
-  ASSERT_TRUE(LoadFrom(loaded, bytes));
+  ASSERT_TRUE(LoadImage(loaded, bytes));
   EXPECT_EQ(loaded.pickUpKind, 2);
   EXPECT_EQ(loaded.pickUpDisplay, 0);
   EXPECT_EQ(loaded.pickUpSound, 0x0102);

@@ -9,7 +9,7 @@ namespace {
 using defstest::DefsTest;
 using defstest::Named;
 using evtest::ImageAt;
-using evtest::LoadFrom;
+using evtest::LoadImage;
 
 // The palette layout without the save's validation: three lists as given.
 std::vector<std::uint8_t> RawPalette(std::vector<cEdBlock> blocks, std::vector<cEdChara> charas,
@@ -47,7 +47,7 @@ TEST_F(PaletteTest, FreshPaletteAndRoundTrip) {
   palette.items[1].cmds.resize(1);
   std::vector<std::uint8_t> image = ImageAt(palette);
   cEdPalette loaded;
-  ASSERT_TRUE(LoadFrom(loaded, image));
+  ASSERT_TRUE(LoadImage(loaded, image));
   EXPECT_EQ(loaded.blocks.size(), 4u);
   EXPECT_EQ(loaded.blocks[2].graphic, 5);
   EXPECT_EQ(loaded.charas[1].flows.size(), 1u);
@@ -63,7 +63,7 @@ TEST_F(PaletteTest, ShortListsAndEntryZero) {
   one.name = "one";
   cEdChara chara;
   chara.maxHp = 50;
-  ASSERT_TRUE(LoadFrom(palette, RawPalette({odd, one}, {chara}, {})));
+  ASSERT_TRUE(LoadImage(palette, RawPalette({odd, one}, {chara}, {})));
   ASSERT_EQ(palette.blocks.size(), 2u);
   EXPECT_EQ(palette.blocks[0].name, "");     // entry 0 reset
   EXPECT_EQ(palette.blocks[0].graphic, 0);
@@ -75,7 +75,7 @@ TEST_F(PaletteTest, ShortListsAndEntryZero) {
   EXPECT_EQ(palette.charas[0].maxHp, 10);
   EXPECT_EQ(palette.items.size(), 2u);  // none in the file: two defaults
 
-  ASSERT_TRUE(LoadFrom(palette, RawPalette({}, {}, {})));
+  ASSERT_TRUE(LoadImage(palette, RawPalette({}, {}, {})));
   EXPECT_EQ(palette.blocks.size(), 2u);
   EXPECT_EQ(palette.charas.size(), 2u);
 }
@@ -91,7 +91,7 @@ TEST_F(PaletteTest, ParentsAreTakenAsTheyStandWhileTheListFills) {
   charas[4].parentIndex = 1;  // already read
   charas[4].switches[23] = 1;
   charas[1].maxHp = 33;
-  ASSERT_TRUE(LoadFrom(palette, RawPalette({}, charas, {})));
+  ASSERT_TRUE(LoadImage(palette, RawPalette({}, charas, {})));
   EXPECT_EQ(palette.charas[2].maxHp, 10);
   EXPECT_EQ(palette.charas[4].maxHp, 33);
   EXPECT_EQ(palette.charas[5].maxHp, 77);
@@ -116,7 +116,7 @@ TEST_F(PaletteTest, ReferencesIntoTheClearedStagePalette) {
   cEdCmd common = pickUp;
   common.params = {1, 1, 0};
   c.flows[0].cmds.push_back(common);
-  ASSERT_TRUE(LoadFrom(palette, RawPalette({cEdBlock(), b}, {cEdChara(), c}, {})));
+  ASSERT_TRUE(LoadImage(palette, RawPalette({cEdBlock(), b}, {cEdChara(), c}, {})));
   const cEdBlock& block = palette.blocks[1];
   EXPECT_EQ(block.parentKind, 0);
   EXPECT_EQ(block.itemKind, 0);
@@ -132,14 +132,14 @@ TEST_F(PaletteTest, TooNewOrDamagedFilesFail) {
   image[0] = 0x3E;  // version 830
   image[1] = 0x03;
   cEdPalette p;
-  EXPECT_FALSE(LoadFrom(p, image));
+  EXPECT_FALSE(LoadImage(p, image));
   image = RawPalette(Named<cEdBlock>(3), {}, {});
   image.resize(image.size() - 20);
-  EXPECT_FALSE(LoadFrom(p, image));
+  EXPECT_FALSE(LoadImage(p, image));
   std::vector<std::uint8_t> huge = RawPalette({}, {}, {});
   huge[12] = 0xFF;  // a block count of millions in a tiny file
   huge[13] = 0xFF;
-  EXPECT_FALSE(LoadFrom(p, huge));
+  EXPECT_FALSE(LoadImage(p, huge));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 using defstest::DefsTest;
 using defstest::Named;
 using evtest::ImageAt;
-using evtest::LoadFrom;
+using evtest::LoadImage;
 using evtest::PutU32;
 using evtest::U32At;
 
@@ -86,7 +86,7 @@ TEST_F(StageTest, RoundTripAtTheCurrentVersionIsByteStable) {
   cStageData s = MakeStage();
   std::vector<std::uint8_t> image = ImageAt(s);
   EXPECT_EQ(U32At(image, image.size() - 4), kStageTrailer);
-  ASSERT_TRUE(LoadFrom(live, image));
+  ASSERT_TRUE(LoadImage(live, image));
   EXPECT_EQ(live.name, "hills");
   EXPECT_EQ(live.rankings, s.rankings);
   EXPECT_EQ(live.margins[1].bottom, 5);
@@ -115,7 +115,7 @@ TEST_F(StageTest, SettingsThirtyOneAndThirtyTwoInFileOrder) {
   } cases[] = {{182, 1, 0}, {183, 0x31, 0}, {184, 0x31, 0x32}};
   for (const Case& c : cases) {
     cStageData loaded;
-    ASSERT_TRUE(LoadFrom(loaded, ImageAt(s, c.version)));
+    ASSERT_TRUE(LoadImage(loaded, ImageAt(s, c.version)));
     EXPECT_EQ(loaded.setting31, c.setting31) << c.version;
     EXPECT_EQ(loaded.resultLeaves, c.resultLeaves) << c.version;
   }
@@ -132,7 +132,7 @@ TEST_F(StageTest, UpgradesOfOldFiles) {
   s.rankings = {1, 1, 1, 1, 1};
 
   cStageData v150;
-  ASSERT_TRUE(LoadFrom(v150, ImageAt(s, 150)));
+  ASSERT_TRUE(LoadImage(v150, ImageAt(s, 150)));
   EXPECT_EQ(v150.heroSizes3[0], 20);  // from hero sizes 2 as stored
   EXPECT_EQ(v150.heroSizes3[1], 30);
   EXPECT_EQ(v150.charaSizes3[0], 9);
@@ -150,7 +150,7 @@ TEST_F(StageTest, UpgradesOfOldFiles) {
   EXPECT_EQ(v150.varNames.size(), kStageVarNameCount);
 
   cStageData v700;
-  ASSERT_TRUE(LoadFrom(v700, ImageAt(s, 700)));
+  ASSERT_TRUE(LoadImage(v700, ImageAt(s, 700)));
   ASSERT_EQ(v700.varNames.size(), kStageVarNameCount);
   EXPECT_EQ(v700.varNames[2].name, "coins");
   EXPECT_EQ(v700.heroOptions2[0], 7);
@@ -158,7 +158,7 @@ TEST_F(StageTest, UpgradesOfOldFiles) {
   EXPECT_EQ(v700.secondBanner, 1);
 
   cStageData v754;
-  ASSERT_TRUE(LoadFrom(v754, ImageAt(s, 754)));
+  ASSERT_TRUE(LoadImage(v754, ImageAt(s, 754)));
   EXPECT_EQ(v754.varNames.size(), 3u);
 }
 
@@ -170,23 +170,23 @@ TEST_F(StageTest, TrailerFromVersion173) {
   std::vector<std::uint8_t> v173 = ImageAt(s, 173);
   EXPECT_EQ(v173.size(), v172.size() + 4);
   cStageData loaded;
-  EXPECT_TRUE(LoadFrom(loaded, v172));
+  EXPECT_TRUE(LoadImage(loaded, v172));
   PutU32(v173, v173.size() - 4, 42);  // read and ignored
-  EXPECT_TRUE(LoadFrom(loaded, v173));
+  EXPECT_TRUE(LoadImage(loaded, v173));
   v173.resize(v173.size() - 4);
-  EXPECT_FALSE(LoadFrom(loaded, v173));
+  EXPECT_FALSE(LoadImage(loaded, v173));
 }
 
 TEST_F(StageTest, RemovalAreasBefore125StoreOnlyTheLeftSwitch) {
   cStageData s = MakeStage();
   s.margins[0].Set(1, 1, 1, 1, 6, 7, 8, 9);
   cStageData loaded;
-  ASSERT_TRUE(LoadFrom(loaded, ImageAt(s, 124)));
+  ASSERT_TRUE(LoadImage(loaded, ImageAt(s, 124)));
   EXPECT_EQ(loaded.margins[0].leftOn, 1);
   EXPECT_EQ(loaded.margins[0].rightOn, 0);  // the cleared area's own value
   EXPECT_EQ(loaded.margins[0].bottom, 9);
   EXPECT_EQ(loaded.margins[3].rightOn, 1);
-  ASSERT_TRUE(LoadFrom(loaded, ImageAt(s, 125)));
+  ASSERT_TRUE(LoadImage(loaded, ImageAt(s, 125)));
   EXPECT_EQ(loaded.margins[0].rightOn, 1);
 }
 
@@ -207,7 +207,7 @@ TEST_F(StageTest, BackgroundsOfOldFilesReadScratchValues) {
   } cases[] = {{60, 0.1, 0, 0, 1}, {61, 2.5, 1, 0, 1}, {62, 2.5, 1, 7, 0}};
   for (const Case& c : cases) {
     cStageData loaded;
-    ASSERT_TRUE(LoadFrom(loaded, ImageAt(s, c.version))) << c.version;
+    ASSERT_TRUE(LoadImage(loaded, ImageAt(s, c.version))) << c.version;
     const cStageBg& got = loaded.backgrounds[0];
     EXPECT_EQ(got.xRatio, c.xRatio) << c.version;
     EXPECT_EQ(got.xAuto, c.xAuto) << c.version;
@@ -223,7 +223,7 @@ TEST_F(StageTest, EntryZeroOfPalettesIsResetPlacedObjectsAreNot) {
   s.charaPalette[0].maxHp = 55;
   s.placedCharas[0].maxHp = 55;
   cStageData loaded;
-  ASSERT_TRUE(LoadFrom(loaded, ImageAt(s)));
+  ASSERT_TRUE(LoadImage(loaded, ImageAt(s)));
   EXPECT_EQ(loaded.charaPalette[0].maxHp, 10);
   EXPECT_EQ(loaded.placedCharas[0].maxHp, 55);
 
@@ -240,7 +240,7 @@ TEST_F(StageTest, EntryZeroOfPalettesIsResetPlacedObjectsAreNot) {
   PutU32(image, from, 0);
   image.erase(image.begin() + static_cast<std::ptrdiff_t>(from + 4),
               image.begin() + static_cast<std::ptrdiff_t>(from + 4 + 2 * body));
-  ASSERT_TRUE(LoadFrom(loaded, image));
+  ASSERT_TRUE(LoadImage(loaded, image));
   EXPECT_EQ(loaded.blockPalette.size(), 2u);
   EXPECT_EQ(loaded.blockPalette[0].name, "");
   EXPECT_EQ(loaded.blockPalette[1].name, "");
@@ -258,7 +258,7 @@ TEST_F(StageTest, WordBeforeEachPlacedElementIsIgnored) {
   ASSERT_NE(at, image.end());
   PutU32(image, static_cast<std::size_t>(at - image.begin()) + 4, 0xDEADBEEF);
   cStageData loaded;
-  ASSERT_TRUE(LoadFrom(loaded, image));
+  ASSERT_TRUE(LoadImage(loaded, image));
   ASSERT_EQ(loaded.placedBlocks.size(), 1u);
   EXPECT_EQ(loaded.placedBlocks[0].graphic, 3);
 }
@@ -271,7 +271,7 @@ TEST_F(StageTest, ValidationClampsScrollLimitsAndFrameRate) {
   s.yMax = 20;
   s.frameRate = 0;
   s.music = static_cast<std::int32_t>(evtest::kBgms);
-  ASSERT_TRUE(LoadFrom(live, ImageAt(s)));
+  ASSERT_TRUE(LoadImage(live, ImageAt(s)));
   EXPECT_EQ(live.xMax, 29);
   EXPECT_EQ(live.xMin, 10);
   EXPECT_EQ(live.yMin, 0);
@@ -340,7 +340,7 @@ TEST_F(StageTest, SaveForReplayReadsBack) {
   std::vector<std::uint8_t> bytes = file->Bytes();
   EXPECT_EQ(U32At(bytes, bytes.size() - 4), kStageTrailer);
   cStageData replayed;
-  ASSERT_TRUE(LoadFrom(replayed, bytes));
+  ASSERT_TRUE(LoadImage(replayed, bytes));
   EXPECT_EQ(replayed.timeLimit, 99);
   EXPECT_EQ(replayed.varNames[1].name, "snap");
   ASSERT_EQ(replayed.placedItems.size(), 3u);
@@ -358,7 +358,7 @@ TEST_F(StageTest, DamagedFilesFailCleanly) {
   cStageData s;
   for (std::size_t cut : {std::size_t{5}, image.size() / 3, image.size() / 2, image.size() - 5}) {
     std::vector<std::uint8_t> shortImage(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(cut));
-    EXPECT_FALSE(LoadFrom(s, shortImage)) << cut;
+    EXPECT_FALSE(LoadImage(s, shortImage)) << cut;
     s.Validate();  // a partly read stage stays safe to validate and save
     EXPECT_FALSE(ImageAt(s).empty());
   }

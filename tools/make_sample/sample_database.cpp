@@ -62,14 +62,14 @@ void BuildDatabase(cDatabase& db) {
                Anime("ジャンプ", {Frame(8, 2, 1), Frame(9, 3)})};
 
   db.bmpCharaExc = {Named<cEdBmpCharaExc>("なし", ""),
-                    Named<cEdBmpCharaExc>("大ボス", "bmp\\CharaExc\\boss.bmp")};
+                    Named<cEdBmpCharaExc>("大ボス", "bmp\\chara_sp\\boss.bmp")};
   db.bmpCharaExc[1].largeCells = 1;
   db.bmpCharaExc[1].cellWidth = 2;
 
   db.swordTypes.assign(2, cEdSwordType());
   db.swordTypes[1].name = Sjis("ショートソード");
-  db.swordTypes[1].picture0 = "bmp\\Sword\\short_l.bmp";
-  db.swordTypes[1].picture1 = "bmp\\Sword\\short_r.bmp";
+  db.swordTypes[1].picture0 = "bmp\\sword\\short_l.bmp";
+  db.swordTypes[1].picture1 = "bmp\\sword\\short_r.bmp";
   cEdSwordPart swing;
   swing.x = 24;
   swing.width = swing.height = 32;
@@ -77,7 +77,7 @@ void BuildDatabase(cDatabase& db) {
   db.swordTypes[1].parts = {swing, swing};
   db.swordTypes[1].parts[1].srcX = 32;
 
-  db.effects = {Named<cEdEffect>("なし", ""), Named<cEdEffect>("爆発", "bmp\\Effect\\explosion.bmp")};
+  db.effects = {Named<cEdEffect>("なし", ""), Named<cEdEffect>("爆発", "bmp\\effect\\explosion.bmp")};
   db.effects[1].frames.assign(4, cEdEffectFrame());
   for (int i = 0; i < 4; ++i) db.effects[1].frames[i].cell = i;
 
@@ -86,11 +86,11 @@ void BuildDatabase(cDatabase& db) {
                      EffectKind<cEdCharaEffect>("回転", 7, {10, 0, 1440, 0, 0})};
   db.scrEffects = {EffectKind<cEdScrEffect>("なし", 0, {}),
                    EffectKind<cEdScrEffect>("地震", 2, {10, 4, 4, 0, 0})};
-  db.pictures = {Named<cEdPicture>("なし", ""), Named<cEdPicture>("地図", "bmp\\Picture\\map.bmp")};
+  db.pictures = {Named<cEdPicture>("なし", ""), Named<cEdPicture>("地図", "bmp\\picture\\map.bmp")};
   db.sounds = {Named<cEdSound>("なし", ""), Named<cEdSound>("ジャンプ", "wave\\jump.wav"),
                Named<cEdSound>("コイン", "wave\\coin.wav")};
   db.bgms = {Named<cEdBgm>("なし", ""), Named<cEdBgm>("草原のテーマ", "bgm\\field.mid"),
-             Named<cEdBgm>("タイトル", "bgm\\title.mid")};
+             Named<cEdBgm>("タイトル", "bgm\\Title.mid")};
   db.bgms[2].volume = 80;
 }
 

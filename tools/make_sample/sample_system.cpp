@@ -1,5 +1,7 @@
 // The sample game's System.dat: title, menu music, system sounds, status
 // bar and rules.
+#include <string>
+
 #include "data/system/system_data.h"
 #include "data/tables/path_table.h"
 #include "make_sample/compare.h"
@@ -20,6 +22,8 @@ bool WriteSystem(SampleGame& game) {
   s.m_vecLives = {3, 3, 3, 99};
   s.m_vecInfiniteLives = {0, 0, 1, 1};
   s.m_vecMenuBgm = {2, 1, 1, 2};
+  for (std::size_t i = 0; i < s.m_vecSystemSound.size(); ++i)
+    s.m_vecSystemSound[i] = "wave\\system" + std::to_string(i) + ".wav";
   s.m_vecSystemSound[1] = "wave\\jump.wav";
   s.m_vecSystemSound[2] = "wave\\coin.wav";
   s.m_vecText[0] = Sjis("コース");

@@ -4,7 +4,7 @@
 
 #include "data/defs/item.h"
 #include "data/defs/palette_ref.h"
-#include "data/list_io.h"
+#include "data/defs/def_io.h"
 
 namespace {
 
@@ -79,9 +79,7 @@ void cEdBlock::Clear() {
 }
 
 bool cEdBlock::Load(cRecordFile& file) {
-  if (!cRecord::Load(file) || !file.ReadU16(x) || !file.ReadU16(y) || !ReadByteList(file, switches) ||
-      !LoadCondList(conds, file))
-    return false;
+  if (!cRecord::Load(file) || !ReadDefHead(file, *this)) return false;
   ShiftOldShotGraphic(file.Version(), sheet, graphic);
   ApplyInherit();
   Validate();
@@ -91,20 +89,14 @@ bool cEdBlock::Load(cRecordFile& file) {
 bool cEdBlock::Save(cRecordFile& file) {
   Validate();
   cRecord::Save(file);
-  file.WriteU16(x);
-  file.WriteU16(y);
-  WriteByteList(file, switches);
-  SaveCondList(conds, file);
+  WriteDefHead(file, *this);
   return true;
 }
 
 void cEdBlock::ApplyInherit() { ApplyInheritFrom(*this, BlockInheritTable); }
 
 void cEdBlock::Validate() {
-  if (PaletteRefOutside<cEdBlock>(parentKind, parentIndex)) {
-    parentKind = 0;
-    parentIndex = 0;
-  }
+  ClearParentIfOutside(*this);
   if (graphic == 0) {
     collision = 0;
     fixed = 0;

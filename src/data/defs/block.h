@@ -10,6 +10,8 @@
 #include "app/record.h"
 #include "data/event/condition.h"
 
+struct DDSURFACEDATA;
+
 class cEdBlock : public cRecord {
  public:
   static constexpr int kInheritGroups = 11;
@@ -34,6 +36,11 @@ class cEdBlock : public cRecord {
   // The collision a character of `group` meets in a map cell holding this
   // block; `latch` is the cell's byte recording that its conditions held.
   std::uint8_t GetHitState(int group, std::uint8_t& latch) const;
+
+  // The 32x32 icon at (x, y): the graphic's cell, then the mark when shown.
+  // Drawn by the graphics side (chara/def_icons.cpp); loading and saving
+  // definitions need no graphics.
+  void DrawIcon(DDSURFACEDATA* target, int x, int y) const;
 
   std::uint8_t parentKind = 0;
   std::int16_t parentIndex = 0;

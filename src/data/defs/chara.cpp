@@ -5,7 +5,7 @@
 #include "data/defs/block.h"
 #include "data/defs/palette_ref.h"
 #include "data/event/event_limits.h"
-#include "data/list_io.h"
+#include "data/defs/def_io.h"
 
 namespace {
 
@@ -188,9 +188,7 @@ void cEdChara::SetDefaults() {
 }
 
 bool cEdChara::Load(cRecordFile& file) {
-  if (!cRecord::Load(file) || !file.ReadU16(x) || !file.ReadU16(y) || !file.ReadU32(extra) ||
-      !ReadByteList(file, switches) || !LoadCondList(conds, file) || !LoadFlowList(flows, file))
-    return false;
+  if (!cRecord::Load(file) || !ReadDefHead(file, *this) || !LoadFlowList(flows, file)) return false;
   if (!KeepTestPlayFlows()) DropTestPlayFlows(flows);
   UpgradeFromVersion(file.Version());
   ApplyInherit();
@@ -223,11 +221,7 @@ void cEdChara::UpgradeFromVersion(std::uint32_t v) {
 bool cEdChara::Save(cRecordFile& file) {
   Validate();
   cRecord::Save(file);
-  file.WriteU16(x);
-  file.WriteU16(y);
-  file.WriteU32(extra);
-  WriteByteList(file, switches);
-  SaveCondList(conds, file);
+  WriteDefHead(file, *this);
   SaveFlowList(flows, file);
   return true;
 }
@@ -235,10 +229,7 @@ bool cEdChara::Save(cRecordFile& file) {
 void cEdChara::ApplyInherit() { ApplyInheritFrom(*this, CharaInheritTable); }
 
 void cEdChara::Validate() {
-  if (PaletteRefOutside<cEdChara>(parentKind, parentIndex)) {
-    parentKind = 0;
-    parentIndex = 0;
-  }
+  ClearParentIfOutside(*this);
   const cDatabase* db = CurrentData().database;
   const std::size_t pictures = db ? db->bmpCharaExc.size() : 0;
   const std::size_t animeSets = db ? db->animeSets.size() : 0;

@@ -10,6 +10,8 @@
 #include "data/event/condition.h"
 #include "data/event/flow.h"
 
+struct DDSURFACEDATA;
+
 class cEdChara : public cRecord {
  public:
   static constexpr int kInheritGroups = 37;
@@ -34,6 +36,11 @@ class cEdChara : public cRecord {
 
   double GetCopyOffsetX(int n, int facingNow) const;
   double GetCopyOffsetY(int n, int facingNow) const;
+
+  // The 32x32 icon at (x, y): the graphic's cell, then the mark when shown.
+  // Drawn by the graphics side (chara/def_icons.cpp); loading and saving
+  // definitions need no graphics.
+  void DrawIcon(DDSURFACEDATA* target, int x, int y) const;
 
   std::uint8_t parentKind = 0;
   std::int16_t parentIndex = 0;

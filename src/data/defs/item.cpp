@@ -6,7 +6,7 @@
 #include "data/defs/palette_ref.h"
 #include "data/event/event_limits.h"
 #include "data/event/flow.h"
-#include "data/list_io.h"
+#include "data/defs/def_io.h"
 
 namespace {
 using I = cEdItem;
@@ -77,9 +77,7 @@ void cEdItem::Clear() {
 }
 
 bool cEdItem::Load(cRecordFile& file) {
-  if (!cRecord::Load(file) || !file.ReadU16(x) || !file.ReadU16(y) || !ReadByteList(file, switches) ||
-      !LoadCondList(conds, file) || !LoadCmdList(cmds, file))
-    return false;
+  if (!cRecord::Load(file) || !ReadDefHead(file, *this) || !LoadCmdList(cmds, file)) return false;
   ShiftOldShotGraphic(file.Version(), sheet, graphic);
   ApplyInherit();
   Validate();
@@ -89,10 +87,7 @@ bool cEdItem::Load(cRecordFile& file) {
 bool cEdItem::Save(cRecordFile& file) {
   Validate();
   cRecord::Save(file);
-  file.WriteU16(x);
-  file.WriteU16(y);
-  WriteByteList(file, switches);
-  SaveCondList(conds, file);
+  WriteDefHead(file, *this);
   SaveCmdList(cmds, file);
   return true;
 }
@@ -100,10 +95,7 @@ bool cEdItem::Save(cRecordFile& file) {
 void cEdItem::ApplyInherit() { ApplyInheritFrom(*this, ItemInheritTable); }
 
 void cEdItem::Validate() {
-  if (PaletteRefOutside<cEdItem>(parentKind, parentIndex)) {
-    parentKind = 0;
-    parentIndex = 0;
-  }
+  ClearParentIfOutside(*this);
   if (size <= 0) size = 1;
   const cDatabase* db = CurrentData().database;
   if (OutsideList(pickUpSound, db ? db->sounds.size() : 0)) pickUpSound = 0;

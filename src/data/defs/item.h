@@ -10,6 +10,8 @@
 #include "data/event/command.h"
 #include "data/event/condition.h"
 
+struct DDSURFACEDATA;
+
 class cEdItem : public cRecord {
  public:
   static constexpr int kInheritGroups = 13;
@@ -29,6 +31,11 @@ class cEdItem : public cRecord {
   void ApplyInherit();
   // The palette reference check of every command (after Validate).
   void CheckPaletteRefs();
+
+  // The 32x32 icon at (x, y): the graphic's cell, then the mark when shown.
+  // Drawn by the graphics side (chara/def_icons.cpp); loading and saving
+  // definitions need no graphics.
+  void DrawIcon(DDSURFACEDATA* target, int x, int y) const;
 
   std::uint8_t parentKind = 0;
   std::int16_t parentIndex = 0;

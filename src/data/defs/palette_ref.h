@@ -49,6 +49,15 @@ bool PaletteRefOutside(std::uint8_t kind, std::int32_t index) {
   return PaletteIndexOutside(index, list ? list->size() : 0);
 }
 
+// Validation: a parent reference outside its list names nothing.
+template <class T>
+void ClearParentIfOutside(T& def) {
+  if (PaletteRefOutside<T>(def.parentKind, def.parentIndex)) {
+    def.parentKind = kParentNone;
+    def.parentIndex = 0;
+  }
+}
+
 // The inheritance of the three definition kinds: copies, from the parent
 // the record names, the field groups whose switches are on. A reference
 // outside its list only turns the kind to 0 (the index stays); kinds other

@@ -34,35 +34,6 @@ bool LoadDefList(cRecordFile& file, std::vector<cEdBlock>& list) { return LoadDe
 bool LoadDefList(cRecordFile& file, std::vector<cEdChara>& list) { return LoadDefs(file, list); }
 bool LoadDefList(cRecordFile& file, std::vector<cEdItem>& list) { return LoadDefs(file, list); }
 
-void ResetEntryZero(std::vector<cEdBlock>& list) {
-  if (!list.empty()) list[0].Clear();
-}
-void ResetEntryZero(std::vector<cEdChara>& list) {
-  if (!list.empty()) list[0].Clear();
-}
-void ResetEntryZero(std::vector<cEdItem>& list) {
-  if (!list.empty()) list[0].Clear();
-}
-
-void ValidateDefs(std::vector<cEdBlock>& list) {
-  for (cEdBlock& b : list) {
-    b.Validate();
-    b.CheckItemRef();
-  }
-}
-void ValidateDefs(std::vector<cEdChara>& list) {
-  for (cEdChara& c : list) {
-    c.Validate();
-    c.CheckPaletteRefs();
-  }
-}
-void ValidateDefs(std::vector<cEdItem>& list) {
-  for (cEdItem& i : list) {
-    i.Validate();
-    i.CheckPaletteRefs();
-  }
-}
-
 cEdPalette::cEdPalette() : blocks(1), charas(1), items(1) {}
 
 void cEdPalette::RegisterFields(std::uint32_t) { ClearFieldTables(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "app/record.h"
@@ -38,19 +39,31 @@ extern cEdPalette CommonPalette;
 bool LoadDefList(cRecordFile& file, std::vector<cEdBlock>& list);
 bool LoadDefList(cRecordFile& file, std::vector<cEdChara>& list);
 bool LoadDefList(cRecordFile& file, std::vector<cEdItem>& list);
+
 // Entry 0 of a list that is not empty becomes the kind's default.
-void ResetEntryZero(std::vector<cEdBlock>& list);
-void ResetEntryZero(std::vector<cEdChara>& list);
-void ResetEntryZero(std::vector<cEdItem>& list);
+template <class T>
+void ResetEntryZero(std::vector<T>& list) {
+  if (!list.empty()) list[0].Clear();
+}
+
 // Entries 0 and 1 always exist: a shorter list gets default definitions.
 template <class T>
 void FillUpDefList(std::vector<T>& list) {
   if (list.size() < 2) list.resize(2);
 }
-// Each definition's validation and reference checks, no filling up.
-void ValidateDefs(std::vector<cEdBlock>& list);
-void ValidateDefs(std::vector<cEdChara>& list);
-void ValidateDefs(std::vector<cEdItem>& list);
+
+// Each definition's validation, then its reference checks: a block's item,
+// the palette references of the commands of characters and items.
+template <class T>
+void ValidateDefs(std::vector<T>& list) {
+  for (T& def : list) {
+    def.Validate();
+    if constexpr (std::is_same_v<T, cEdBlock>)
+      def.CheckItemRef();
+    else
+      def.CheckPaletteRefs();
+  }
+}
 
 template <class T>
 void WriteDefList(cRecordFile& file, std::vector<T>& list) {

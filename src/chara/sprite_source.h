@@ -1,0 +1,32 @@
+// Where a sprite's 32-pixel cell lies: the source images and the corner of
+// the cell, chosen from a sheet kind and a cell number.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct DDSURFACEDATA;
+
+struct cSpriteSource {
+  DDSURFACEDATA* imageA = nullptr;   // the image to draw from, first and second copy
+  DDSURFACEDATA* imageA2 = nullptr;
+  DDSURFACEDATA* imageB = nullptr;   // the opposite facing's image, both copies
+  DDSURFACEDATA* imageB2 = nullptr;
+  DDSURFACEDATA* chosen = nullptr;   // A or A2 by the drawing back end
+  DDSURFACEDATA* chosenOpposite = nullptr;
+  std::int32_t customCellSize = 0;   // a special picture with its own cell size
+  std::uint8_t cellScale = 1;        // cell size in 32-pixel units
+  std::int32_t sx = 0, sy = 0;       // the cell's top-left corner
+};
+
+// The sprite uses: 0 plain (definition icons: no character needed).
+enum SpriteUse { kSpriteIcon = 0 };
+
+// The special character pictures of the stage (Bmp_CharaExc.dat entries,
+// four images each: normal, mirrored, and their second copies); stage play
+// sets them when it loads them. None: kind-4 sprites have no image.
+void SetCharaExcSurfaces(std::vector<DDSURFACEDATA>* surfaces);
+// The first copies are drawn when DirectDraw draws with DD_VideoStretch on,
+// the second copies otherwise.
+void SetSpriteVideoStretch(int on);
+bool SpriteUsesFirstCopies();

@@ -1,0 +1,204 @@
+// The sample game's bitmaps: the system set, the palette bitmap and the
+// pictures the database and the stages name, all drawn here.
+#include <functional>
+#include <string>
+
+#include "make_sample/media_writers.h"
+#include "make_sample/sample.h"
+#include "platform/files.h"
+
+namespace {
+
+// A small figure per row of a character sheet: 20 frames across, the
+// second ten leaning, to tell the animation frames apart.
+void DrawCharacterRow(Canvas& c, int row, std::uint8_t body, std::uint8_t eye) {
+  for (int frame = 0; frame < 20; ++frame) {
+    const int x = frame * 32, y = row * 32;
+    const int bob = frame % 2;
+    c.Disc(x + 16, y + 18 + bob, 10, body);
+    c.Fill(x + 10 + (frame >= 10 ? 2 : 0), y + 14 + bob, 3, 4, eye);
+    c.Fill(x + 19 + (frame >= 10 ? 2 : 0), y + 14 + bob, 3, 4, eye);
+    c.Fill(x + 9, y + 28, 5, 3, kBlack);
+    c.Fill(x + 18, y + 28, 5, 3, kBlack);
+  }
+}
+
+Canvas CharacterSheet(int sheet) {
+  Canvas c(640, 480);
+  const std::uint8_t bodies[] = {kRed, kGreen, kPurple, kBlue, kOrange, kPink, kGold, kGrey};
+  for (int row = 0; row < 15; ++row)
+    DrawCharacterRow(c, row, bodies[(row + sheet) % 8], row == 0 && sheet == 0 ? kWhite : kBlack);
+  return c;
+}
+
+Canvas BlockSheet() {
+  Canvas c(320, 480);
+  // Cell n at ((n / 15) * 32, (n % 15) * 32); cell 0 stays empty.
+  const std::uint8_t faces[] = {kBrown, kGrey, kGold, kDarkGreen, kRed, kBlue, kOrange, kPurple, kSky};
+  for (int n = 1; n < 150; ++n) {
+    const int x = (n / 15) * 32, y = (n % 15) * 32;
+    c.Fill(x, y, 32, 32, faces[n % 9]);
+    c.Frame(x, y, 32, 32, kBlack);
+    if (n % 3 == 0) c.Fill(x, y, 32, 6, kGreen);  // grass on top
+    if (n % 5 == 0) c.Text(x + 10, y + 12, "?", kWhite, 2);
+  }
+  return c;
+}
+
+Canvas ItemSheet() {
+  Canvas c(256, 480);
+  for (int n = 1; n < 60; ++n) {
+    const int x = (n / 15) * 64, y = (n % 15) * 32;
+    for (int half = 0; half < 2; ++half) c.Disc(x + half * 32 + 16, y + 16, 9 - half * 2, n % 2 ? kGold : kRed);
+  }
+  return c;
+}
+
+Canvas ItemMiniSheet() {
+  Canvas c(128, 240);
+  for (int n = 1; n < 60; ++n) c.Disc((n / 15) * 32 + 8, (n % 15) * 16 + 8, 5, n % 2 ? kGold : kRed);
+  return c;
+}
+
+Canvas ShotSheet() {
+  Canvas c(256, 960);
+  for (int n = 1; n < 120; ++n) {
+    const int x = (n / 30) * 64, y = (n % 30) * 32;
+    c.Disc(x + 16, y + 16, 4 + n % 5, n % 2 ? kYellow : kSky);
+    c.Disc(x + 48, y + 16, 3 + n % 5, kWhite);
+  }
+  return c;
+}
+
+Canvas MarkSheet() {
+  Canvas c(160, 480);
+  for (int n = 1; n < 75; ++n) {
+    const int x = (n / 15) * 32, y = (n % 15) * 32;
+    c.Frame(x + 20, y + 2, 10, 10, kBlack);
+    c.Fill(x + 21, y + 3, 8, 8, n % 2 ? kRed : kYellow);
+  }
+  return c;
+}
+
+Canvas Title() {
+  Canvas c(640, 480, kDarkBlue);
+  for (int i = 0; i < 60; ++i) c.Pixel((i * 97) % 640, (i * 53) % 300, kWhite);
+  c.Disc(500, 110, 40, kYellow);
+  c.Fill(0, 400, 640, 80, kDarkGreen);
+  c.Text(120, 180, "HOSHI NO KAKERA", kGold, 6);
+  return c;
+}
+
+Canvas Framed(int w, int h, std::uint8_t inside) {
+  Canvas c(w, h);
+  c.Fill(0, 0, w, h, inside);
+  c.Frame(0, 0, w, h, kWhite);
+  c.Frame(1, 1, w - 2, h - 2, kBlack);
+  return c;
+}
+
+Canvas Letters(int w, int h, const char* text) {
+  Canvas c(w, h);
+  int x = 0, y = 0;
+  for (const char* p = text; *p; ++p) {
+    c.Glyph(x + 4, y + 2, *p, kWhite, 3);
+    x += 16;
+    if (x + 16 > w) {
+      x = 0;
+      y += 20;
+    }
+  }
+  return c;
+}
+
+Canvas WorldBack() {
+  Canvas c(640, 480, kSky);
+  for (int i = 0; i < 12; ++i) c.Disc(i * 60, 470, 60, kGreen);
+  return c;
+}
+
+Canvas WorldEvents() {
+  Canvas c(64, 320);
+  for (int row = 0; row < 10; ++row) {
+    c.Disc(16, row * 32 + 16, 10, kRed);
+    c.Disc(48, row * 32 + 16, 10, kBlue);  // cleared
+  }
+  return c;
+}
+
+Canvas WorldChips() {
+  Canvas c(160, 64);
+  const std::uint8_t kinds[] = {kDarkBlue, kGrey, kBrown, kDarkGreen, kBlack, kGreen, kYellow, kSky, kOrange, kWhite};
+  for (int n = 0; n < 10; ++n) c.Fill((n % 5) * 32, (n / 5) * 32, 32, 32, kinds[n]);
+  return c;
+}
+
+Canvas PaletteBitmap() {
+  Canvas c(16, 16);
+  for (int i = 0; i < 256; ++i) c.Pixel(i % 16, i / 16, static_cast<std::uint8_t>(i));
+  return c;
+}
+
+Canvas Sky() {
+  Canvas c(640, 480, kSky);
+  for (int i = 0; i < 6; ++i) {
+    c.Disc(60 + i * 110, 80 + (i % 2) * 40, 20, kWhite);
+    c.Disc(85 + i * 110, 80 + (i % 2) * 40, 25, kWhite);
+  }
+  return c;
+}
+
+Canvas Cells(int w, int h, std::uint8_t colour) {
+  Canvas c(w, h);
+  for (int y = 0; y < h; y += 32)
+    for (int x = 0; x < w; x += 32) c.Disc(x + 16, y + 16, 6 + (x / 32) % 8, colour);
+  return c;
+}
+
+bool WriteBitmaps(SampleGame&) {
+  const std::pair<const char*, std::function<Canvas()>> files[] = {
+      {"bmp\\Title.bmp", Title},
+      {"bmp\\GameMode.bmp", [] { return Letters(320, 120, "STORY CHALLENGE FREE REPLAY OPTION"); }},
+      {"bmp\\Window.bmp", [] { return Framed(96, 96, kDarkBlue); }},
+      {"bmp\\StatusWindow.bmp", [] { return Framed(640, 20, kBlack); }},
+      {"bmp\\Word.bmp", [] { return Letters(320, 120, "READY GO CLEAR GAME OVER TIME UP PAUSE"); }},
+      {"bmp\\Symbol.bmp", [] { return Letters(256, 64, "0123456789:-/"); }},
+      {"bmp\\Mark.bmp", MarkSheet},
+      {"bmp\\Accessory.bmp", [] { return Framed(256, 256, kClear); }},
+      {"bmp\\Item.bmp", ItemSheet},
+      {"bmp\\Item_Mini.bmp", ItemMiniSheet},
+      {"bmp\\Shot.bmp", ShotSheet},
+      {"bmp\\Block.bmp", BlockSheet},
+      {"bmp\\WorldBack.bmp", WorldBack},
+      {"bmp\\WorldEvent.bmp", WorldEvents},
+      {"bmp\\WorldMapChip.bmp", WorldChips},
+      {"bmp\\Debug.bmp", [] { return Letters(256, 64, "0123456789FPS"); }},
+      {"bmp\\plt\\Palette.bmp", PaletteBitmap},
+      {"bmp\\back\\sky.bmp", Sky},
+      {"bmp\\chara_sp\\boss.bmp", [] { return Cells(512, 128, kPurple); }},
+      {"bmp\\sword\\short_l.bmp", [] { return Cells(64, 32, kGrey); }},
+      {"bmp\\sword\\short_r.bmp", [] { return Cells(64, 32, kGrey); }},
+      {"bmp\\effect\\explosion.bmp", [] { return Cells(128, 32, kOrange); }},
+      {"bmp\\picture\\map.bmp", WorldBack},
+  };
+  for (const auto& [path, draw] : files)
+    if (!WriteGameFile(path, draw().Bmp8())) return false;
+  for (int k = 0; k < 8; ++k)
+    if (!WriteGameFile("bmp\\Character" + std::to_string(k + 1) + ".bmp", CharacterSheet(k).Bmp8())) return false;
+  return true;
+}
+
+// The bitmaps are read by the graphics layer; here only their presence and
+// the palette bitmap's colour table are checked.
+bool CheckBitmaps(SampleGame&) {
+  std::vector<std::uint8_t> bytes;
+  if (!platform::ReadWholeFile("bmp\\plt\\Palette.bmp", bytes) || bytes.size() < 54 + 1024) return false;
+  if (bytes[28] != 8 || bytes[54] != 255 || bytes[55] != 0 || bytes[56] != 255) return false;
+  for (int k = 1; k <= 8; ++k)
+    if (!platform::FileExists("bmp\\Character" + std::to_string(k) + ".bmp")) return false;
+  return platform::FileExists("bmp\\Block.bmp") && platform::FileExists("bmp\\Mark.bmp");
+}
+
+const SamplePartRegistrar registrar({50, "bitmaps", WriteBitmaps, CheckBitmaps});
+
+}  // namespace
