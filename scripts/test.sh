@@ -25,6 +25,17 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300
 
+# The shell's thread and message tests once more under ThreadSanitizer: a
+# separate small build of just that test binary and the program it starts.
+TSAN_BUILD="${QM_TSAN_BUILD_DIR:-$ROOT/build/tsan}"
+cmake -S . -B "$TSAN_BUILD" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DQM_TSAN=ON -DQM_TESTS=ON -DQM_BENCH=OFF
+cmake --build "$TSAN_BUILD" -j "$JOBS" --target test_shell
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" "$TSAN_BUILD/tests/test_shell"
+
 # Fuzz targets, each for FUZZ_SECONDS, starting from its seed corpus when it has one.
 shopt -s nullglob
 for target in "$BUILD"/tests/fuzz/fuzz_*; do

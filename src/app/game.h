@@ -1,0 +1,72 @@
+// The game manager: owns the scenes (at most one object per kind), knows
+// the current and next scene kind, and runs one frame each time the game
+// thread calls Frame.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/win_types.h"
+
+class cScene;
+class cInput;
+
+// Scene kinds.
+constexpr int kSceneTitle = 0;
+constexpr int kSceneWorldMap = 1;
+constexpr int kSceneMapMenu = 2;
+constexpr int kSceneChallenge = 3;
+constexpr int kSceneStage = 4;
+constexpr int kSceneOption = 5;
+constexpr int kSceneKinds = 6;
+
+// Builds the scene of one kind; null when it cannot be built.
+using SceneFactory = cScene* (*)();
+
+class cGame {
+ public:
+  ~cGame();
+
+  // One frame; 0 when lost surfaces cannot be restored.
+  int Frame();
+  // Makes the scene of `kind` the only one that exists.
+  void SwitchScene(int kind);
+  void DeleteScenes();
+  void Present();
+  bool RestoreLostSurfaces();
+  void PollInput(std::vector<cInput>& inputs);
+  void PlayMenuBgm(int entry, int loop, int slot);
+
+  // The scene of a kind, or null.
+  cScene* Scene(int kind) const;
+
+  cScene* m_pScene[kSceneKinds] = {};  // slots: title, world map, map menu, challenge, options, stage
+  int m_nKind = 0;
+  int m_nNextKind = 0;
+  int m_nKindLeft = 0;
+  int m_nTitleChoice = 0;
+  int m_nPlayMode = 0;
+  int m_nChallengeCursor = 0;
+  int m_nChallengeScroll = 0;
+  int m_nRankingOn = 0;
+  int m_nFrameRate = 0;
+  int m_nFadeSpeed = 0;
+  int m_nLastMenuBgm = 0;
+  int m_nLastMenuBgmLoop = 0;
+};
+
+extern cGame Game;
+extern cScene* g_pSceneStage;
+extern std::atomic<std::uint32_t> FrameCount;
+extern int FpsValue;
+extern DWORD FrameTimeMs;
+
+// The scene classes of each kind plug in here (their subsystems register
+// them at start); a kind without one gets no scene and its frames run none.
+void SetSceneFactory(int kind, SceneFactory factory);
+
+// Runs `body`; a thrown text (const char*, std::string or an exception)
+// goes to ErrorLogClose, which posts WM_CLOSE. Returns false when one was thrown.
+bool RunCatchingTexts(const std::function<void()>& body);

@@ -1,0 +1,244 @@
+#include "app/main_window.h"
+
+#include <string>
+
+#include "app/back_end.h"
+#include "app/checked_at.h"
+#include "app/game_messages.h"
+#include "app/globals.h"
+#include "app/log.h"
+#include "app/pending_services.h"
+#include "app/system_ini.h"
+#include "app/thread.h"
+#include "app/window_data.h"
+#include "data/database/database.h"
+#include "data/system/system_data.h"
+#include "media/gfx/gfx.h"
+#include "media/music/bgm.h"
+#include "media/sound/sound.h"
+#include "platform/editor_link.h"
+#include "platform/messages.h"
+#include "platform/text.h"
+
+cMainWindow MainWindow;
+std::atomic<unsigned char> Running{0};
+std::atomic<int> NameEntryDone{0};
+std::atomic<int> DialogDone{0};
+std::atomic<int> DialogResult{0};
+std::atomic<int> StageBgmIndex{0};
+std::atomic<int> StageBgmLoop{0};
+
+namespace {
+
+template <class Run>
+int DialogSequence(Run run) {
+  DDSetDialogMode(1);
+  SuspendAllThreads();
+  int result = run();
+  DDSetDialogMode(0);
+  ResumeAllThreads();
+  return result;
+}
+
+// The last window handle the main window had: the exit notice after
+// WM_DESTROY still names the window it reports on.
+HWND lastMainWindow = nullptr;
+
+void NotifyEditor(std::uintptr_t dwData, int value) {
+  if (MainWindow.Handle()) lastMainWindow = MainWindow.Handle();
+  COPYDATASTRUCT data{dwData, sizeof value, &value};
+  platform::SendCopyData(kEditorWindowClass, kEditorWindowTitle,
+                         reinterpret_cast<std::uintptr_t>(lastMainWindow), data);
+}
+
+void SaveWindowPlacement(HWND hwnd) {
+  if (!SystemIni.WindowMode || Running.load() != 1 || IsIconic(hwnd)) return;
+  RECT outer;
+  if (!GetWindowRect(hwnd, &outer)) return;
+  const RECT& client = MainWindow.ClientRect();
+  WindowData.SetPlacement(outer.left, outer.top, client.right - client.left,
+                          client.bottom - client.top, IsZoomed(hwnd) ? 1 : 0);
+  WindowData.SaveFile(kWindowDataPath);
+}
+
+void CloseSequence(HWND hwnd) {
+  SaveWindowPlacement(hwnd);
+  if (thPause.IsRunning()) {
+    ErrorLog("WM_CLOSE thPause.m_hThread");
+    RequestStageQuit();
+    PostThreadMessageA(thPause.ThreadId(), WM_QUIT, 0, 0);
+    return;
+  }
+  ErrorLog(Sjis("WM_CLOSE 成功！").c_str());
+  BgmManager.Stop();
+  // No request of a worker is carried out while they are being stopped.
+  platform::SetRefuseSends(true);
+  thLoad.Exit();
+  thPause.Exit();
+  thRanking.Exit();
+  ErrorLog("thPause.Exit()");
+  thGame.Exit();
+  ErrorLog("thGame.Exit()");
+  platform::SetRefuseSends(false);
+  DestroyWindow(hwnd);
+}
+
+void SetFileOfBgmEntry(int slot, int entry) {
+  const cEdBgm& bgm = CheckedAt(GameDatabase.bgms, entry);
+  BgmManager.SetFile(slot, bgm.file.c_str(), bgm.volume);
+}
+
+void MusicRequest(WPARAM slot, LPARAM lParam) {
+  if (slot <= 3) {
+    const int menuSlot = static_cast<int>(slot);
+    const int entry = CheckedAt(SystemData.m_vecMenuBgm, menuSlot);
+    if (entry == 0) {
+      BgmManager.Stop();
+      return;
+    }
+    SetFileOfBgmEntry(menuSlot, entry);
+    BgmManager.Play(0, menuSlot, CheckedAt(SystemData.m_vecMenuBgmLoop, menuSlot), 0, 1);
+  } else if (slot == 4) {
+    const int entry = static_cast<int>(lParam);
+    StageBgmIndex = entry;
+    SetFileOfBgmEntry(4, entry);
+    if (entry == 0) {
+      BgmManager.Stop();
+    } else {
+      BgmManager.Play(0, 4, StageBgmLoop.load(), 0, 1);
+    }
+  }
+}
+
+LRESULT FileDialogRequest(UINT msg, WPARAM wParam) {
+  std::string path;
+  int mode = 0;
+  if (msg == WM_GAME_OPENREPLAY) mode = 1;
+  if (msg == WM_GAME_SAVEREPLAY) {
+    mode = 2;
+    if (!MakeReplayFileName(path)) {
+      // Nothing to propose: answer "cancelled" so that the requester stops waiting.
+      DialogResult = 0;
+      DialogDone = 1;
+      return 0;
+    }
+  }
+  const int chosen = DialogSequence([&] { return RunFileSelectDialog(mode, path); });
+  if (chosen) {
+    bool ok = true;
+    if (msg == WM_GAME_OPENSTAGE) {
+      ok = StartSessionFromStageFile(path, 0);
+    } else if (msg == WM_GAME_OPENREPLAY) {
+      ok = LoadReplayFile(path);
+      SetLiveStagePath(path);
+    } else {
+      ok = SaveReplayFile(path, wParam != 0 ? 1 : 0);
+    }
+    if (!ok) PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
+  }
+  DialogResult = chosen ? 1 : 0;
+  DialogDone = 1;
+  return 0;
+}
+
+}  // namespace
+
+LRESULT cMainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return MainWindowProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT WindowProcThunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return MainWindow.WindowProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  MainWindow.SetHandle(hwnd);
+  MainWindow.GetCursorPosIn(0, kMouseHeld | kMousePressed | kMouseReleased);
+  switch (msg) {
+    case WM_CREATE:
+      return 0;
+    case WM_DESTROY:
+      ErrorLog("WM_DESTROY");
+      MainWindow.SetHandle(nullptr);
+      g_hwnd = nullptr;
+      if (TestPlay) NotifyEditorExit(1);
+      PostQuitMessage(0);
+      return 0;
+    case WM_MOVE: {
+      RECT rect{};
+      GetClientRect(hwnd, &rect);
+      POINT topLeft{rect.left, rect.top};
+      POINT bottomRight{rect.right, rect.bottom};
+      ClientToScreen(hwnd, &topLeft);
+      ClientToScreen(hwnd, &bottomRight);
+      ClientScreenRect = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+      return 0;
+    }
+    case WM_SIZE:
+      MainWindow.UpdateLayout();
+      return 0;
+    case WM_PAINT:
+      if (!DirectDrawActive()) return DefWindowProcA(hwnd, msg, wParam, lParam);
+      if (Running.load() == 1 && Primary.lpDDraw) DDBltToPrimary();
+      return 0;
+    case WM_CLOSE:
+      CloseSequence(hwnd);
+      return 0;
+    case WM_ACTIVATEAPP:
+      if (AppActive == 0 && wParam && Direct3DActive() && DDConfig.nWindowMode == 0) {
+        SendMessageA(g_hwnd, WM_GAME_RESTOREDEVICE, 0, 0);
+      }
+      AppActive = static_cast<int>(wParam);
+      return 0;
+    case WM_GETMINMAXINFO:
+      if (!DirectDrawActive()) return DefWindowProcA(hwnd, msg, wParam, lParam);
+      if (lParam) MainWindow.FillMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == 27) PostMessageA(hwnd, WM_CLOSE, 0, 0);
+      return 0;
+    case WM_COMMAND:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      return 0;
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTECHANGED:
+      // The device palette is applied to every shown frame; nothing to reattach.
+      return 0;
+    case WM_GAME_NAMEENTRY:
+      DialogSequence([] { return RunNameEntryDialog(); });
+      NameEntryDone = 1;
+      return 0;
+    case WM_GAME_OPENSTAGE:
+    case WM_GAME_OPENREPLAY:
+    case WM_GAME_SAVEREPLAY:
+      return FileDialogRequest(msg, wParam);
+    case WM_GAME_PLAYSOUND:
+      DSPlayBankSound(static_cast<int>(wParam));
+      return 0;
+    case WM_GAME_BGM:
+      MusicRequest(wParam, lParam);
+      return 0;
+    case WM_GAME_RESTOREDEVICE:
+      DDRestoreSurface();
+      return 0;
+    default:
+      return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+}
+
+void SuspendAllThreads() {
+  for (cThread* thread : {&thGame, &thPause, &thRanking, &thLoad}) {
+    if (thread->IsRunning()) thread->Suspend();
+  }
+}
+
+void ResumeAllThreads() {
+  for (cThread* thread : {&thGame, &thPause, &thRanking, &thLoad}) {
+    if (thread->IsRunning()) thread->Resume();
+  }
+}
+
+void NotifyEditorStart() { NotifyEditor(1, 1); }
+void NotifyEditorExit(int value) { NotifyEditor(0, value); }

@@ -1,0 +1,39 @@
+// The main window: its object, its window procedure and the flags that the
+// worker threads' requests wait on.
+#pragma once
+
+#include <atomic>
+
+#include "app/window_base.h"
+#include "platform/win_types.h"
+
+class cMainWindow : public cWindowBase {
+ public:
+  LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+};
+
+extern cMainWindow MainWindow;
+extern std::atomic<unsigned char> Running;     // 1 once InitGame succeeded
+extern std::atomic<int> NameEntryDone;
+extern std::atomic<int> DialogDone;
+extern std::atomic<int> DialogResult;
+extern std::atomic<int> StageBgmIndex;
+extern std::atomic<int> StageBgmLoop;
+
+constexpr UINT WM_RBUTTONDOWN = 0x0204;
+constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
+constexpr UINT WM_PALETTECHANGED = 0x0311;
+
+// The class of the main window and the editor it reports to in test play.
+inline constexpr const char* kMainWindowClass = "Quillmoth4";
+inline constexpr const char* kEditorWindowClass = "Quillmoth4_Editor";
+inline constexpr const char* kEditorWindowTitle = "Quillmoth4";
+
+LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The registered procedure: forwards to the main window object.
+LRESULT WindowProcThunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+void SuspendAllThreads();
+void ResumeAllThreads();
+void NotifyEditorStart();
+void NotifyEditorExit(int value);

@@ -1,0 +1,27 @@
+// Entry points of the subsystems that are not in the program yet (fonts,
+// colour effects, stage play, front end). Each does nothing, or answers as
+// "nothing there", until its subsystem lands and replaces it; the shell
+// calls them where the design calls the real ones.
+#pragma once
+
+#include <string>
+
+#include "platform/win_types.h"
+
+// Graphics: the surface collections of stage play and options, the fonts'
+// digit strips, the FPS line and the 8-bit colour sets.
+bool RestoreProgramSurfaces();
+void DrawFpsText(int showFps, const char* text);   // ShowFps 1 boxed, 2 plain
+bool LoadHueTables(int colourSet);   // the blend table, the palette reloaded and rotated
+
+// Front end and stage play.
+int RunNameEntryDialog();
+int RunFileSelectDialog(int mode, std::string& path);
+bool StartSessionFromStageFile(const std::string& path, int resolve);
+bool LoadReplayFile(const std::string& path);
+bool SaveReplayFile(const std::string& path, int previousAttempt);
+bool MakeReplayFileName(std::string& path);
+void SetLiveStagePath(const std::string& path);
+void RequestStageQuit();             // the quit-request flag of the stage-play scene
+void SetStageFps(int fps);           // the frames-per-second field of the stage-play scene
+bool StageRunsAbove60();             // the live stage's frame rate is above 60

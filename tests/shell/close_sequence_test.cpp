@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "app/game_messages.h"
+#include "app/globals.h"
+#include "app/log.h"
+#include "app/main_window.h"
+#include "app/thread.h"
+#include "data/database/database.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/text.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::atomic<int> sendsAnswered{0};
+std::atomic<int> refusedSends{0};
+
+// A worker that keeps asking the window thread for music, as scenes do.
+unsigned SendingWorker(void*) {
+  for (;;) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) return 1;
+    }
+    StageBgmLoop = 1;
+    if (SendMessageA(g_hwnd, WM_GAME_BGM, 4, 7) == 0 && StageBgmIndex.load() == 7) {
+      sendsAnswered.fetch_add(1);
+    } else {
+      refusedSends.fetch_add(1);
+    }
+  }
+}
+
+unsigned WaitForQuit(void*) {
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0)) {
+  }
+  return 1;
+}
+
+// The test's own thread plays the window thread: the main window is a
+// message window of this thread.
+class CloseSequence : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetErrorLog(1, "EC_Game.txt");
+    hwnd = platform::CreateMessageWindow(WindowProcThunk);
+    g_hwnd = hwnd;
+    MainWindow.SetHandle(hwnd);
+    StageBgmIndex = 0;
+    sendsAnswered = 0;
+    GameDatabase.bgms.resize(8);  // entry 7 exists: the requests are good ones
+  }
+  void TearDown() override {
+    thGame.Exit();
+    thPause.Exit();
+    if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    g_hwnd = nullptr;
+    SetErrorLog(0, "EC_Game.txt");
+  }
+  // Pumps until WM_QUIT; false when it does not come in time.
+  bool PumpUntilQuit() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      MSG msg;
+      if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) return true;
+        DispatchMessageA(&msg);
+      } else {
+        Sleep(1);
+      }
+    }
+    return false;
+  }
+  void PumpFor(int milliseconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+      MSG msg;
+      if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageA(&msg);
+      } else {
+        Sleep(1);
+      }
+    }
+  }
+
+  qmtest::TempDir dir;
+  HWND hwnd = nullptr;
+};
+
+TEST_F(CloseSequence, StopsAWorkerBlockedInASendThenDestroysTheWindow) {
+  ASSERT_EQ(thGame.Start(SendingWorker, nullptr), 1);
+  ASSERT_TRUE(thGame.PingUntilAccepted());
+  PumpFor(50);  // the worker's sends are handled while the window thread pumps
+  EXPECT_GT(sendsAnswered.load(), 0);
+  EXPECT_EQ(StageBgmIndex.load(), 7);
+
+  // From here the worker sits in a send that nobody handles until WM_CLOSE runs.
+  PostMessageA(hwnd, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(PumpUntilQuit());
+  EXPECT_FALSE(thGame.IsRunning());
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(g_hwnd.load(), nullptr);
+
+  // The traces in order: music stopped, the other threads, the game thread, the window.
+  const std::string log = dir.Read("EC_Game.txt");
+  size_t at = 0;
+  for (const std::string& line : {Sjis("WM_CLOSE 成功！"), std::string("thPause.Exit()"),
+                                  std::string("thGame.Exit()"), std::string("WM_DESTROY")}) {
+    size_t found = log.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << " in\n" << log;
+    at = found + line.size();
+  }
+}
+
+TEST_F(CloseSequence, SendsAfterTheWindowIsGoneAnswerZeroAtOnce) {
+  PostMessageA(hwnd, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(PumpUntilQuit());
+  std::atomic<LRESULT> answer{-1};
+  std::thread late([&] { answer = SendMessageA(hwnd, WM_GAME_BGM, 4, 9); });
+  late.join();  // would hang if the send waited for a handler
+  EXPECT_EQ(answer.load(), 0);
+  EXPECT_EQ(StageBgmIndex.load(), 0);
+}
+
+TEST_F(CloseSequence, WhileAPauseLoopRunsTheWindowStaysAndThePauseEnds) {
+  ASSERT_EQ(thPause.Start(WaitForQuit, nullptr), 1);
+  ASSERT_TRUE(thPause.PingUntilAccepted());
+  PostMessageA(hwnd, WM_CLOSE, 0, 0);
+  PumpFor(20);
+  EXPECT_TRUE(IsWindow(hwnd));
+  const std::string log = dir.Read("EC_Game.txt");
+  EXPECT_NE(log.find("WM_CLOSE thPause.m_hThread"), std::string::npos);
+  thPause.Wait();  // the pause loop got its WM_QUIT and ends by itself
+  EXPECT_FALSE(thPause.IsRunning());
+
+  // The stage scene repeats the request; now nothing holds the window.
+  PostMessageA(hwnd, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(PumpUntilQuit());
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST_F(CloseSequence, EscapeKeyPostsClose) {
+  PostMessageA(hwnd, WM_KEYDOWN, 'A', 0);
+  PostMessageA(hwnd, WM_KEYDOWN, 27, 0);
+  ASSERT_TRUE(PumpUntilQuit());
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "app/game_messages.h"
+#include "app/globals.h"
+#include "app/main_window.h"
+#include "app/window_base.h"
+#include "app/window_data.h"
+#include "data/database/database.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class MainWindowMessages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hwnd = platform::CreateMessageWindow(WindowProcThunk);
+    g_hwnd = hwnd;
+    GameDatabase.bgms.resize(4);
+  }
+  void TearDown() override {
+    g_hwnd = nullptr;
+    // Leave without the close sequence: no threads run here.
+    MainWindow.SetHandle(nullptr);
+  }
+  HWND hwnd = nullptr;
+};
+
+TEST_F(MainWindowMessages, FileRequestsAlwaysSetTheirDoneFlag) {
+  for (UINT msg : {WM_GAME_OPENSTAGE, WM_GAME_OPENREPLAY, WM_GAME_SAVEREPLAY}) {
+    DialogDone = 0;
+    DialogResult = 5;
+    SendMessageA(hwnd, msg, 0, 0);
+    EXPECT_EQ(DialogDone.load(), 1) << msg;  // a save with no proposed name included
+    EXPECT_EQ(DialogResult.load(), 0) << msg;
+  }
+  NameEntryDone = 0;
+  SendMessageA(hwnd, WM_GAME_NAMEENTRY, 0, 0);
+  EXPECT_EQ(NameEntryDone.load(), 1);
+}
+
+TEST_F(MainWindowMessages, StageMusicRequestsRecordTheirEntry) {
+  SendMessageA(hwnd, WM_GAME_BGM, 4, 3);
+  EXPECT_EQ(StageBgmIndex.load(), 3);
+  SendMessageA(hwnd, WM_GAME_BGM, 9, 2);  // no such slot: nothing
+  EXPECT_EQ(StageBgmIndex.load(), 3);
+  SendMessageA(hwnd, WM_GAME_BGM, 4, 0);
+  EXPECT_EQ(StageBgmIndex.load(), 0);
+  SendMessageA(hwnd, WM_GAME_BGM, 2, 0);  // menu slot whose entry is 0: stops
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, hwnd, WM_CLOSE, WM_CLOSE, PM_NOREMOVE));
+}
+
+TEST_F(MainWindowMessages, ActivationFollowsTheLastActivateMessage) {
+  SendMessageA(hwnd, WM_ACTIVATEAPP, 1, 0);
+  EXPECT_EQ(AppActive.load(), 1);
+  SendMessageA(hwnd, WM_ACTIVATEAPP, 0, 0);
+  EXPECT_EQ(AppActive.load(), 0);
+}
+
+TEST(WindowData, StoresThirtyTwoBytesAndClampsThePosition) {
+  qmtest::TempDir dir;
+  struct Case {
+    std::int32_t x, y, wantX, wantY;
+  } cases[] = {
+      {-5, -7, 0, 0},
+      {30, 40, 30, 40},
+      {100000, 100000, GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)},
+  };
+  for (const Case& c : cases) {
+    cWindowData saved;
+    saved.SetPlacement(c.x, c.y, 800, 600, 1);
+    ASSERT_TRUE(saved.SaveFile("Window.dat"));
+    EXPECT_EQ(dir.Read("Window.dat").size(), 32u);
+    cWindowData loaded;
+    ASSERT_TRUE(loaded.LoadFile("Window.dat"));
+    EXPECT_EQ(loaded.m_nX, c.wantX);
+    EXPECT_EQ(loaded.m_nY, c.wantY);
+    EXPECT_EQ(loaded.m_nWidth, 800);
+    EXPECT_EQ(loaded.m_nHeight, 600);
+    EXPECT_EQ(loaded.m_nMaximised, 1);
+  }
+  dir.Write("Window.dat", std::string("\x3d\x03\0\0\x05\0\0\0", 8));  // cut short
+  cWindowData damaged;
+  EXPECT_FALSE(damaged.LoadFile("Window.dat"));
+  EXPECT_FALSE(damaged.LoadFile("missing.dat"));
+}
+
+class WindowPlacement : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(platform::StartVideo()); }
+  // SDL stays up until the process ends: its unloaded drivers would hide
+  // where their allocations came from.
+};
+
+TEST_F(WindowPlacement, LayoutAndStoredPositionsStayOnTheWorkArea) {
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  cWindowBase window;
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  window.SetClientRect(640, 480, 100, 100, 640, 480, style, 0, 0, 0, 0, 0);
+  HWND hwnd = platform::CreateAppWindow("Test", style, 100, 100, window.WindowSize().cx,
+                                        window.WindowSize().cy, DefWindowProcA);
+  ASSERT_NE(hwnd, nullptr);
+  window.SetHandle(hwnd);
+  window.UpdateLayout();
+  EXPECT_EQ(window.ClientRect().right, 640);
+  EXPECT_EQ(window.ClientRect().bottom, 480);
+
+  window.m_nStoredX = -1000;  // no stored position: not moved
+  window.m_nStoredY = 5;
+  window.PlaceWindow();
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  EXPECT_EQ(rect.left, 100);
+
+  window.m_nStoredX = -20;
+  window.m_nStoredY = work.bottom + 100;
+  window.PlaceWindow();
+  GetWindowRect(hwnd, &rect);
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.top, work.bottom - window.WindowSize().cy);
+
+  window.CentreOnDesktop();
+  GetWindowRect(hwnd, &rect);
+  EXPECT_EQ(rect.left, (GetSystemMetrics(SM_CXSCREEN) - (rect.right - rect.left)) / 2);
+
+  MINMAXINFO limits{};
+  window.FillMinMaxInfo(limits);
+  EXPECT_EQ(limits.ptMaxTrackSize.x, 640 + window.WindowSize().cx - 640);
+  EXPECT_EQ(limits.ptMinTrackSize.y, 100 + window.WindowSize().cy - 480);
+
+  window.AddStyle(WS_THICKFRAME);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & WS_THICKFRAME, WS_THICKFRAME);
+  window.ClearStyle(WS_THICKFRAME);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & WS_THICKFRAME, 0u);
+  DestroyWindow(hwnd);
+}
+
+}  // namespace

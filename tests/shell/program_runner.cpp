@@ -1,0 +1,89 @@
+#include "program_runner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+extern char** environ;
+
+namespace shelltest {
+
+std::string ProgramPath() {
+  const char* path = std::getenv("QM_PROGRAM");
+  return path && *path ? path : QM_PROGRAM_PATH;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                       const std::string& errPath) {
+  // Everything the child needs is prepared before fork.
+  std::vector<std::string> envStrings;
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    std::string name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const std::string& extra : env) {
+      if (extra.substr(0, extra.find('=')) == name) replaced = true;
+    }
+    if (!replaced) envStrings.push_back(entry);
+  }
+  envStrings.insert(envStrings.end(), env.begin(), env.end());
+  std::vector<char*> envp;
+  for (std::string& s : envStrings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::string program = ProgramPath();
+  std::vector<std::string> argStrings{program};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& s : argStrings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  m_Pid = ::fork();
+  if (m_Pid == 0) {
+    int fd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) ::dup2(fd, 2);
+    ::execve(program.c_str(), argv.data(), envp.data());
+    ::_exit(127);
+  }
+}
+
+ProgramRun::~ProgramRun() {
+  if (m_Pid > 0 && !m_Result.ended) {
+    ::kill(m_Pid, SIGKILL);
+    Wait(5000);
+  }
+}
+
+bool ProgramRun::Running() { return !Wait(0).ended; }
+
+RunResult ProgramRun::Wait(int timeoutMs) {
+  if (m_Result.ended || m_Pid <= 0) return m_Result;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    int status = 0;
+    pid_t got = ::waitpid(m_Pid, &status, WNOHANG);
+    if (got == m_Pid) {
+      m_Result.ended = true;
+      m_Result.exited = WIFEXITED(status);
+      m_Result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      m_Result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+      return m_Result;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return m_Result;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+}  // namespace shelltest

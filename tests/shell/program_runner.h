@@ -1,0 +1,42 @@
+// Starts the program itself as a child process for the shell's end-to-end tests.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace shelltest {
+
+struct RunResult {
+  bool ended = false;
+  bool exited = false;   // ended by returning
+  int exitCode = -1;
+  int signal = 0;        // ended by this signal
+};
+
+class ProgramRun {
+ public:
+  // Starts the program in the current folder with the given arguments and
+  // extra environment ("NAME=value"); standard error goes to errPath.
+  ProgramRun(const std::vector<std::string>& args, const std::vector<std::string>& env,
+             const std::string& errPath);
+  ~ProgramRun();  // kills a child still running
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  pid_t Pid() const { return m_Pid; }
+  bool Running();
+  // Waits up to timeoutMs for the end.
+  RunResult Wait(int timeoutMs);
+
+ private:
+  pid_t m_Pid = -1;
+  RunResult m_Result;
+};
+
+// The program's path: QM_PROGRAM when set, else the one built with the tests.
+std::string ProgramPath();
+std::string ReadFile(const std::string& path);
+
+}  // namespace shelltest
