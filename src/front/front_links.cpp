@@ -1,37 +1,27 @@
 #include "front/front_links.h"
 
+#include "app/game.h"
 #include "app/game_messages.h"
 #include "app/globals.h"
+#include "app/main_window.h"
+#include "app/start_up.h"
+#include "app/system_ini.h"
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "platform/messages.h"
 
-namespace frontlink {
-StandIns& Links() {
-  static StandIns links;
-  return links;
-}
-}  // namespace frontlink
+int CurrentPlayMode() { return Game.m_nPlayMode; }
+bool StartedWithStageFile() { return StartupStage != 0; }
+bool KeyHeld(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
+bool EnglishCaptions() { return SystemIni.English != 0; }
 
-int CurrentPlayMode() { return frontlink::Links().playMode; }
-bool StartedWithStageFile() { return frontlink::Links().startupStage; }
-
-bool EnglishCaptions() { return frontlink::Links().english; }
-
-bool KeyHeld(int virtualKey) {
-  if (virtualKey < 0 || virtualKey > 255) return false;
-  return frontlink::Links().keys[virtualKey];
-}
-
-void RequestFixedSound(int n) {
-  SendMessageA(g_hwnd, WM_GAME_PLAYSOUND, static_cast<WPARAM>(n), 0);
-}
+void RequestFixedSound(int n) { SendMessageA(g_hwnd, WM_GAME_PLAYSOUND, static_cast<WPARAM>(n), 0); }
 
 bool RequestDialogAndWait(UINT msg, WPARAM wParam) {
-  auto& links = frontlink::Links();
-  links.dialogDone = 0;
+  DialogDone = 0;
   HWND window = g_hwnd;
   SendMessageA(window, msg, wParam, 0);
   // A window that is gone cannot answer; do not wait for it.
-  while (!links.dialogDone && IsWindow(window)) Sleep(1);
-  return links.dialogDone && links.dialogResult != 0;
+  while (!DialogDone && IsWindow(window)) Sleep(1);
+  return DialogDone && DialogResult != 0;
 }

@@ -5,11 +5,10 @@
 #include "data/system/system_data.h"
 #include "front/front_links.h"
 #include "front/replay.h"
+#include "platform/virtual_keys.h"
 
 namespace {
 
-constexpr int VK_F1_KEY = 0x70;
-constexpr int VK_F2_KEY = 0x71;
 constexpr int kReplayPlayback = 3;
 constexpr int kRefusalCooldown = 60;
 
@@ -23,8 +22,8 @@ bool waitForRelease = false;
 bool PollReplaySaveKeys() {
   if (CurrentPlayMode() == kReplayPlayback || !CurrentData().systemData->m_bReplay) return false;
   if (cooldown > 0) --cooldown;
-  const bool f1 = KeyHeld(VK_F1_KEY);
-  const bool f2 = KeyHeld(VK_F2_KEY);
+  const bool f1 = KeyHeld(VK_F1);
+  const bool f2 = KeyHeld(VK_F1 + 1);
   if (waitForRelease) {
     if (f1 || f2) return false;
     waitForRelease = false;

@@ -11,7 +11,10 @@
 #include "data/database/database.h"
 #include "data/system/system_data.h"
 #include "data/worldmap/world_map.h"
-#include "front/front_links.h"
+#include "app/game.h"
+#include "app/start_up.h"
+#include "app/system_ini.h"
+#include "platform/keyboard.h"
 #include "front/progress.h"
 #include "front/user_files.h"
 #include "platform/files.h"
@@ -31,10 +34,10 @@ struct FrontTest : ::testing::Test {
     for (const char* folder : {"user_data", "user_data\\story", "user_data\\challenge", "user_data\\free",
                                "user_data\\rpl4"})
       platform::MakeDirectory(folder);
-    auto& links = frontlink::Links();
-    links.playMode = 0;
-    links.startupStage = false;
-    for (bool& k : links.keys) k = false;
+    Game.m_nPlayMode = 0;
+    StartupStage = 0;
+    SystemIni.English = 0;
+    HoldKeys({});
     savedMap = WorldMap;
     WorldMap.width = 20;
     WorldMap.height = 15;
@@ -45,10 +48,18 @@ struct FrontTest : ::testing::Test {
     system.m_nCourseCount = 3;
   }
   void TearDown() override {
+    HoldKeys({});
     WorldMap = savedMap;
     ForgetUserFileReportsForTest();
   }
   cWorldMapData savedMap;
+
+  // The keys (virtual-key codes) the keyboard reports held from now on.
+  static void HoldKeys(std::initializer_list<int> keys) {
+    bool held[256] = {};
+    for (int k : keys) held[k] = true;
+    platform::SetScriptedKeys(held);
+  }
 
   // Counts the message boxes shown while `body` runs.
   template <class F>

@@ -334,8 +334,8 @@ TEST_F(ProgressTest, RestoreVariablesByMode) {
   } cases[] = {{0, false, true}, {1, false, false}, {2, false, false}, {3, false, true},
                {2, true, true},  {1, true, true}};
   for (const Case& c : cases) {
-    frontlink::Links().playMode = c.mode;
-    frontlink::Links().startupStage = c.startup;
+    Game.m_nPlayMode = c.mode;
+    StartupStage = c.startup ? 1 : 0;
     cProgress p;
     p.m_vecVariable[5] = 1;
     p.m_nLivesLeft = 3;

@@ -4,6 +4,8 @@
 
 #include "app/game_messages.h"
 #include "app/globals.h"
+#include "app/main_window.h"
+#include "platform/virtual_keys.h"
 #include "front/attempt_start.h"
 #include "front/front_fixture.h"
 #include "front/replay_file.h"
@@ -235,19 +237,20 @@ std::vector<std::pair<UINT, WPARAM>> requests;
 LRESULT RecordingWindow(HWND, UINT msg, WPARAM wParam, LPARAM) {
   if (msg == WM_GAME_PLAYSOUND || msg == WM_GAME_SAVEREPLAY || msg == WM_GAME_OPENREPLAY) {
     requests.emplace_back(msg, wParam);
-    frontlink::Links().dialogResult = msg == WM_GAME_OPENREPLAY ? 0 : 1;
-    frontlink::Links().dialogDone = 1;
+    DialogResult = msg == WM_GAME_OPENREPLAY ? 0 : 1;
+    DialogDone = 1;
   }
   return 0;
 }
 
 TEST_F(ReplayTest, SaveKeys) {
   g_hwnd = platform::CreateMessageWindow(RecordingWindow);
-  auto& links = frontlink::Links();
   system.m_bReplay = 1;
   auto frame = [&](bool f1, bool f2) {
-    links.keys[0x70] = f1;
-    links.keys[0x71] = f2;
+    bool held[256] = {};
+    held[VK_F1] = f1;
+    held[VK_F1 + 1] = f2;
+    platform::SetScriptedKeys(held);
     return PollReplaySaveKeys();
   };
   const auto sound = [](WPARAM n) { return std::make_pair(WM_GAME_PLAYSOUND, n); };
@@ -274,9 +277,9 @@ TEST_F(ReplayTest, SaveKeys) {
   // Playback and recording off: nothing, not even a sound.
   requests.clear();
   ResetReplaySaveKeysForTest();
-  links.playMode = 3;
+  Game.m_nPlayMode = 3;
   EXPECT_FALSE(frame(true, false));
-  links.playMode = 0;
+  Game.m_nPlayMode = 0;
   system.m_bReplay = 0;
   EXPECT_FALSE(frame(true, false));
   EXPECT_TRUE(requests.empty());
