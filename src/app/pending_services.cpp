@@ -9,9 +9,6 @@ bool LoadHueTables(int) { return true; }
 int RunNameEntryDialog() { return 0; }
 int RunFileSelectDialog(int, std::string&) { return 0; }
 bool StartSessionFromStageFile(const std::string&, int) { return false; }
-bool LoadReplayFile(const std::string&) { return false; }
-bool SaveReplayFile(const std::string&, int) { return false; }
-bool MakeReplayFileName(std::string&) { return false; }
 void SetLiveStagePath(const std::string&) {}
 void RequestStageQuit() {}
 void SetStageFps(int) {}
