@@ -17,7 +17,10 @@ bool LoadHueTables(int colourSet);   // the blend table, the palette reloaded an
 // Front end and stage play.
 int RunNameEntryDialog();
 int RunFileSelectDialog(int mode, std::string& path);
+// Until the front end lands: loads the stage file into the live stage only.
 bool StartSessionFromStageFile(const std::string& path, int resolve);
+// Until the title scene exists: the title's menu music, as its start plays it.
+void PlayTitleMusicWithoutTitleScene();
 bool LoadReplayFile(const std::string& path);
 bool SaveReplayFile(const std::string& path, int previousAttempt);
 bool MakeReplayFileName(std::string& path);
