@@ -22,6 +22,7 @@
 
 namespace {
 
+using shelltest::CopySampleGame;
 using shelltest::ProgramRun;
 using shelltest::ReadFile;
 
@@ -49,6 +50,7 @@ bool WaitForOwner(const qmtest::TempDir& dir, pid_t pid) {
 
 TEST(Program, HeadlessRunOfAFixedNumberOfFramesEndsCleanly) {
   qmtest::TempDir dir;
+  CopySampleGame(dir.path());
   ProgramRun run({}, BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=300"}),
                  dir.path() + "/err.txt");
   auto result = run.Wait(kTimeoutMs);
@@ -63,7 +65,8 @@ TEST(Program, HeadlessRunOfAFixedNumberOfFramesEndsCleanly) {
 
 TEST(Program, EscapeClosesAndAWindowedRunSavesItsPlacement) {
   qmtest::TempDir dir;
-  dir.Write("System.ini", "WindowMode=1\nExit\n");
+  CopySampleGame(dir.path());
+  dir.Write("System.ini", "Direct3D=1\nWindowMode=1\nExit\n");
   dir.Write("input.txt", "5 ESCAPE\n");
   ProgramRun run({},
                  BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=100000",
@@ -86,6 +89,8 @@ TEST(Program, EscapeClosesAndAWindowedRunSavesItsPlacement) {
 
 TEST(Program, FullScreenRunDoesNotSavePlacement) {
   qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  dir.Write("System.ini", "Direct3D=1\nWindowMode=0\nExit\n");
   dir.Write("input.txt", "3 ESCAPE\n");
   ProgramRun run({},
                  BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_INPUT=" + dir.path() + "/input.txt"}),
@@ -104,11 +109,14 @@ TEST(Program, ImpossibleScreenModesEndTheStartWithTheirMessage) {
       {"Direct3D=1\nBpp=8\nExit\n", "System.iniと画面の設定を見直して下さい！"},
       {"Direct3D=0\nWindowMode=1\nBpp=8\nExit\n", "System.iniと画面の設定を見直して下さい！"},
       {"Direct3D=0\nWindowMode=1\nBpp=16\nExit\n", "画面の色の設定を合わせて下さい！"},
-      {"Direct3D=0\nWindowMode=0\nBpp=8\nExit\n", ""},
+      // The sample is a full-colour project: 8 bits is for palette projects only.
+      {"Direct3D=0\nWindowMode=0\nBpp=8\nExit\n", "System.iniと画面の設定を見直して下さい！"},
+      {"Direct3D=0\nWindowMode=0\nBpp=32\nExit\n", ""},
       {"Direct3D=1\nWindowMode=1\nBpp=32\nExit\n", ""},
   };
   for (const Case& c : cases) {
     qmtest::TempDir dir;
+    CopySampleGame(dir.path());
     dir.Write("System.ini", c.ini);
     ProgramRun run({}, BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=3"}),
                    dir.path() + "/err.txt");
@@ -127,6 +135,7 @@ TEST(Program, ImpossibleScreenModesEndTheStartWithTheirMessage) {
 
 TEST(Program, SecondCopyAsksAndFollowsTheAnswer) {
   qmtest::TempDir dir;
+  CopySampleGame(dir.path());
   ProgramRun first({}, BaseEnv(dir), dir.path() + "/first.txt");
   ASSERT_TRUE(WaitForOwner(dir, first.Pid()));
 
@@ -157,6 +166,7 @@ TEST(Program, SecondCopyAsksAndFollowsTheAnswer) {
 
 TEST(Program, CrashedFirstCopyLeavesTheLockFree) {
   qmtest::TempDir dir;
+  CopySampleGame(dir.path());
   {
     ProgramRun first({}, BaseEnv(dir), dir.path() + "/first.txt");
     ASSERT_TRUE(WaitForOwner(dir, first.Pid()));
@@ -220,6 +230,7 @@ class EditorListener {
 
 TEST(Program, TestPlayNotifiesTheEditorOfStartAndEnd) {
   qmtest::TempDir dir;
+  CopySampleGame(dir.path());
   EditorListener editor;
   ASSERT_TRUE(editor.Ok());
   ProgramRun run({"--test-play"}, BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=5"}),
