@@ -367,7 +367,10 @@ void EditKey(Dialog& d, Control& e, int vk) {
     case VK_BACK:
       if (!hasSel) {
         if (caret == 0) return;
-        e.selStart = static_cast<DWORD>(PreviousCharStart(e.text, caret));
+        size_t from = PreviousCharStart(e.text, caret);
+        // A line break goes as one, as in a multi-line edit.
+        if (e.text[from] == '\n' && from > 0 && e.text[from - 1] == '\r') --from;
+        e.selStart = static_cast<DWORD>(from);
         e.selEnd = static_cast<DWORD>(caret);
       }
       ReplaceSelection(d, e, "");
@@ -376,7 +379,7 @@ void EditKey(Dialog& d, Control& e, int vk) {
       if (!hasSel) {
         if (caret >= e.text.size()) return;
         e.selStart = static_cast<DWORD>(caret);
-        e.selEnd = static_cast<DWORD>(NextCharEnd(e.text, caret));
+        e.selEnd = static_cast<DWORD>(e.text.compare(caret, 2, "\r\n") == 0 ? caret + 2 : NextCharEnd(e.text, caret));
       }
       ReplaceSelection(d, e, "");
       return;
@@ -706,6 +709,7 @@ INT_PTR DialogBoxIndirectParamA(const DialogTemplate& tmpl, HWND owner, WNDPROC 
   proc(d.hwnd, WM_INITDIALOG, 0, param);
   dirty = true;
 
+  if (startedHook) startedHook(d.hwnd);
   std::string answer;
   if (!d.ended) {
     if (NextScriptedAnswer(answer)) {
@@ -719,7 +723,6 @@ INT_PTR DialogBoxIndirectParamA(const DialogTemplate& tmpl, HWND owner, WNDPROC 
       if (!d.ended) EndDialog(d.hwnd, 0);
     }
   }
-  if (startedHook) startedHook(d.hwnd);
 
   while (!d.ended) {
     PumpWindowEvents();

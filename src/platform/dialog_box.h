@@ -159,8 +159,8 @@ bool CopyDialogFrame(std::vector<std::uint32_t>& argb);
 void InjectDialogKey(int virtualKey, bool down);
 void InjectDialogText(std::string_view utf8);
 void InjectDialogComposition(std::string_view utf8);
-// Tests: called once each time a dialog has taken its scripted answer or
-// started waiting for input (after WM_INITDIALOG), with its handle.
+// Tests: called with the dialog's handle right after WM_INITDIALOG, before
+// the dialog takes a scripted answer or waits for input.
 void SetDialogStartedHookForTest(std::function<void(HWND)> hook);
 
 }  // namespace platform
