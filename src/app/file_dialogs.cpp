@@ -30,11 +30,8 @@ BOOL WithBlackEntryZero(Run run) {
   return result;
 }
 
-}  // namespace
-
-bool OpenFileDialog(HWND owner, char* file, DWORD fileSize, const char* initialDir, const char* title,
-                    const char* filter, const char* defExt, int multiple, std::vector<std::string>* paths) {
-  std::memset(file, 0, fileSize);
+OPENFILENAMEA MakeRequest(HWND owner, char* file, DWORD fileSize, const char* initialDir, const char* title,
+                          const char* filter, const char* defExt, DWORD flags) {
   OPENFILENAMEA ofn{};
   ofn.lStructSize = 76;
   ofn.hwndOwner = owner;
@@ -45,9 +42,19 @@ bool OpenFileDialog(HWND owner, char* file, DWORD fileSize, const char* initialD
   ofn.lpstrInitialDir = initialDir;
   ofn.lpstrTitle = title;
   ofn.lpstrDefExt = defExt;
-  ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_NONETWORKBUTTON | OFN_EXPLORER;
-  if (multiple) ofn.Flags |= OFN_ALLOWMULTISELECT;
+  ofn.Flags = flags;
   ApplyFullScreenRule(ofn);
+  return ofn;
+}
+
+}  // namespace
+
+bool OpenFileDialog(HWND owner, char* file, DWORD fileSize, const char* initialDir, const char* title,
+                    const char* filter, const char* defExt, int multiple, std::vector<std::string>* paths) {
+  std::memset(file, 0, fileSize);
+  DWORD flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_NONETWORKBUTTON | OFN_EXPLORER;
+  if (multiple) flags |= OFN_ALLOWMULTISELECT;
+  OPENFILENAMEA ofn = MakeRequest(owner, file, fileSize, initialDir, title, filter, defExt, flags);
   if (!WithBlackEntryZero([&] { return GetOpenFileNameA(&ofn); })) return false;
   if (paths) {
     std::vector<std::string> pieces;
@@ -64,18 +71,8 @@ bool OpenFileDialog(HWND owner, char* file, DWORD fileSize, const char* initialD
 bool SaveFileDialog(HWND owner, char* file, const char* initialDir, const char* title, const char* filter,
                     const char* defExt, int keepName) {
   if (!keepName) std::memset(file, 0, MAX_PATH);
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = 76;
-  ofn.hwndOwner = owner;
-  ofn.lpstrFilter = filter;
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = MAX_PATH;
-  ofn.nMaxFileTitle = MAX_PATH;
-  ofn.lpstrInitialDir = initialDir;
-  ofn.lpstrTitle = title;
-  ofn.lpstrDefExt = defExt;
-  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST |
-              OFN_NONETWORKBUTTON | OFN_EXPLORER;
-  ApplyFullScreenRule(ofn);
+  OPENFILENAMEA ofn = MakeRequest(owner, file, MAX_PATH, initialDir, title, filter, defExt,
+                                  OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ALLOWMULTISELECT |
+                                      OFN_FILEMUSTEXIST | OFN_NONETWORKBUTTON | OFN_EXPLORER);
   return WithBlackEntryZero([&] { return GetSaveFileNameA(&ofn); }) != FALSE;
 }

@@ -193,35 +193,32 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
   return TRUE;
 }
 
-BOOL ClientToScreen(HWND hwnd, POINT* point) {
-  AppWindow* w = Find(hwnd);
-  if (!point) return FALSE;
-  int x = 0, y = 0;
-  if (!w) {
-    POINT origin;
-    if (!platform::DialogClientOrigin(hwnd, &origin)) return FALSE;
-    x = origin.x;
-    y = origin.y;
-  } else {
+namespace {
+// The screen position of a window's client area (a dialog's too).
+bool ClientOrigin(HWND hwnd, int& x, int& y) {
+  if (AppWindow* w = Find(hwnd)) {
     SDL_GetWindowPosition(w->sdl, &x, &y);
+    return true;
   }
+  POINT origin;
+  if (!platform::DialogClientOrigin(hwnd, &origin)) return false;
+  x = origin.x;
+  y = origin.y;
+  return true;
+}
+}  // namespace
+
+BOOL ClientToScreen(HWND hwnd, POINT* point) {
+  int x = 0, y = 0;
+  if (!point || !ClientOrigin(hwnd, x, y)) return FALSE;
   point->x += x;
   point->y += y;
   return TRUE;
 }
 
 BOOL ScreenToClient(HWND hwnd, POINT* point) {
-  AppWindow* w = Find(hwnd);
-  if (!point) return FALSE;
   int x = 0, y = 0;
-  if (!w) {
-    POINT origin;
-    if (!platform::DialogClientOrigin(hwnd, &origin)) return FALSE;
-    x = origin.x;
-    y = origin.y;
-  } else {
-    SDL_GetWindowPosition(w->sdl, &x, &y);
-  }
+  if (!point || !ClientOrigin(hwnd, x, y)) return FALSE;
   point->x -= x;
   point->y -= y;
   return TRUE;
