@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -205,6 +206,9 @@ class EditorListener {
   };
   // Takes the next notice (the program sent it already: it waits in the backlog).
   bool Take(Notice& notice) {
+    // A program that died before its notice must fail the test, not hang it.
+    pollfd waiting{fd_, POLLIN, 0};
+    if (::poll(&waiting, 1, 20000) != 1) return false;
     int client = ::accept(fd_, nullptr, nullptr);
     if (client < 0) return false;
     unsigned char bytes[24] = {};
