@@ -13,6 +13,7 @@
 #include "app/window_data.h"
 #include "data/database/database.h"
 #include "data/system/system_data.h"
+#include "front/replay_window.h"
 #include "media/gfx/gfx.h"
 #include "media/music/bgm.h"
 #include "media/sound/sound.h"

@@ -23,9 +23,6 @@ void PlayTitleMusicWithoutTitleScene() {
   const int loop = SystemData.m_vecMenuBgmLoop.empty() ? 1 : SystemData.m_vecMenuBgmLoop[0];
   Game.PlayMenuBgm(SystemData.m_vecMenuBgm[0], loop, 0);
 }
-bool LoadReplayFile(const std::string&) { return false; }
-bool SaveReplayFile(const std::string&, int) { return false; }
-bool MakeReplayFileName(std::string&) { return false; }
 void SetLiveStagePath(const std::string&) {}
 void RequestStageQuit() {}
 void SetStageFps(int) {}

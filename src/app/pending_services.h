@@ -21,9 +21,6 @@ int RunFileSelectDialog(int mode, std::string& path);
 bool StartSessionFromStageFile(const std::string& path, int resolve);
 // Until the title scene exists: the title's menu music, as its start plays it.
 void PlayTitleMusicWithoutTitleScene();
-bool LoadReplayFile(const std::string& path);
-bool SaveReplayFile(const std::string& path, int previousAttempt);
-bool MakeReplayFileName(std::string& path);
 void SetLiveStagePath(const std::string& path);
 void RequestStageQuit();             // the quit-request flag of the stage-play scene
 void SetStageFps(int fps);           // the frames-per-second field of the stage-play scene

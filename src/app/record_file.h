@@ -75,6 +75,8 @@ class cRecordFile {
   void WriteU16(std::uint16_t v);
   void WriteU32(std::uint32_t v);
   void WriteI32(std::int32_t v) { WriteU32(static_cast<std::uint32_t>(v)); }
+  // Room for this many more bytes, so that a large body grows in one step.
+  void Reserve(std::size_t more) { bytes_.reserve(bytes_.size() + more); }
   // Writes the text up to its first zero byte in the string layout.
   void WriteString(std::string_view text);
 

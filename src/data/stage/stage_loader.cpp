@@ -46,6 +46,8 @@ bool PumpUntilLoaded() {
   return true;
 }
 
+}  // namespace
+
 void CopySettings(cStageData& to, cStageData& from) {
   to.CopyFrom(from);
   to.backgrounds = from.backgrounds;
@@ -59,8 +61,6 @@ void CopySettings(cStageData& to, cStageData& from) {
   to.charaPalette.clear();
   to.itemPalette.clear();
 }
-
-}  // namespace
 
 bool StageLoadCancelled() { return cancelRequested.load(std::memory_order_relaxed); }
 

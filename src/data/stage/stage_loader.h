@@ -17,6 +17,11 @@ inline constexpr const char* kStageExtension = "stg4";
 // destroy, overwrite or validate, and callers neither play nor save it.
 int LoadStageFile(const char* name, int resolve, cStageData* settingsCopy, cEdChara* heroCopy);
 
+// The stage's header as the settings copy keeps it: the registered
+// settings, backgrounds, variable names, margins and ranked kinds; no
+// palettes and no placed objects.
+void CopySettings(cStageData& to, cStageData& from);
+
 // The procedure of the loader thread: reads the live stage from its stage
 // path; sets its loader-done flag on success.
 unsigned LoadThreadProc(void* argument);

@@ -46,6 +46,31 @@ bool MosaicColour(const PixelView& src, int sx, int sy, int bx, int by, int bw, 
   return true;
 }
 
+// The averages of boxes wholly inside the columns, for pixels k in [k0, k1):
+// each sum is hi[k] - lo[k] of its prefix sums, at most 255 x 4095, so a
+// single-precision quotient truncates to the exact integer quotient (it
+// lies at least 1/n away from the next integer, far beyond its rounding).
+// Written without branches so that it vectorises.
+[[gnu::noinline]] void AverageInner(const uint32_t* srow, uint32_t* drow, int k0, int k1,
+                                   const uint32_t* __restrict rHi, const uint32_t* __restrict rLo,
+                                   const uint32_t* __restrict gHi, const uint32_t* __restrict gLo,
+                                   const uint32_t* __restrict bHi, const uint32_t* __restrict bLo,
+                                   const uint32_t* __restrict nHi, const uint32_t* __restrict nLo, uint32_t keyMask,
+                                   uint32_t keyValue, bool d3d) {
+  const uint32_t keep = d3d ? 0 : 0xFF000000u, set = d3d ? 0xFF000000u : 0;
+  for (int k = k0; k < k1; ++k) {
+    const int32_t n = static_cast<int32_t>(nHi[k] - nLo[k]);
+    const float fn = static_cast<float>(std::max(n, 1));
+    const uint32_t r = static_cast<uint32_t>(static_cast<int32_t>(static_cast<float>(static_cast<int32_t>(rHi[k] - rLo[k])) / fn));
+    const uint32_t g = static_cast<uint32_t>(static_cast<int32_t>(static_cast<float>(static_cast<int32_t>(gHi[k] - gLo[k])) / fn));
+    const uint32_t b = static_cast<uint32_t>(static_cast<int32_t>(static_cast<float>(static_cast<int32_t>(bHi[k] - bLo[k])) / fn));
+    const uint32_t old = drow[k];
+    const uint32_t out = (old & keep) | set | Rgb(r, g, b);
+    const uint32_t skip = 0u - static_cast<uint32_t>((n == 0) | ((srow[k] & keyMask) == keyValue));
+    drow[k] = (old & skip) | (out & ~skip);
+  }
+}
+
 }  // namespace
 
 void Mosaic(const PixelView& dst, int x, int y, int w, int h, int size, const PixelView& src, int sx,
@@ -93,16 +118,18 @@ void Blur(const PixelView& dst, int x, int y, int w, int h, int rx, int ry, cons
   Span(y, h, dst.height, dRowLo, dRowHi);
   if (dColLo >= dColHi || dRowLo >= dRowHi) return;
 
-  // Running sums: per column over the box's rows, then along the row over
-  // the box's columns. Every box sum equals the sum taken pixel by pixel.
+  // Running sums per column over the box's rows, slid down row by row;
+  // along a row, each box is the difference of two prefix sums of the
+  // columns. Sums wrap alike either way, so every box sum equals the sum
+  // taken pixel by pixel.
   struct Sums {
     uint32_t r = 0, g = 0, b = 0, n = 0;
-    void Add(const Sums& o) { r += o.r; g += o.g; b += o.b; n += o.n; }
-    void Sub(const Sums& o) { r -= o.r; g -= o.g; b -= o.b; n -= o.n; }
   };
   const int cols = colHi - colLo;
   thread_local std::vector<Sums> column;
+  thread_local std::vector<uint32_t> prefix[4];
   column.assign(static_cast<size_t>(cols), Sums{});
+  for (std::vector<uint32_t>& p : prefix) p.assign(static_cast<size_t>(cols) + 1, 0);
   // The transparent test as a mask compare (32-bit personalities only).
   const uint32_t keyMask = !key ? 0 : rules.IsD3D() ? 0xFF000000u : 0x00FFFFFFu;
   const uint32_t keyValue = !key ? 1 : rules.IsD3D() ? 0 : (rules.transparent & 0xFFFFFF);
@@ -120,6 +147,20 @@ void Blur(const PixelView& dst, int x, int y, int w, int h, int rx, int ry, cons
       c[i].n += use;
     }
   };
+  // One row in, another out, in a single pass.
+  auto slideRows = [&](int in, int out) {
+    const uint32_t* p = src.Row32(sy + in) + sx + colLo;
+    const uint32_t* q = src.Row32(sy + out) + sx + colLo;
+    Sums* c = column.data();
+    for (int i = 0; i < cols; ++i) {
+      const uint32_t v = p[i], o = q[i];
+      const uint32_t use = transparent(v) ? 0 : 1, drop = transparent(o) ? 0 : 1;
+      c[i].r += Red(v) * use - Red(o) * drop;
+      c[i].g += Green(v) * use - Green(o) * drop;
+      c[i].b += Blue(v) * use - Blue(o) * drop;
+      c[i].n += use - drop;
+    }
+  };
   // Division by the count through reciprocals: for sums of at most 255 n,
   // (sum x ceil(2^32 / n)) >> 32 is the exact quotient while n < 4096.
   const int64_t boxMax = std::min<int64_t>(int64_t{4} * rx * ry, int64_t{1} << 30);
@@ -129,9 +170,6 @@ void Blur(const PixelView& dst, int x, int y, int w, int h, int rx, int ry, cons
     reciprocal.resize(static_cast<size_t>(boxMax) + 1);
     for (int64_t k = 1; k <= boxMax; ++k) reciprocal[k] = ((uint64_t{1} << 32) + k - 1) / k;
   }
-  auto divide = [&](uint32_t sum, uint32_t n) -> uint32_t {
-    return useReciprocal ? static_cast<uint32_t>((sum * reciprocal[n]) >> 32) : sum / n;
-  };
 
   const bool d3d = rules.IsD3D();
   const int j0 = std::max(dRowLo, rowLo), j1 = std::min(dRowHi, rowHi);
@@ -141,22 +179,52 @@ void Blur(const PixelView& dst, int x, int y, int w, int h, int rx, int ry, cons
   for (int row = std::max(j0 - ry, rowLo); row <= std::min(j0 + ry - 1, rowHi - 1); ++row) addRow(row, 1);
   for (int j = j0; j < j1; ++j) {
     if (j > j0) {
-      if (j + ry - 1 < rowHi) addRow(j + ry - 1, 1);
-      if (j - ry - 1 >= rowLo) addRow(j - ry - 1, -1);
-    }
-    const uint32_t* srow = src.Row32(sy + j);
-    uint32_t* drow = dst.Row32(y + j);
-    Sums box;
-    for (int c = std::max(k0 - rx, colLo); c <= std::min(k0 + rx - 1, colHi - 1); ++c) box.Add(column[c - colLo]);
-    for (int k = k0; k < k1; ++k) {
-      if (k > k0) {
-        if (k + rx - 1 < colHi) box.Add(column[k + rx - 1 - colLo]);
-        if (k - rx - 1 >= colLo) box.Sub(column[k - rx - 1 - colLo]);
+      const bool in = j + ry - 1 < rowHi, out = j - ry - 1 >= rowLo;
+      if (in && out) {
+        slideRows(j + ry - 1, j - ry - 1);
+      } else if (in) {
+        addRow(j + ry - 1, 1);
+      } else if (out) {
+        addRow(j - ry - 1, -1);
       }
-      if (box.n == 0 || transparent(srow[sx + k])) continue;
-      const uint32_t rgb = Rgb(divide(box.r, box.n), divide(box.g, box.n), divide(box.b, box.n));
-      drow[x + k] = d3d ? (0xFF000000u | rgb) : KeepAlpha(drow[x + k], rgb);
     }
+    // prefix[i] sums the columns before colLo + i.
+    uint32_t* pr = prefix[0].data();
+    uint32_t* pg = prefix[1].data();
+    uint32_t* pb = prefix[2].data();
+    uint32_t* pn = prefix[3].data();
+    for (int i = 0; i < cols; ++i) {
+      pr[i + 1] = pr[i] + column[i].r;
+      pg[i + 1] = pg[i] + column[i].g;
+      pb[i + 1] = pb[i] + column[i].b;
+      pn[i + 1] = pn[i] + column[i].n;
+    }
+    const uint32_t* srow = src.Row32(sy + j) + sx;
+    uint32_t* drow = dst.Row32(y + j) + x;
+    auto average = [&](int k, int hi, int lo) {
+      const uint32_t n = pn[hi] - pn[lo];
+      if (n == 0 || transparent(srow[k])) return;
+      const uint32_t r = pr[hi] - pr[lo], g = pg[hi] - pg[lo], b = pb[hi] - pb[lo];
+      uint32_t rgb;
+      if (useReciprocal) {
+        const uint64_t m = reciprocal[n];
+        rgb = Rgb(static_cast<uint32_t>((r * m) >> 32), static_cast<uint32_t>((g * m) >> 32),
+                  static_cast<uint32_t>((b * m) >> 32));
+      } else {
+        rgb = Rgb(r / n, g / n, b / n);
+      }
+      drow[k] = d3d ? (0xFF000000u | rgb) : KeepAlpha(drow[k], rgb);
+    };
+    // Boxes wholly inside the columns; the others one by one.
+    const int inner0 = std::clamp(colLo + rx, k0, k1), inner1 = std::clamp(colHi - rx + 1, inner0, k1);
+    for (int k = k0; k < inner0; ++k) average(k, std::min(k + rx, colHi) - colLo, std::max(k - rx, colLo) - colLo);
+    if (useReciprocal) {
+      AverageInner(srow, drow, inner0, inner1, pr + rx - colLo, pr - rx - colLo, pg + rx - colLo, pg - rx - colLo,
+                   pb + rx - colLo, pb - rx - colLo, pn + rx - colLo, pn - rx - colLo, keyMask, keyValue, d3d);
+    } else {
+      for (int k = inner0; k < inner1; ++k) average(k, k + rx - colLo, k - rx - colLo);
+    }
+    for (int k = inner1; k < k1; ++k) average(k, std::min(k + rx, colHi) - colLo, std::max(k - rx, colLo) - colLo);
   }
 }
 

@@ -1,0 +1,37 @@
+#include "front/attempt_start.h"
+
+#include "app/globals.h"
+#include "data/data_context.h"
+#include "data/system/system_data.h"
+#include "front/progress.h"
+#include "front/replay.h"
+#include "front/replay_file.h"
+#include "platform/clock.h"
+#include "platform/crt_rand.h"
+#include "platform/messages.h"
+
+std::int32_t StartAttemptRecords(bool playback, bool loadStage, const std::string& stagePath,
+                                 cReplayStageSection& stage) {
+  std::int32_t seed;
+  if (!playback) {
+    seed = static_cast<std::int32_t>(timeGetTime());
+    if (CurrentData().systemData->m_bReplay) {
+      PrevStartProgress = StartProgress;
+      StartProgress = Progress;
+      PrevReplay.Assign(Replay);
+      Replay.Clear();
+      Replay.m_nSeed = seed;
+    }
+  } else {
+    if (loadStage && !LoadReplayFile(Replay, stagePath, stage, Progress)) PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
+    seed = Replay.m_nSeed;
+    Replay.RewindPlayback();
+  }
+  platform::srand(static_cast<unsigned>(seed));
+  return seed;
+}
+
+void ClearReplays() {
+  Replay.Clear();
+  PrevReplay.Clear();
+}

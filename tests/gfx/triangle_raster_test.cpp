@@ -1,0 +1,251 @@
+// The device's general triangles against the plain per-pixel formula kept
+// here: edge functions and weights in doubles at every pixel centre of the
+// bounding box, the top-left rule, point sampling with wrap addressing and
+// diffuse channels rounded to nearest. Every pixel must be identical, on
+// random triangles and on the awkward ones (centres exactly on edges,
+// texture coordinates exactly on texel boundaries, slivers, far vertices).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "media/gfx/soft_device.h"
+#include "media/gfx/soft_surface.h"
+#include "media/gfx/stage_combiner.h"
+
+using namespace softgfx;
+
+namespace {
+
+constexpr int kWidth = 64, kHeight = 48;
+
+void ReferenceTriangle(SoftSurface& target, SoftSurface* texture, const Combiner& comb, bool alphaBlend,
+                       const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) {
+  auto edge = [](const QuadVertex& p, const QuadVertex& q, double x, double y) {
+    return (static_cast<double>(q.x) - p.x) * (y - p.y) - (static_cast<double>(q.y) - p.y) * (x - p.x);
+  };
+  double area = edge(a, b, c.x, c.y);
+  if (area == 0) return;
+  const QuadVertex* v[3] = {&a, &b, &c};
+  if (area < 0) {
+    std::swap(v[1], v[2]);
+    area = -area;
+  }
+  auto owns = [](const QuadVertex& p, const QuadVertex& q) {
+    double dy = static_cast<double>(q.y) - p.y, dx = static_cast<double>(q.x) - p.x;
+    return (dy == 0 && dx < 0) || dy > 0;
+  };
+  bool own0 = owns(*v[1], *v[2]), own1 = owns(*v[2], *v[0]), own2 = owns(*v[0], *v[1]);
+  double minX = std::min({v[0]->x, v[1]->x, v[2]->x}), maxX = std::max({v[0]->x, v[1]->x, v[2]->x});
+  double minY = std::min({v[0]->y, v[1]->y, v[2]->y}), maxY = std::max({v[0]->y, v[1]->y, v[2]->y});
+  int px0 = std::max(0, static_cast<int>(std::ceil(minX)));
+  int px1 = std::min(target.Width() - 1, static_cast<int>(std::floor(maxX)));
+  int py0 = std::max(0, static_cast<int>(std::ceil(minY)));
+  int py1 = std::min(target.Height() - 1, static_cast<int>(std::floor(maxY)));
+  const bool textured = texture && texture->BitsPerPixel() == 32;
+  int tw = texture ? texture->Width() : 1, th = texture ? texture->Height() : 1;
+  for (int py = py0; py <= py1; ++py) {
+    std::uint32_t* dst = target.Row32(py);
+    for (int px = px0; px <= px1; ++px) {
+      double w0 = edge(*v[1], *v[2], px, py), w1 = edge(*v[2], *v[0], px, py), w2 = edge(*v[0], *v[1], px, py);
+      if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+      if ((w0 == 0 && !own0) || (w1 == 0 && !own1) || (w2 == 0 && !own2)) continue;
+      double l0 = w0 / area, l1 = w1 / area, l2 = w2 / area;
+      double u = l0 * v[0]->u + l1 * v[1]->u + l2 * v[2]->u;
+      double vv = l0 * v[0]->v + l1 * v[1]->v + l2 * v[2]->v;
+      std::uint32_t diffuse = 0;
+      for (int shift = 0; shift <= 24; shift += 8) {
+        double ch = l0 * Chan(v[0]->diffuse, shift) + l1 * Chan(v[1]->diffuse, shift) + l2 * Chan(v[2]->diffuse, shift);
+        diffuse |= static_cast<std::uint32_t>(Clamp255(static_cast<int>(std::lround(ch)))) << shift;
+      }
+      std::uint32_t texel = 0xFF000000u;
+      if (textured) {
+        int tx = Wrap(static_cast<std::int64_t>(std::floor(u * tw)), tw);
+        int ty = Wrap(static_cast<std::int64_t>(std::floor(vv * th)), th);
+        texel = texture->Row32(ty)[tx];
+      }
+      std::uint32_t s = comb.Apply(texel, diffuse);
+      dst[px] = alphaBlend ? Blend(s, dst[px]) : s;
+    }
+  }
+}
+
+TextureStage StageOf(int kind) {
+  TextureStage st;
+  switch (kind) {
+    case 0: st.nColorOp = D3DTOP_SELECTARG1; break;  // the texel as it is
+    case 1: st.nAlphaOp = D3DTOP_MODULATE; break;    // texture times diffuse
+    case 2:
+      st.nColorOp = D3DTOP_SELECTARG2;
+      st.nAlphaOp = D3DTOP_SELECTARG2;
+      break;  // the diffuse colour alone
+    case 3:
+      st.nColorOp = D3DTOP_ADD;
+      st.nAlphaOp = D3DTOP_MODULATE;
+      break;
+    case 4: st.nColorOp = D3DTOP_BLENDTEXTUREALPHA; break;
+    default:
+      st.nColorOp = D3DTOP_MODULATE2X;
+      st.nColorArg2 = D3DTA_TFACTOR;
+      break;
+  }
+  return st;
+}
+
+class TriangleCase {
+ public:
+  explicit TriangleCase(unsigned seed) : rng_(seed) {}
+
+  float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
+  int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  std::uint32_t Pixel() { return static_cast<std::uint32_t>(rng_()); }
+
+  // Draws the triangle on both rasterisers from the same random target and
+  // returns the number of differing pixels.
+  int Compare(const QuadVertex tri[3]) {
+    std::unique_ptr<SoftSurface> texture;
+    const int textureKind = Int(0, 5);
+    if (textureKind > 0) {
+      texture.reset(SoftSurface::Create(Int(1, 40), Int(1, 40), textureKind == 1 ? 8 : 32));
+      for (int y = 0; y < texture->Height(); ++y) {
+        for (int x = 0; x < texture->Width(); ++x) {
+          const std::uint32_t p = Pixel();
+          if (texture->BitsPerPixel() == 8) {
+            texture->Row8(y)[x] = static_cast<std::uint8_t>(p);
+          } else {
+            // Mostly opaque or clear, as pictures are.
+            const int a = Int(0, 3);
+            texture->Row32(y)[x] = a == 0 ? (p & 0xFFFFFF) : a == 1 ? p : (p | 0xFF000000u);
+          }
+        }
+      }
+    }
+    SoftDevice device(SoftSurface::Create(kWidth, kHeight, 32));
+    SoftSurface* target = device.BackBuffer();
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) target->Row32(y)[x] = Pixel();
+    }
+    std::unique_ptr<SoftSurface> expected(SoftSurface::Create(kWidth, kHeight, 32));
+    expected->CopyFrom(*target);
+
+    device.stage = StageOf(Int(0, 5));
+    device.textureFactor = Pixel();
+    device.alphaBlend = Int(0, 1) != 0;
+    device.SetTexture(texture.get());
+    device.DrawTriangleStrip(tri, 1);
+    ReferenceTriangle(*expected, texture.get(), Combiner{device.stage, device.textureFactor}, device.alphaBlend,
+                      tri[0], tri[1], tri[2]);
+    int differ = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) differ += target->Row32(y)[x] != expected->Row32(y)[x];
+    }
+    return differ;
+  }
+
+  void Diffuse(QuadVertex tri[3]) {
+    const std::uint32_t shared = Int(0, 3) == 0 ? 0xFFFFFFFFu : Pixel();
+    const bool flat = Int(0, 1) != 0;
+    for (int i = 0; i < 3; ++i) tri[i].diffuse = flat ? shared : Pixel();
+  }
+
+  std::mt19937 rng_;
+};
+
+QuadVertex Vertex(float x, float y, float u, float v) { return QuadVertex{x, y, 0, 1, 0, u, v}; }
+
+TEST(TriangleRaster, RandomTrianglesMatchTheFormula) {
+  for (unsigned seed = 1; seed <= 1500; ++seed) {
+    TriangleCase t(seed);
+    QuadVertex tri[3];
+    for (QuadVertex& p : tri) p = Vertex(t.Uniform(-20, 84), t.Uniform(-20, 68), t.Uniform(-2, 3), t.Uniform(-2, 3));
+    t.Diffuse(tri);
+    ASSERT_EQ(0, t.Compare(tri)) << "seed " << seed;
+  }
+}
+
+// Corners of rotated rectangles as the rotation effect makes them: pixel
+// centres offset by -0.5, texture coordinates spanning the picture.
+TEST(TriangleRaster, RotatedQuadsMatchTheFormula) {
+  for (unsigned seed = 1; seed <= 400; ++seed) {
+    TriangleCase t(seed);
+    const double theta = t.Int(0, 359) * 0.017453292519943295;
+    const float s = static_cast<float>(std::sin(theta)), c = static_cast<float>(std::cos(theta));
+    const int w = t.Int(1, 60), h = t.Int(1, 50);
+    const float aw = static_cast<float>(t.Int(w, 64)), ah = static_cast<float>(t.Int(h, 64));
+    const int cx = t.Int(0, kWidth), cy = t.Int(0, kHeight);
+    const int cornerX[4] = {-w / 2, -w / 2, w - w / 2, w - w / 2}, cornerY[4] = {-h / 2, h - h / 2, -h / 2, h - h / 2};
+    QuadVertex quad[4];
+    for (int k = 0; k < 4; ++k) {
+      const float dx = static_cast<float>(cornerX[k]), dy = static_cast<float>(cornerY[k]);
+      quad[k] = Vertex(static_cast<float>(cx - 0.5 + (dx * c - dy * s)), static_cast<float>(cy - 0.5 + (dx * s + dy * c)),
+                       k < 2 ? 0.0f : w / aw, k % 2 == 0 ? 0.0f : h / ah);
+    }
+    t.Diffuse(quad);
+    quad[3].diffuse = quad[1].diffuse;
+    ASSERT_EQ(0, t.Compare(quad)) << "seed " << seed;
+    ASSERT_EQ(0, t.Compare(quad + 1)) << "seed " << seed;
+  }
+}
+
+// Vertices on the half-pixel grid put centres exactly on edges (the fill
+// rule decides) and texture coordinates on texel edges put sampling points
+// exactly on boundaries, where only the formula knows the answer.
+TEST(TriangleRaster, GridAlignedTrianglesMatchTheFormula) {
+  for (unsigned seed = 1; seed <= 1500; ++seed) {
+    TriangleCase t(seed);
+    QuadVertex tri[3];
+    const float step = t.Int(0, 1) ? 0.5f : 1.0f;
+    for (QuadVertex& p : tri) {
+      p = Vertex(t.Int(-10, 150) * step - 0.5f, t.Int(-10, 110) * step - 0.5f, t.Int(-8, 40) / 8.0f,
+                 t.Int(-8, 40) / 8.0f);
+    }
+    if (t.Int(0, 2) == 0) tri[2].y = tri[t.Int(0, 1)].y;  // a horizontal edge
+    if (t.Int(0, 2) == 0) tri[1].x = tri[0].x;            // a vertical edge
+    t.Diffuse(tri);
+    ASSERT_EQ(0, t.Compare(tri)) << "seed " << seed;
+  }
+}
+
+TEST(TriangleRaster, AwkwardTrianglesMatchTheFormula) {
+  for (unsigned seed = 1; seed <= 750; ++seed) {
+    TriangleCase t(seed);
+    QuadVertex tri[3];
+    switch (seed % 5) {
+      case 0: {  // slivers: nearly collinear
+        const float x = t.Uniform(-10, 70), y = t.Uniform(-10, 60), dx = t.Uniform(-80, 80), dy = t.Uniform(-60, 60);
+        const float e = t.Uniform(-0.01f, 0.01f);
+        tri[0] = Vertex(x, y, 0, 0);
+        tri[1] = Vertex(x + dx, y + dy, 1, 0.5f);
+        tri[2] = Vertex(x + dx * 0.5f + e, y + dy * 0.5f - e, 0.25f, 1);
+        break;
+      }
+      case 1:  // far vertices around the target
+        for (QuadVertex& p : tri) {
+          p = Vertex(t.Uniform(-1e6f, 1e6f), t.Uniform(-1e6f, 1e6f), t.Uniform(-100, 100), t.Uniform(-100, 100));
+        }
+        break;
+      case 2:  // tiny triangles with large texture coordinates
+        for (QuadVertex& p : tri) {
+          p = Vertex(t.Uniform(20, 22), t.Uniform(20, 22), t.Uniform(-1e4f, 1e4f), t.Uniform(-1e4f, 1e4f));
+        }
+        break;
+      case 3: {  // within one column, steep texture coordinates
+        const float x = static_cast<float>(t.Int(0, 63));
+        tri[0] = Vertex(x, t.Uniform(-10, 20), t.Uniform(-1e4f, 1e4f), 0);
+        tri[1] = Vertex(x + t.Uniform(0, 0.001f), t.Uniform(20, 60), t.Uniform(-1e4f, 1e4f), 1);
+        tri[2] = Vertex(x, t.Uniform(20, 60), t.Uniform(-1e4f, 1e4f), 0.5f);
+        break;
+      }
+      default:  // one texture coordinate everywhere
+        for (QuadVertex& p : tri) p = Vertex(t.Uniform(-20, 84), t.Uniform(-20, 68), 0.5f, t.Int(0, 1) ? 0.0f : 0.25f);
+        break;
+    }
+    t.Diffuse(tri);
+    ASSERT_EQ(0, t.Compare(tri)) << "seed " << seed;
+  }
+}
+
+}  // namespace
