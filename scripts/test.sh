@@ -34,7 +34,7 @@ cmake -S . -B "$TSAN_BUILD" -G Ninja \
   -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DQM_TSAN=ON -DQM_TESTS=ON -DQM_BENCH=OFF
 cmake --build "$TSAN_BUILD" -j "$JOBS" --target test_shell
-TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" "$TSAN_BUILD/tests/test_shell"
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/tsan.supp" "$TSAN_BUILD/tests/test_shell"
 
 # Fuzz targets, each for FUZZ_SECONDS, starting from its seed corpus when it has one.
 shopt -s nullglob

@@ -61,6 +61,8 @@ struct FpsRing {
 
 }  // namespace
 
+bool HasSceneFactory(int kind) { return ValidKind(kind) && sceneFactories[kind] != nullptr; }
+
 void SetSceneFactory(int kind, SceneFactory factory) {
   if (ValidKind(kind)) sceneFactories[kind] = factory;
 }

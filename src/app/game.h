@@ -66,6 +66,7 @@ extern DWORD FrameTimeMs;
 // The scene classes of each kind plug in here (their subsystems register
 // them at start); a kind without one gets no scene and its frames run none.
 void SetSceneFactory(int kind, SceneFactory factory);
+bool HasSceneFactory(int kind);
 
 // Runs `body`; a thrown text (const char*, std::string or an exception)
 // goes to ErrorLogClose, which posts WM_CLOSE. Returns false when one was thrown.

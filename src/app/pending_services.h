@@ -17,7 +17,10 @@ bool LoadHueTables(int colourSet);   // the blend table, the palette reloaded an
 // Front end and stage play.
 int RunNameEntryDialog();
 int RunFileSelectDialog(int mode, std::string& path);
+// Until the front end lands: loads the stage file into the live stage only.
 bool StartSessionFromStageFile(const std::string& path, int resolve);
+// Until the title scene exists: the title's menu music, as its start plays it.
+void PlayTitleMusicWithoutTitleScene();
 void SetLiveStagePath(const std::string& path);
 void RequestStageQuit();             // the quit-request flag of the stage-play scene
 void SetStageFps(int fps);           // the frames-per-second field of the stage-play scene

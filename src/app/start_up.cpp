@@ -1,8 +1,14 @@
 #include "app/start_up.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "app/boot_data.h"
+#include "app/colour_cycle.h"
 #include "app/game.h"
+#include "app/hook.h"
+#include "app/path_helpers.h"
+#include "app/start_dialog.h"
 #include "app/globals.h"
 #include "app/input.h"
 #include "app/key_config.h"
@@ -14,7 +20,17 @@
 #include "app/timing.h"
 #include "app/window_data.h"
 #include "app/system_report.h"
+#include "data/data_context.h"
+#include "data/database/database.h"
+#include "data/event/param_catalogue.h"
+#include "data/palette/palette.h"
+#include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
+#include "data/tables/cmd_tables.h"
+#include "data/tables/path_table.h"
+#include "data/worldmap/world_map.h"
+#include "front/option_data.h"
+#include "media/font/font.h"
 #include "media/gfx/gfx.h"
 #include "platform/video_window.h"
 #include "media/music/bgm.h"
@@ -44,7 +60,8 @@ int PlaceFromWindowData(int showCommand) {
   if (!SystemIni.WindowMode || !WindowData.LoadFile(kWindowDataPath)) return showCommand;
   MainWindow.SetWindowPos(WindowData.m_nX, WindowData.m_nY);
   if (SystemIni.Direct3D == 1 && SystemIni.WindowMode == 2) {
-    MainWindow.SetClientSize(WindowData.m_nWidth, WindowData.m_nHeight);
+    // A damaged file must not make the window vanish or outgrow its limits.
+    MainWindow.SetClientSize(std::clamp(WindowData.m_nWidth, 100, 640), std::clamp(WindowData.m_nHeight, 100, 480));
   }
   return WindowData.m_nMaximised == 1 ? SW_MAXIMIZE : showCommand;
 }
@@ -111,6 +128,71 @@ bool StartDevice(int windowFlag, int showCommand) {
   return false;
 }
 
+// The palette from the colour table of surface 0's bitmap, and the
+// transparent colour.
+bool LoadPaletteAndTransparentColour() {
+  if (!DDLoadPaletteFromFile(Palette, SurfaceInfoTable[0].szFileName, 0)) {
+    ErrorLog("DDLoadPaletteFromFile失敗");
+    return false;
+  }
+  std::memcpy(PaletteBase, Palette, sizeof Palette);
+  const BYTE* colour = SystemData.m_byTransparent;
+  if (!SystemData.m_bFullColour || DDConfig.nBpp == 16) {
+    if (!DDSetTransmit(SurfaceInfoTable[0].szFileName)) {
+      ErrorLog("DDSetTransmit失敗");
+      return false;
+    }
+    if (SystemData.m_bFullColour) {
+      RGBTRIPLE key{colour[2], colour[1], colour[0]};
+      if (lpDTCon) lpDTCon->rgbSourceKey = key;
+      if (lpDDCon) lpDDCon->rgbSourceKey = key;
+    }
+  } else {
+    DDSetTransmit(colour[0], colour[1], colour[2]);
+  }
+  return true;
+}
+
+bool CreateProgramFonts() {
+  const int face = std::clamp(SystemData.m_nFontFace, 0, kFontFaceCount - 1);
+  for (FONTINFO& info : FontInfoTable) {
+    std::snprintf(info.szFace, sizeof info.szFace, "%s", FontNameTable[face]);
+    if (info.nCacheMode == 2) info.nCacheMode = SystemIni.Direct3D == 1 ? SystemIni.D3D_FontCache : SystemIni.DD_FontCache;
+  }
+  if (!CreateFonts(FontTable, FontInfoTable, FONT_COUNT)) return false;
+  FontTable[1].m_bLetter = SystemData.m_bFontLetters;
+  FontTable[1].m_bCentered = SystemData.m_nFontOption;
+  return CreateDigitSurfaces(DigitSurfaces, DigitSurfaceInfo, FONT_COUNT, FontTable, FontInfoTable) != 0;
+}
+
+// Bank entries 0 to 16 are the program's own sounds; Sound.dat entry n is
+// bank entry n + 16.
+void FillSoundTables() {
+  const std::vector<cEdSound>& sounds = GameDatabase.sounds;
+  const size_t count = sounds.size() + 16;
+  SoundBank.assign(count, DSSOUNDDATA{});
+  SoundInfoTable.assign(count, DSSOUNDINFO{});
+  for (size_t i = 0; i < count; ++i) {
+    DSSOUNDINFO& info = SoundInfoTable[i];
+    const std::string* file = nullptr;
+    if (i <= 16) {
+      if (i < SystemData.m_vecSystemSound.size()) file = &SystemData.m_vecSystemSound[i];
+    } else {
+      file = &sounds[i - 16].file;
+    }
+    std::snprintf(info.file, sizeof info.file, "%s", file ? file->c_str() : "");
+    info.copies = 1;
+    info.volume = 0;
+    info.flag = 1;
+  }
+}
+
+bool LoadOrReport(cRecord& record, const char* path, const char* messageUtf8) {
+  if (record.LoadFile(path)) return true;
+  GameLogMsg(Sjis(messageUtf8).c_str(), path);
+  return false;
+}
+
 }  // namespace
 
 bool InitGame(const std::string& commandLine, int showCommand) {
@@ -119,9 +201,25 @@ bool InitGame(const std::string& commandLine, int showCommand) {
   CurrentVersion = kDataVersion;
   StripCR = 1;
   FileTooNew = 0;
+  BuildParamCatalogue();
+  GameDataContext().flags.testPlay = TestPlay != 0;
+  SetKindToCodeTitleChoice([] { return Game.m_nTitleChoice; });
 
+  if (!CreateDefaultData(MainWindow.Handle())) {
+    GameLogMsg("%s", Sjis("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。").c_str());
+    return false;
+  }
   for (const char* folder : kFolders) platform::MakeDirectory(folder);
   ResetStopwatch();
+
+  if (!GameDatabase.Load()) {
+    GameLogMsg("%s", Sjis("データベースの読み込みに失敗…").c_str());
+    return false;
+  }
+  PrepareDatabaseTables(GameDatabase, GamePreparedTables);
+  GameLog("Database : %s", "ok");
+  if (!LoadOrReport(SystemData, PathTable[kPathSystem], "%s の読み込みに失敗…")) return false;
+  GameLog("System : %s", PathTable[kPathSystem]);
 
   const std::vector<cIniKey>& keys = SystemData.m_vecIniKey;
   SetSystemIniDefaults(SystemIni, keys);
@@ -130,14 +228,23 @@ bool InitGame(const std::string& commandLine, int showCommand) {
     SetSystemIniDefaults(SystemIni, keys);
   }
 
-  if (!commandLine.empty()) {
-    const size_t length = std::min(commandLine.size(), sizeof SystemIni.FreeStage - 1);
-    std::memcpy(SystemIni.FreeStage, commandLine.data(), length);
-    SystemIni.FreeStage[length] = '\0';
+  if (SystemIni.Direct3D >= 2) {
+    BootData.LoadFile(PathTable[kPathBoot]);
+    if (!BootData.m_nDontAsk) {
+      // The dialog is drawn inside the program's window: show it (black) first.
+      ShowWindow(MainWindow.Handle(), showCommand);
+      if (!RunStartDialog()) return false;
+    }
+    SystemIni.Direct3D = BootData.m_nDrawing == 1 ? 1 : 0;
   }
 
-  // Until the start-up dialog exists, "ask" takes the dialog's default choice, Direct3D.
-  if (SystemIni.Direct3D >= 2) SystemIni.Direct3D = 1;
+  if (!commandLine.empty()) {
+    if (commandLine.size() >= sizeof SystemIni.FreeStage) {
+      GameLog("Command line too long (%zu characters), no stage taken from it", commandLine.size());
+    } else {
+      std::memcpy(SystemIni.FreeStage, commandLine.c_str(), commandLine.size() + 1);
+    }
+  }
 
   Game.m_nFrameRate = 60;
   Game.m_nFadeSpeed = 10;
@@ -152,6 +259,12 @@ bool InitGame(const std::string& commandLine, int showCommand) {
 
   if (SystemIni.Bpp == 8) SystemIni.DD_VideoStretch = 0;
   if (!StartDevice(windowFlag, showCommand)) return false;
+  if (SystemIni.Direct3D == 1 && lpDTCon) {
+    lpDTCon->strMessage = Sjis(
+        "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\n"
+        "System.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。");
+    LinkSurfaceTables();
+  }
   platform::AttachVideo(MainWindow.Handle(), SystemIni.VSync != 0);
 
   const int show = PlaceFromWindowData(showCommand);
@@ -160,23 +273,78 @@ bool InitGame(const std::string& commandLine, int showCommand) {
   } else {
     ShowWindow(MainWindow.Handle(), windowFlag ? show : SW_MAXIMIZE);
   }
+  WriteModeReport(1);
   ErrorLog(Sjis("DDInit成功").c_str());
 
+  if (!LoadPaletteAndTransparentColour()) return false;
+  ErrorLog("1");
   if (SystemIni.Direct3D != 1) {
     PresentByBlit = windowFlag || SystemIni.VSync == 0 ||
                     (lpDD && lpDD->nMonitorFrequency < Game.m_nFrameRate);
   }
+  static const int kSystemSurfaces[] = {1, 50};
+  if (!DDLoadSurfaces(SurfaceTable, kSystemSurfaces, 2)) return false;
+  GameLog("Bitmaps : %s", "ok");
+  if (!CreateProgramFonts()) return false;
+  ErrorLog("3");
+  GameLog("Fonts : %s", FontTable[0].m_lpFace ? FontTable[0].m_lpFace : "");
 
   for (cInput& input : InputVector) input.InitButtonMasks();
-  if (!ReadKeyConfig("user_data\\KeyConfig.dat", KeyConfig)) DefaultKeyConfig(KeyConfig);
+  if (!ReadKeyConfig(PathTable[kPathKeyConfig], KeyConfig)) DefaultKeyConfig(KeyConfig);
+
+  OptionData.LoadFile(PathTable[kPathOption]);
+  OptionData.ClampToTables();
+  if (SystemIni.Bpp == 8 && !LoadHuePalette(OptionData.m_nColourSet)) return false;
+
+  if (OptionData.m_nMusic) BgmManager.Init(1, BgmOggTable, BgmMidiTable, kBgmSlotCount);
+  FillSoundTables();
+  if (!DS_Init(g_hwnd, 22050, 8, 1)) {
+    ErrorLog(Sjis("DS_Init失敗！").c_str());
+    return false;
+  }
+  ErrorLog("DSCreate");
+  DSCreate(&SoundBank, &SoundInfoTable, DSVolumeSteps[OptionData.m_nVolume]);
+  GameLog("Sounds : %zu", SoundBank.size());
+
+  if (!LoadOrReport(WorldMap, PathTable[kPathWorldMap], "%s のロードに失敗！")) return false;
+  if (!LoadOrReport(CommonPalette, PathTable[kPathCommonPalette], "%s のロードに失敗！")) return false;
+  ErrorLog("4");
+  GameLog("WorldMap : %s", PathTable[kPathWorldMap]);
+  GameLog("CommonPalette : %s", PathTable[kPathCommonPalette]);
+
+  if (SystemIni.FreeStage[0]) {
+    std::string stage;
+    if (!FindLatestNumbered(stage, SystemIni.FreeStage, kStageExtension) || !platform::FileExists(stage)) {
+      GameLogErr(Sjis("「%s」の読み込みに失敗しました！").c_str(), SystemIni.FreeStage);
+      SystemIni.FreeStage[0] = '\0';
+      return true;
+    }
+    StartupStage = 1;
+    std::snprintf(SystemIni.FreeStage, sizeof SystemIni.FreeStage, "%s", stage.c_str());
+    if (!StartSessionFromStageFile(SystemIni.FreeStage, 1)) return false;
+    Game.m_nPlayMode = 2;
+    Game.m_nTitleChoice = 3;
+    Game.m_nRankingOn = 1;
+    Game.m_nKind = kSceneStage;
+    Game.m_nKindLeft = 0;
+    GameLog("Stage : %s", SystemIni.FreeStage);
+  }
   return true;
 }
 
 void ExitGame() {
+  if (DDStarted) {
+    if (FontTable[0].m_lpFastFont_FullAdd) GameLog("Font10 : %d", FontTable[0].CachedFullCount());
+    if (FontTable[1].m_lpFastFont_FullAdd) GameLog("Font16 : %d", FontTable[1].CachedFullCount());
+  }
   timeEndPeriod(1);
   DS_Release();
   BgmManager.Release();
   Game.DeleteScenes();
+  for (int i = 0; i < FONT_COUNT; ++i) {
+    FontTable[i].Release();
+    DDReleaseSurface(&DigitSurfaces[i]);
+  }
   if (DDStarted) {
     if (DDConfig.nWindowMode) {
       DDEnd();
@@ -184,4 +352,5 @@ void ExitGame() {
       DDReleaseAll();
     }
   }
+  UnhookKeyboard();
 }

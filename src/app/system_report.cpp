@@ -4,6 +4,7 @@
 
 #include "app/format.h"
 #include "app/log.h"
+#include "media/gfx/gfx_device.h"
 #include "platform/files.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
@@ -88,3 +89,11 @@ std::string SystemReportText(const SystemReportFacts& f) {
 }
 
 bool WriteSystemReport() { return GameLogWrite(SystemReportText(GatherSystemReportFacts())); }
+
+bool WriteModeReport(int /*formatTable*/) {
+  std::string text = DDConfig.nWindowMode ? "Mode : Window\n" : "Mode : Fullscreen\n";
+  AppendFormat(text, "Bpp : %d\n", DDConfig.nBpp);
+  // The software renderer has no video memory or device capabilities to list.
+  if (!bUseD3D && lpDD) AppendFormat(text, "RR : %u\n", static_cast<unsigned>(lpDD->nMonitorFrequency));
+  return GameLogWrite(text);
+}

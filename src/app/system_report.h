@@ -56,3 +56,6 @@ SystemReportFacts GatherSystemReportFacts();
 std::string SystemReportText(const SystemReportFacts& facts);
 // Appends the report to the game log; false when it cannot be written.
 bool WriteSystemReport();
+// The second part, after the graphics device has started: mode, depth,
+// and the monitor rate with DirectDraw.
+bool WriteModeReport(int formatTable);

@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "app/log.h"
 #include "app/main_window.h"
+#include "app/pending_services.h"
 #include "app/start_up.h"
 #include "app/system_report.h"
 #include "app/thread.h"
@@ -122,6 +123,7 @@ int WinMain(int argc, char** argv) {
   }
 
   Running = 1;
+  PlayTitleMusicWithoutTitleScene();
   thGame.Start(GameLoop, nullptr);
   thGame.PingUntilAccepted();
 

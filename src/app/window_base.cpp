@@ -15,6 +15,12 @@ int previousRightHeld = 0;
 
 LRESULT cWindowBase::WindowProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
+void cWindowBase::SetResource(WORD resourceId, HWND parent, cWindowRegistry* registry) {
+  m_wResourceId = resourceId;
+  m_hParent = parent;
+  m_lpRegistry = registry;
+}
+
 LRESULT cWindowBase::OnMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   m_hWnd = hwnd;
   if (msg == WM_COMMAND) {

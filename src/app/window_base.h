@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/win_types.h"
 
@@ -24,6 +25,8 @@ constexpr int kMouseHeld = 1;
 constexpr int kMousePressed = 2;
 constexpr int kMouseReleased = 4;
 
+class cWindowRegistry;
+
 class cWindowBase {
  public:
   virtual ~cWindowBase() = default;
@@ -35,6 +38,9 @@ class cWindowBase {
   virtual LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   virtual void OnCommand(WPARAM, LPARAM) {}
   virtual void OnPaint() {}
+
+  // The dialog template, the owner window and the registry of a dialog.
+  void SetResource(WORD resourceId, HWND parent, cWindowRegistry* registry);
 
   void SetClientRect(int width, int height, int minWidth, int minHeight, int maxWidth,
                      int maxHeight, DWORD style, int hasMenu, int hasToolBar, int hasStatusBar,
@@ -59,6 +65,13 @@ class cWindowBase {
   const SIZE& WindowSize() const { return m_WindowSize; }
   DWORD Style() const { return m_dwStyle; }
   const MouseState& Mouse() const { return m_Mouse; }
+  int PosX() const { return m_nPosX; }
+  int PosY() const { return m_nPosY; }
+  int FrameLeft() const { return m_nFrameLeft; }
+  int FrameTop() const { return m_nFrameTop; }
+  WORD ResourceId() const { return m_wResourceId; }
+  HWND Parent() const { return m_hParent; }
+  cWindowRegistry* Registry() const { return m_lpRegistry; }
 
   int m_nDialog = 0;
   int m_nStoredX = -1000;  // -1000 in either coordinate: no stored position
@@ -66,6 +79,11 @@ class cWindowBase {
 
  protected:
   HWND m_hWnd = nullptr;
+  WORD m_wResourceId = 0;
+  HWND m_hParent = nullptr;
+  // The static procedure given to the system; it forwards to WindowProc.
+  WNDPROC m_lpWndProc = nullptr;
+  cWindowRegistry* m_lpRegistry = nullptr;
   int m_nPosX = 0;
   int m_nPosY = 0;
   RECT m_rcDrawArea{};

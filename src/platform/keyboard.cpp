@@ -129,4 +129,8 @@ void SetScriptedKeys(const bool (&held)[256]) {
   for (int vk = 0; vk < 256; ++vk) scriptedDown[vk].store(held[vk]);
 }
 
+void SetKeyDownForTest(int vk, bool down) {
+  if (vk >= 0 && vk < 256) scriptedDown[vk].store(down);
+}
+
 }  // namespace platform

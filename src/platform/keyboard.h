@@ -27,4 +27,7 @@ void ReleaseAllKeys();
 // The keys held by scripted input, replacing the previous set.
 void SetScriptedKeys(const bool (&held)[256]);
 
+// Tests: one key held (or not) as scripted input holds it.
+void SetKeyDownForTest(int virtualKey, bool down);
+
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/video_window.h"
+#include "platform/dialog_box.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
@@ -19,6 +20,8 @@ namespace {
 struct AppWindow {
   SDL_Window* sdl = nullptr;
   std::unique_ptr<platform::VideoWindow> video;
+  // Shows dialogs before the game's video is attached.
+  std::unique_ptr<platform::VideoWindow> pictures;
   WNDPROC proc = nullptr;
   DWORD style = 0;
   std::string className;
@@ -66,6 +69,7 @@ LRESULT AppWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_DESTROY) {
     if (AppWindow* gone = Find(hwnd)) {
       gone->video.reset();
+      gone->pictures.reset();
       if (gone->sdl) SDL_DestroyWindow(gone->sdl);
       windows.erase(hwnd);
     }
@@ -153,7 +157,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
 
 BOOL SetWindowPos(HWND hwnd, int x, int y, int width, int height) {
   AppWindow* w = Find(hwnd);
-  if (!w) return FALSE;
+  if (!w) return platform::DialogSetWindowPos(hwnd, x, y) ? TRUE : FALSE;
   Borders b = BordersOf(*w);
   if (width > 0 && height > 0) {
     SDL_SetWindowSize(w->sdl, std::max(1, width - b.left - b.right), std::max(1, height - b.top - b.bottom));
@@ -169,7 +173,8 @@ BOOL SetWindowPos(HWND hwnd, int x, int y, int width, int height) {
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   AppWindow* w = Find(hwnd);
-  if (!w || !rect) return FALSE;
+  if (!w) return platform::DialogGetWindowRect(hwnd, rect) ? TRUE : FALSE;
+  if (!rect) return FALSE;
   int x = 0, y = 0, cw = 0, ch = 0;
   SDL_GetWindowPosition(w->sdl, &x, &y);
   SDL_GetWindowSize(w->sdl, &cw, &ch);
@@ -180,28 +185,40 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
   AppWindow* w = Find(hwnd);
-  if (!w || !rect) return FALSE;
+  if (!w) return platform::DialogGetClientRect(hwnd, rect) ? TRUE : FALSE;
+  if (!rect) return FALSE;
   int cw = 0, ch = 0;
   SDL_GetWindowSize(w->sdl, &cw, &ch);
   *rect = RECT{0, 0, cw, ch};
   return TRUE;
 }
 
+namespace {
+// The screen position of a window's client area (a dialog's too).
+bool ClientOrigin(HWND hwnd, int& x, int& y) {
+  if (AppWindow* w = Find(hwnd)) {
+    SDL_GetWindowPosition(w->sdl, &x, &y);
+    return true;
+  }
+  POINT origin;
+  if (!platform::DialogClientOrigin(hwnd, &origin)) return false;
+  x = origin.x;
+  y = origin.y;
+  return true;
+}
+}  // namespace
+
 BOOL ClientToScreen(HWND hwnd, POINT* point) {
-  AppWindow* w = Find(hwnd);
-  if (!w || !point) return FALSE;
   int x = 0, y = 0;
-  SDL_GetWindowPosition(w->sdl, &x, &y);
+  if (!point || !ClientOrigin(hwnd, x, y)) return FALSE;
   point->x += x;
   point->y += y;
   return TRUE;
 }
 
 BOOL ScreenToClient(HWND hwnd, POINT* point) {
-  AppWindow* w = Find(hwnd);
-  if (!w || !point) return FALSE;
   int x = 0, y = 0;
-  SDL_GetWindowPosition(w->sdl, &x, &y);
+  if (!point || !ClientOrigin(hwnd, x, y)) return FALSE;
   point->x -= x;
   point->y -= y;
   return TRUE;
@@ -219,7 +236,7 @@ BOOL IsIconic(HWND hwnd) {
 
 BOOL SetWindowTextA(HWND hwnd, std::string_view title) {
   AppWindow* w = Find(hwnd);
-  if (!w) return FALSE;
+  if (!w) return platform::SetControlText(hwnd, title) ? TRUE : FALSE;
   w->title.assign(title);
   SDL_SetWindowTitle(w->sdl, platform::Cp932ToUtf8(title).c_str());
   return TRUE;
@@ -227,7 +244,8 @@ BOOL SetWindowTextA(HWND hwnd, std::string_view title) {
 
 LONG GetWindowLongA(HWND hwnd, int index) {
   AppWindow* w = Find(hwnd);
-  if (!w || index != GWL_STYLE) return 0;
+  if (index != GWL_STYLE) return 0;
+  if (!w) return static_cast<LONG>(platform::DialogStyle(hwnd));
   return static_cast<LONG>(w->style);
 }
 
@@ -277,6 +295,11 @@ BOOL GetCursorPos(POINT* point) {
   SDL_GetGlobalMouseState(&x, &y);
   *point = POINT{x, y};
   return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || platform::IsHeadless()) return FALSE;
+  return SDL_WarpMouseGlobal(x, y) == 0 ? TRUE : FALSE;
 }
 
 HWND FindWindowA(const char* className, const char* title) {
@@ -345,8 +368,10 @@ bool PumpWindowEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     any = true;
+    if (event.type != SDL_QUIT && RouteEventToDialog(&event)) continue;
     switch (event.type) {
       case SDL_QUIT: {
+        if (RouteEventToDialog(&event)) break;
         for (auto& [hwnd, w] : windows) PostMessageA(hwnd, WM_CLOSE, 0, 0);
         break;
       }
@@ -426,6 +451,7 @@ void WaitWindowMessage() {
 void AttachVideo(HWND hwnd, bool vsync) {
   AppWindow* w = Find(hwnd);
   if (!w || IsHeadless()) return;
+  w->pictures.reset();  // one renderer per window
   w->video = std::make_unique<VideoWindow>(w->sdl, vsync);
 }
 
@@ -433,6 +459,17 @@ void ShowPresentedFrames() {
   for (auto& [hwnd, w] : windows) {
     if (w.video && (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_SHOWN)) w.video->ShowPending();
   }
+}
+
+void ShowWindowPicture(HWND hwnd, const std::uint32_t* argb, int width, int height) {
+  AppWindow* w = Find(hwnd);
+  if (!w || IsHeadless() || !(SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN)) return;
+  if (w->video) {
+    w->video->ShowFrame(argb, width, height);
+    return;
+  }
+  if (!w->pictures) w->pictures = std::make_unique<VideoWindow>(w->sdl, false);
+  w->pictures->ShowFrame(argb, width, height);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 // stored position puts the window back where it was.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/messages.h"
@@ -81,6 +82,7 @@ LONG SetWindowLongA(HWND hwnd, int index, LONG value);
 int GetSystemMetrics(int index);
 BOOL SystemParametersInfoA(UINT action, UINT param, void* out, UINT winIni);
 BOOL GetCursorPos(POINT* point);
+BOOL SetCursorPos(int x, int y);
 // A window of this process with that class (and title, unless null).
 HWND FindWindowA(const char* className, const char* title);
 
@@ -111,5 +113,10 @@ void AttachVideo(HWND hwnd, bool vsync);
 
 // Shows the newest frame the drawing thread presented, if any.
 void ShowPresentedFrames();
+
+// Shows a picture of the frame's size in the window now (the dialogs drawn
+// over the last frame); before the video is attached the window gets a
+// renderer of its own for it. Nothing headless or while hidden.
+void ShowWindowPicture(HWND hwnd, const std::uint32_t* argb, int width, int height);
 
 }  // namespace platform

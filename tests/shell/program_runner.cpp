@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <mutex>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -24,6 +26,38 @@ std::string ProgramPath() {
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+namespace {
+
+std::string SampleGameFolder() {
+  static std::once_flag once;
+  static std::string folder;
+  std::call_once(once, [] {
+    char pattern[] = "/tmp/qm_sample_XXXXXX";
+    if (!::mkdtemp(pattern)) return;
+    folder = pattern;
+    const std::string command = std::string(QM_MAKE_SAMPLE_PATH) + " " + folder + " > /dev/null";
+    if (std::system(command.c_str()) != 0) folder.clear();
+    std::atexit([] {
+      std::error_code ec;
+      if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    });
+  });
+  return folder;
+}
+
+}  // namespace
+
+void CopySampleGame(const std::string& folder, bool firstRun) {
+  namespace fs = std::filesystem;
+  const std::string sample = SampleGameFolder();
+  std::error_code ec;
+  for (const char* part : {"default", "bmp", "wave", "bgm", "System.ini"}) {
+    fs::copy(sample + "/" + part, folder + "/" + part, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+             ec);
+  }
+  if (!firstRun) fs::copy(sample + "/default", folder + "/data", fs::copy_options::recursive, ec);
 }
 
 ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::vector<std::string>& env,

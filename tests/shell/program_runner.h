@@ -39,4 +39,9 @@ class ProgramRun {
 std::string ProgramPath();
 std::string ReadFile(const std::string& path);
 
+// Puts the sample game (written once per test run by the sample-game tool)
+// into the folder: default\, bmp\, wave\, bgm\ and System.ini, and data\
+// too unless `firstRun` (then the program offers to create it).
+void CopySampleGame(const std::string& folder, bool firstRun = false);
+
 }  // namespace shelltest

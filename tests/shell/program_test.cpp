@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -22,6 +23,7 @@
 
 namespace {
 
+using shelltest::CopySampleGame;
 using shelltest::ProgramRun;
 using shelltest::ReadFile;
 
@@ -49,6 +51,7 @@ bool WaitForOwner(const qmtest::TempDir& dir, pid_t pid) {
 
 TEST(Program, HeadlessRunOfAFixedNumberOfFramesEndsCleanly) {
   qmtest::TempDir dir;
+  CopySampleGame(dir.path());
   ProgramRun run({}, BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=300"}),
                  dir.path() + "/err.txt");
   auto result = run.Wait(kTimeoutMs);
@@ -63,7 +66,8 @@ TEST(Program, HeadlessRunOfAFixedNumberOfFramesEndsCleanly) {
 
 TEST(Program, EscapeClosesAndAWindowedRunSavesItsPlacement) {
   qmtest::TempDir dir;
-  dir.Write("System.ini", "WindowMode=1\nExit\n");
+  CopySampleGame(dir.path());
+  dir.Write("System.ini", "Direct3D=1\nWindowMode=1\nExit\n");
   dir.Write("input.txt", "5 ESCAPE\n");
   ProgramRun run({},
                  BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=100000",
@@ -86,6 +90,8 @@ TEST(Program, EscapeClosesAndAWindowedRunSavesItsPlacement) {
 
 TEST(Program, FullScreenRunDoesNotSavePlacement) {
   qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  dir.Write("System.ini", "Direct3D=1\nWindowMode=0\nExit\n");
   dir.Write("input.txt", "3 ESCAPE\n");
   ProgramRun run({},
                  BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_INPUT=" + dir.path() + "/input.txt"}),
@@ -104,11 +110,14 @@ TEST(Program, ImpossibleScreenModesEndTheStartWithTheirMessage) {
       {"Direct3D=1\nBpp=8\nExit\n", "System.iniと画面の設定を見直して下さい！"},
       {"Direct3D=0\nWindowMode=1\nBpp=8\nExit\n", "System.iniと画面の設定を見直して下さい！"},
       {"Direct3D=0\nWindowMode=1\nBpp=16\nExit\n", "画面の色の設定を合わせて下さい！"},
-      {"Direct3D=0\nWindowMode=0\nBpp=8\nExit\n", ""},
+      // The sample is a full-colour project: 8 bits is for palette projects only.
+      {"Direct3D=0\nWindowMode=0\nBpp=8\nExit\n", "System.iniと画面の設定を見直して下さい！"},
+      {"Direct3D=0\nWindowMode=0\nBpp=32\nExit\n", ""},
       {"Direct3D=1\nWindowMode=1\nBpp=32\nExit\n", ""},
   };
   for (const Case& c : cases) {
     qmtest::TempDir dir;
+    CopySampleGame(dir.path());
     dir.Write("System.ini", c.ini);
     ProgramRun run({}, BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=3"}),
                    dir.path() + "/err.txt");
@@ -127,6 +136,7 @@ TEST(Program, ImpossibleScreenModesEndTheStartWithTheirMessage) {
 
 TEST(Program, SecondCopyAsksAndFollowsTheAnswer) {
   qmtest::TempDir dir;
+  CopySampleGame(dir.path());
   ProgramRun first({}, BaseEnv(dir), dir.path() + "/first.txt");
   ASSERT_TRUE(WaitForOwner(dir, first.Pid()));
 
@@ -157,6 +167,7 @@ TEST(Program, SecondCopyAsksAndFollowsTheAnswer) {
 
 TEST(Program, CrashedFirstCopyLeavesTheLockFree) {
   qmtest::TempDir dir;
+  CopySampleGame(dir.path());
   {
     ProgramRun first({}, BaseEnv(dir), dir.path() + "/first.txt");
     ASSERT_TRUE(WaitForOwner(dir, first.Pid()));
@@ -195,6 +206,9 @@ class EditorListener {
   };
   // Takes the next notice (the program sent it already: it waits in the backlog).
   bool Take(Notice& notice) {
+    // A program that died before its notice must fail the test, not hang it.
+    pollfd waiting{fd_, POLLIN, 0};
+    if (::poll(&waiting, 1, 20000) != 1) return false;
     int client = ::accept(fd_, nullptr, nullptr);
     if (client < 0) return false;
     unsigned char bytes[24] = {};
@@ -220,6 +234,7 @@ class EditorListener {
 
 TEST(Program, TestPlayNotifiesTheEditorOfStartAndEnd) {
   qmtest::TempDir dir;
+  CopySampleGame(dir.path());
   EditorListener editor;
   ASSERT_TRUE(editor.Ok());
   ProgramRun run({"--test-play"}, BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=5"}),

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "program_runner.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using shelltest::CopySampleGame;
+using shelltest::ProgramRun;
+using shelltest::ReadFile;
+
+constexpr int kTimeoutMs = 60000;
+
+std::vector<std::string> Env(const qmtest::TempDir& dir, std::vector<std::string> more = {}) {
+  std::filesystem::create_directories(dir.path() + "/run");
+  std::vector<std::string> env{"XDG_RUNTIME_DIR=" + dir.path() + "/run", "SDL_VIDEODRIVER=dummy",
+                               "SDL_AUDIODRIVER=dummy", "QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=10"};
+  env.insert(env.end(), more.begin(), more.end());
+  return env;
+}
+
+struct Outcome {
+  bool ended = false;
+  int exitCode = -1;
+  std::string err;
+  std::string log;
+};
+
+Outcome RunIn(const qmtest::TempDir& dir, const std::string& answers = "",
+              const std::vector<std::string>& args = {}) {
+  std::vector<std::string> more;
+  if (!answers.empty()) {
+    dir.Write("answers.txt", answers);
+    more.push_back("QUILLMOTH_ANSWERS=" + dir.path() + "/answers.txt");
+  }
+  ProgramRun run(args, Env(dir, more), dir.path() + "/err.txt");
+  auto result = run.Wait(kTimeoutMs);
+  Outcome o;
+  o.ended = result.ended;
+  o.exitCode = result.exited ? result.exitCode : -1;
+  o.err = ReadFile(dir.path() + "/err.txt");
+  o.log = platform::Cp932ToUtf8(ReadFile(dir.path() + "/Report_Game.txt"));
+  return o;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(StartUp, AHeadlessStartLogsEveryLoadStepAndEndsInOrder) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  Outcome o = RunIn(dir);
+  ASSERT_TRUE(o.ended);
+  EXPECT_EQ(o.exitCode, 0);
+  for (const char* step : {"App : ver 829", "Database : ok", "System : data\\System.dat", "Mode : Window", "Bpp : 32",
+                           "Bitmaps : ok", "Fonts : ", "Sounds : ", "WorldMap : data\\WorldMap.dat",
+                           "CommonPalette : data\\CommonPalette.cplt4"}) {
+    EXPECT_TRUE(Has(o.log, step)) << step << "\n" << o.log;
+  }
+  EXPECT_FALSE(Has(o.log, "失敗")) << o.log;
+  EXPECT_FALSE(Has(o.err, "messagebox:")) << o.err;
+  EXPECT_FALSE(Has(o.err, "ERROR")) << o.err;
+}
+
+TEST(StartUp, FirstStartAsksToCreateTheDataFolder) {
+  {
+    qmtest::TempDir dir;
+    CopySampleGame(dir.path(), true);
+    Outcome o = RunIn(dir, "yes\n");
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_TRUE(Has(o.err, "messagebox: デフォルトデータ作成の確認")) << o.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/data/System.dat"));
+    EXPECT_TRUE(Has(o.log, "CommonPalette : ")) << o.log;
+  }
+  {
+    qmtest::TempDir dir;
+    CopySampleGame(dir.path(), true);
+    Outcome o = RunIn(dir, "no\n");
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_TRUE(Has(o.err, "「data」フォルダの作成に失敗")) << o.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/data"));
+    EXPECT_FALSE(Has(o.log, "Database : ok"));
+  }
+}
+
+// Each damaged file ends the start with its own message, never a crash or a hang.
+TEST(StartUp, DamagedFilesEndTheStartWithTheirMessage) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"data/System.dat", std::string("\x3d\x03\x00\x00\x07", 5), "data\\System.dat の読み込みに失敗"},
+      {"data/WorldMap.dat", std::string("\x3d\x03\x00\x00\xff\xff\xff\x7f", 8), "data\\WorldMap.dat のロードに失敗！"},
+      {"data/CommonPalette.cplt4", "", "data\\CommonPalette.cplt4 のロードに失敗！"},
+      {"data/database/Sound.dat", std::string("\x3d\x03\x00\x00\x01\x00\x00\x00", 8), "データベースの読み込みに失敗"},
+      {"bmp/Debug.bmp", "BM broken", "bmp\\Debug.bmp の読み込みに失敗！"},
+  };
+  for (const Case& c : cases) {
+    qmtest::TempDir dir;
+    CopySampleGame(dir.path());
+    dir.Write(c.file, c.bytes);
+    Outcome o = RunIn(dir);
+    ASSERT_TRUE(o.ended) << c.file;
+    EXPECT_EQ(o.exitCode, 0) << c.file;
+    EXPECT_TRUE(Has(o.err, c.message)) << c.file << "\n" << o.err;
+    EXPECT_FALSE(Has(o.log, "CommonPalette : data")) << c.file;
+  }
+}
+
+TEST(StartUp, TheDrawingModeDialogRunsWhenSystemIniAsks) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  dir.Write("System.ini", "Direct3D=2\nWindowMode=1\nExit\n");
+  Outcome o = RunIn(dir, "DirectDraw\n");
+  EXPECT_EQ(o.exitCode, 0);
+  EXPECT_TRUE(Has(o.err, "dialog: ")) << o.err;
+  EXPECT_TRUE(Has(o.log, "RR : ")) << "DirectDraw reports the monitor rate\n" << o.log;
+  EXPECT_EQ(dir.Read("user_data/Boot.dat").size(), 20u);
+
+  Outcome cancelled = RunIn(dir, "cancel\n");
+  EXPECT_EQ(cancelled.exitCode, 0);
+  EXPECT_FALSE(Has(cancelled.log, "Mode : ")) << "a cancelled dialog ends the start";
+
+  dir.Write("System.ini", "Direct3D=1\nWindowMode=1\nExit\n");
+  Outcome direct = RunIn(dir);
+  EXPECT_FALSE(Has(direct.err, "dialog: ")) << "Direct3D 0 or 1 never asks";
+}
+
+TEST(StartUp, CommandLineStagesAreCheckedBeforeTheyAreTaken) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  Outcome tooLong = RunIn(dir, "", {std::string(300, 'x')});
+  EXPECT_EQ(tooLong.exitCode, 0);
+  EXPECT_TRUE(Has(tooLong.log, "Command line too long (300 characters)")) << tooLong.log;
+
+  Outcome missing = RunIn(dir, "", {"nothing.stg4"});
+  EXPECT_EQ(missing.exitCode, 0);
+  EXPECT_TRUE(Has(missing.log, "「nothing.stg4」の読み込みに失敗しました！")) << missing.log;
+  EXPECT_FALSE(Has(missing.err, "messagebox:")) << "logged only";
+}
+
+}  // namespace
