@@ -18,6 +18,8 @@
 #include "media/music/bgm.h"
 #include "media/sound/sound.h"
 #include "platform/editor_link.h"
+#include "platform/message_box.h"
+#include "platform/message_dialog.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 
@@ -40,6 +42,12 @@ int DialogSequence(Run run) {
   ResumeAllThreads();
   return result;
 }
+
+struct MessageBoxRequest {
+  std::string_view text;
+  std::string_view caption;
+  UINT type;
+};
 
 // The last window handle the main window had: the exit notice after
 // WM_DESTROY still names the window it reports on.
@@ -221,6 +229,10 @@ LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GAME_BGM:
       MusicRequest(wParam, lParam);
       return 0;
+    case WM_GAME_MESSAGEBOX: {
+      const auto* request = reinterpret_cast<const MessageBoxRequest*>(lParam);
+      return MessageBoxInMainWindow(request->text, request->caption, request->type);
+    }
     case WM_GAME_RESTOREDEVICE:
       DDRestoreSurface();
       return 0;
@@ -233,6 +245,20 @@ void SuspendAllThreads() {
   for (cThread* thread : {&thGame, &thPause, &thRanking, &thLoad}) {
     if (thread->IsRunning()) thread->Suspend();
   }
+}
+
+int MessageBoxInMainWindow(std::string_view text, std::string_view caption, UINT type) {
+  HWND hwnd = MainWindow.Handle();
+  if (!hwnd) return platform::DefaultButton(type);
+  if (GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) {
+    MessageBoxRequest request{text, caption, type};
+    const LRESULT answer = SendMessageA(hwnd, WM_GAME_MESSAGEBOX, 0, reinterpret_cast<LPARAM>(&request));
+    // Refused while the program shuts down: nobody can answer.
+    return answer ? static_cast<int>(answer) : platform::DefaultButton(type);
+  }
+  // A box over a running dialog: that dialog already holds the workers.
+  if (platform::DialogRunning()) return platform::RunMessageBoxDialog(hwnd, text, caption, type);
+  return DialogSequence([&] { return platform::RunMessageBoxDialog(hwnd, text, caption, type); });
 }
 
 void ResumeAllThreads() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <string_view>
 
 #include "app/window_base.h"
 #include "platform/win_types.h"
@@ -34,6 +35,10 @@ LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT WindowProcThunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 void SuspendAllThreads();
+// The message box route while the main window runs its pump: the box is
+// drawn inside the window as a modal dialog (workers suspended meanwhile);
+// from another thread it is sent to the window thread and waited for.
+int MessageBoxInMainWindow(std::string_view text, std::string_view caption, UINT type);
 void ResumeAllThreads();
 void NotifyEditorStart();
 void NotifyEditorExit(int value);

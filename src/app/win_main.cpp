@@ -127,6 +127,8 @@ int WinMain(int argc, char** argv) {
   thGame.Start(GameLoop, nullptr);
   thGame.PingUntilAccepted();
 
+  // From here boxes are drawn inside the window; before and after, in their own.
+  platform::SetMessageBoxRoute(MessageBoxInMainWindow);
   MSG msg{};
   for (;;) {
     platform::PumpWindowEvents();
@@ -140,6 +142,7 @@ int WinMain(int argc, char** argv) {
     platform::ShowPresentedFrames();
     Sleep(1);
   }
+  platform::SetMessageBoxRoute(nullptr);
   ExitGame();
   platform::StopVideo();
   return static_cast<int>(msg.wParam);

@@ -24,8 +24,8 @@ namespace {
 
 constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 480;
-constexpr int kBorder = 3;
-constexpr int kCaptionHeight = 20;
+constexpr int kBorder = kDialogBorder;
+constexpr int kCaptionHeight = kDialogCaptionHeight;
 constexpr int kListLineHeight = 16;
 
 struct Control {
@@ -77,8 +77,8 @@ std::vector<std::uint32_t> background;
 std::vector<std::uint32_t> composed;
 std::function<void(HWND)> startedHook;
 
-int DluX(int v) { return v * 3 / 2; }
-int DluY(int v) { return v * 3 / 2; }
+int DluX(int v) { return DialogUnitsToPixels(v); }
+int DluY(int v) { return DialogUnitsToPixels(v); }
 
 Dialog* FindDialog(HWND hwnd) {
   for (Dialog* d : stack) {
@@ -145,14 +145,10 @@ void DrawControl(DialogCanvas& c, const Dialog& d, const Control& ctl, int ox, i
     case ControlKind::kPicture:
       break;
     case ControlKind::kPushButton:
-    case ControlKind::kDefPushButton: {
-      c.Raised(r.left, r.top, w, h);
-      if (ctl.item.kind == ControlKind::kDefPushButton) c.Frame(r.left - 1, r.top - 1, w + 2, h + 2, kDialogText);
-      int tw = c.TextWidth(face, ctl.text);
-      c.Text(face, r.left + (w - tw) / 2, r.top + (h - lineH) / 2, ctl.text, textColour);
-      if (focused) c.Dotted(r.left + 3, r.top + 3, w - 6, h - 6);
+    case ControlKind::kDefPushButton:
+      c.PushButton(face, r.left, r.top, w, h, ctl.text, ctl.item.kind == ControlKind::kDefPushButton, focused,
+                   textColour);
       break;
-    }
     case ControlKind::kRadio:
     case ControlKind::kCheck: {
       const int box = 12;
@@ -212,10 +208,8 @@ void Compose() {
     POINT p = FramePosition(*d);
     canvas.Raised(p.x, p.y, OuterWidth(*d), OuterHeight(*d));
     if ((d->tmpl.style & WS_CAPTION) == WS_CAPTION) {
-      canvas.Fill(p.x + kBorder, p.y + kBorder, d->clientWidth, kCaptionHeight - 2,
-                  d == Top() ? kDialogCaption : kDialogGrey);
-      canvas.Text(*d->face, p.x + kBorder + 4, p.y + kBorder + (kCaptionHeight - 2 - d->face->Metrics().height) / 2,
-                  d->caption, kDialogWhite, p.x + kBorder + d->clientWidth - 4);
+      canvas.CaptionBar(*d->face, p.x + kBorder, p.y + kBorder, d->clientWidth, kCaptionHeight - 2, d->caption,
+                        d == Top());
     }
     const int ox = p.x + kBorder;
     const int oy = p.y + ClientTop(*d);

@@ -114,6 +114,12 @@ struct DialogTemplate {
   std::vector<DialogItem> items;
 };
 
+// Dialog units to pixels (the dialogs' 9-point font).
+constexpr int DialogUnitsToPixels(int units) { return units * 3 / 2; }
+// The frame around a dialog's client area and its title bar, in pixels.
+constexpr int kDialogBorder = 3;
+constexpr int kDialogCaptionHeight = 20;
+
 // Runs the dialog modally on the window thread; returns the value given to
 // EndDialog, or -1 when it cannot run (another thread, no procedure).
 // `owner` is the window the dialog is drawn in (the program's window).

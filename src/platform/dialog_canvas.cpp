@@ -145,24 +145,57 @@ void DialogCanvas::Text(GlyphFace& face, int x, int y, const std::string& text, 
   }
 }
 
-void DialogCanvas::WrappedText(GlyphFace& face, int x, int y, int width, const std::string& text,
-                               std::uint32_t colour) {
-  int pen = x;
-  const int lineHeight = face.Metrics().height;
+namespace {
+
+// Walks the text as WrappedText lays it out: fn(character, x, line) for
+// every character drawn; returns the number of lines.
+template <class Fn>
+int LayOutWrapped(GlyphFace& face, int width, const std::string& text, Fn fn) {
+  int pen = 0;
+  int line = 0;
   for (size_t i = 0; i < text.size();) {
     const size_t n = Cp932CharLength(text, i);
     const std::string ch = text.substr(i, n);
     i += n;
     if (ch == "\r") continue;
     const int advance = face.Advance(ch);
-    if (ch == "\n" || (pen + advance > x + width && pen > x)) {
-      pen = x;
-      y += lineHeight;
+    if (ch == "\n" || (pen + advance > width && pen > 0)) {
+      pen = 0;
+      ++line;
       if (ch == "\n") continue;
     }
-    Glyph(face, pen, y, ch, colour, -1);
+    fn(ch, pen, line);
     pen += advance;
   }
+  return text.empty() ? 0 : line + 1;
+}
+
+}  // namespace
+
+void DialogCanvas::WrappedText(GlyphFace& face, int x, int y, int width, const std::string& text,
+                               std::uint32_t colour) {
+  const int lineHeight = face.Metrics().height;
+  LayOutWrapped(face, width, text, [&](const std::string& ch, int pen, int line) {
+    Glyph(face, x + pen, y + line * lineHeight, ch, colour, -1);
+  });
+}
+
+int DialogCanvas::WrappedHeight(GlyphFace& face, int width, const std::string& text) {
+  return LayOutWrapped(face, width, text, [](const std::string&, int, int) {}) * face.Metrics().height;
+}
+
+void DialogCanvas::PushButton(GlyphFace& face, int x, int y, int width, int height, const std::string& text,
+                              bool isDefault, bool focused, std::uint32_t textColour) {
+  Raised(x, y, width, height);
+  if (isDefault) Frame(x - 1, y - 1, width + 2, height + 2, kDialogText);
+  Text(face, x + (width - TextWidth(face, text)) / 2, y + (height - face.Metrics().height) / 2, text, textColour);
+  if (focused) Dotted(x + 3, y + 3, width - 6, height - 6);
+}
+
+void DialogCanvas::CaptionBar(GlyphFace& face, int x, int y, int width, int height, const std::string& text,
+                              bool active) {
+  Fill(x, y, width, height, active ? kDialogCaption : kDialogGrey);
+  Text(face, x + 4, y + (height - face.Metrics().height) / 2, text, kDialogWhite, x + width - 4);
 }
 
 void DialogCanvas::EditText(GlyphFace& face, int x, int y, int width, const std::string& text, unsigned selStart,

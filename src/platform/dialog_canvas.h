@@ -31,7 +31,14 @@ class DialogCanvas {
   void Circle(int x, int y, int size, bool dot);
   void CheckBox(int x, int y, int size, bool checked);
 
-  int TextWidth(GlyphFace& face, const std::string& cp932);
+  static int TextWidth(GlyphFace& face, const std::string& cp932);
+  // The height of the text as WrappedText breaks it at the width.
+  static int WrappedHeight(GlyphFace& face, int width, const std::string& cp932);
+  // A push button: the default one has a black outline, the focused one a dotted frame.
+  void PushButton(GlyphFace& face, int x, int y, int width, int height, const std::string& cp932, bool isDefault,
+                  bool focused, std::uint32_t textColour);
+  // The title bar of a dialog frame (active: blue, else grey).
+  void CaptionBar(GlyphFace& face, int x, int y, int width, int height, const std::string& cp932, bool active);
   // One line; nothing is drawn at or right of `right` when it is given.
   void Text(GlyphFace& face, int x, int y, const std::string& cp932, std::uint32_t colour, int right = -1);
   // Broken into lines at the width (at any character, as Japanese text is).

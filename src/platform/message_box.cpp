@@ -1,11 +1,10 @@
 #include "platform/message_box.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <mutex>
 
 #include "platform/answers.h"
+#include "platform/message_box_window.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
 
@@ -61,42 +60,6 @@ int DefaultButton(UINT type) {
   }
 }
 
-int ShowSystemMessageBox(const std::string& textUtf8, const std::string& captionUtf8, UINT type) {
-  SDL_MessageBoxButtonData buttons[2];
-  int count = 0;
-  int closeAnswer = IDOK;
-  int def = DefaultButton(type);
-  auto add = [&](int id, const char* label, bool escape) {
-    Uint32 flags = 0;
-    if (id == def) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-    if (escape) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    buttons[count++] = SDL_MessageBoxButtonData{flags, id, label};
-  };
-  switch (type & 0xF) {
-    case MB_YESNO:
-      add(IDYES, "Yes", false);
-      add(IDNO, "No", true);
-      closeAnswer = IDNO;
-      break;
-    case MB_OKCANCEL:
-      add(IDOK, "OK", false);
-      add(IDCANCEL, "Cancel", true);
-      closeAnswer = IDCANCEL;
-      break;
-    default:
-      add(IDOK, "OK", true);
-      break;
-  }
-  Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
-  UINT icon = type & 0xF0;
-  if (icon == MB_ICONERROR) flags = SDL_MESSAGEBOX_ERROR;
-  if (icon == MB_ICONWARNING) flags = SDL_MESSAGEBOX_WARNING;
-  SDL_MessageBoxData data{flags, nullptr, captionUtf8.c_str(), textUtf8.c_str(), count, buttons, nullptr};
-  int pressed = -1;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0) return def;
-  return pressed < 0 ? closeAnswer : pressed;
-}
-
 void SetMessageBoxRoute(MessageBoxRoute route) {
   std::lock_guard<std::mutex> lock(routeMutex);
   Route() = std::move(route);
@@ -116,8 +79,7 @@ int MessageBox(std::string_view text, std::string_view caption, UINT type) {
       std::lock_guard<std::mutex> lock(routeMutex);
       route = Route();
     }
-    answer = route ? route(textUtf8, captionUtf8, type)
-                   : ShowSystemMessageBox(textUtf8, captionUtf8, type);
+    answer = route ? route(text, caption, type) : ShowMessageBoxWindow(text, caption, type);
   } else {
     answer = DefaultButton(type);
   }

@@ -5,10 +5,10 @@
 //
 // The answer: the next line of QUILLMOTH_ANSWERS when one is left (an
 // answer that does not fit the buttons takes the default button); else,
-// with a display, SDL's message box; else (headless) the default button.
-// SDL boxes are shown through the route: before the shell's pump runs, the
-// box is shown directly on the calling thread; the shell then sets a route
-// that carries the box to the window thread, which calls ShowSystemMessageBox.
+// with a display, the box is shown with Japanese buttons (message_dialog.h):
+// through the route once the program's window runs its pump (the shell's
+// route draws it inside that window), otherwise in a small window of its
+// own (message_box_window.h); else (headless) the default button.
 #pragma once
 
 #include <functional>
@@ -25,14 +25,9 @@ int MessageBox(std::string_view text, std::string_view caption, UINT type);
 // The button a box of this type takes by default (MB_DEFBUTTON2 picks the second).
 int DefaultButton(UINT type);
 
-// Shows SDL's message box now, on the calling thread (texts in UTF-8).
-// Returns the pressed button; closing the box counts as Cancel/No (OK for
-// an OK box); the default button when SDL cannot show it.
-int ShowSystemMessageBox(const std::string& textUtf8, const std::string& captionUtf8, UINT type);
-
-// The way a box with a display is shown; an empty route restores the direct call.
-using MessageBoxRoute = std::function<int(const std::string& textUtf8,
-                                          const std::string& captionUtf8, UINT type)>;
+// The way a box with a display is shown; an empty route restores the box's own window.
+// Texts CP932; returns the answer.
+using MessageBoxRoute = std::function<int(std::string_view text, std::string_view caption, UINT type)>;
 void SetMessageBoxRoute(MessageBoxRoute route);
 
 }  // namespace platform
