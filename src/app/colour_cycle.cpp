@@ -2,6 +2,7 @@
 
 #include "app/back_end.h"
 #include "app/pending_services.h"
+#include "app/program_graphics.h"
 #include "data/system/system_data.h"
 #include "media/gfx/palette.h"
 

@@ -15,6 +15,7 @@
 #include "app/key_config.h"
 #include "app/log.h"
 #include "app/pending_services.h"
+#include "app/program_graphics.h"
 #include "app/scene.h"
 #include "app/start_up.h"
 #include "app/system_ini.h"

@@ -6,11 +6,6 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
 
-// No stage or option surfaces, no fonts, no colour-set tables yet.
-bool RestoreProgramSurfaces() { return true; }
-void DrawFpsText(int, const char*) {}
-bool LoadHueTables(int) { return true; }
-
 // No dialogs, no stage play: every dialog counts as cancelled.
 int RunNameEntryDialog() { return 0; }
 int RunFileSelectDialog(int, std::string&) { return 0; }

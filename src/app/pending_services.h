@@ -1,5 +1,5 @@
-// Entry points of the subsystems that are not in the program yet (fonts,
-// colour effects, stage play, front end). Each does nothing, or answers as
+// Entry points of the subsystems that are not in the program yet (stage
+// play, front end). Each does nothing, or answers as
 // "nothing there", until its subsystem lands and replaces it; the shell
 // calls them where the design calls the real ones.
 #pragma once
@@ -7,12 +7,6 @@
 #include <string>
 
 #include "platform/win_types.h"
-
-// Graphics: the surface collections of stage play and options, the fonts'
-// digit strips, the FPS line and the 8-bit colour sets.
-bool RestoreProgramSurfaces();
-void DrawFpsText(int showFps, const char* text);   // ShowFps 1 boxed, 2 plain
-bool LoadHueTables(int colourSet);   // the blend table, the palette reloaded and rotated
 
 // Front end and stage play.
 int RunNameEntryDialog();

@@ -3,7 +3,6 @@
 #include <atomic>
 
 #include "app/thread.h"
-#include "platform/audio_mixer.h"
 #include "platform/clock.h"
 
 namespace {
@@ -111,8 +110,6 @@ bool IsD3DBackEndActive() { return d3dBackEndActive.load(); }
 
 void WaitForLimiter(bool (*limiter)(int fps), int fps) {
   platform::AdvanceVirtualFrame(fps > 0 ? static_cast<UINT>(fps) : 0);
-  // On the virtual clock the mixer renders exactly one frame of sound per frame.
-  if (platform::IsVirtualClock()) platform::AudioMixer::Instance().AdvanceFrame(fps);
   while (!limiter(fps)) platform::FrameWaitIdle();
 }
 

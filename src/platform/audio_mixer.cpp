@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/wav_dump.h"
 
 namespace platform {
@@ -92,6 +93,10 @@ void AudioMixer::OpenOffline() {
   auto lock = Lock();
   if (impl_->open) return;
   impl_->open = true;
+  // On the virtual clock every frame step renders that frame's samples.
+  if (VirtualClockRequested()) {
+    SetVirtualFrameListener([](UINT fps) { AudioMixer::Instance().AdvanceFrame(static_cast<int>(fps)); });
+  }
   if (const char* wav = std::getenv("QUILLMOTH_WAV"); wav && *wav) impl_->dump.Open(wav, kMixRate);
 }
 

@@ -65,8 +65,22 @@ namespace platform {
 
 bool IsVirtualClock() { return VirtualOn().load(std::memory_order_relaxed); }
 
+static void StepVirtualFrame(UINT fps);
+
+static std::atomic<void (*)(UINT)>& VirtualFrameListener() {
+  static std::atomic<void (*)(UINT)> listener{nullptr};
+  return listener;
+}
+
+void SetVirtualFrameListener(void (*listener)(UINT fps)) { VirtualFrameListener().store(listener); }
+
 void AdvanceVirtualFrame(UINT fps) {
   if (!IsVirtualClock()) return;
+  StepVirtualFrame(fps);
+  if (auto listener = VirtualFrameListener().load()) listener(fps);
+}
+
+static void StepVirtualFrame(UINT fps) {
   VirtualClock& v = Virtual();
   std::lock_guard<std::mutex> lock(v.mutex);
   if (fps == 0) {

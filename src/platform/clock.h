@@ -32,6 +32,10 @@ bool IsVirtualClock();
 // Does nothing on the real clock.
 void AdvanceVirtualFrame(UINT fps);
 
+// Called after every virtual frame step with its fps (the offline audio
+// mixer renders that frame's samples), whichever frame wait made the step.
+void SetVirtualFrameListener(void (*listener)(UINT fps));
+
 // The pause of a frame wait between two limiter polls.
 void FrameWaitIdle();
 

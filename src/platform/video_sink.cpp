@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "platform/clock.h"
@@ -40,6 +41,8 @@ void VideoSink::LoadDumpSettingsLocked() {
   const char* frames = std::getenv("QUILLMOTH_DUMP_FRAMES");
   if (!dir || !*dir || !frames) return;
   dumpDir_ = dir;
+  std::error_code ignored;  // a folder that cannot be made shows up as failed dumps
+  std::filesystem::create_directories(dumpDir_, ignored);
   const char* p = frames;
   while (*p) {
     char* end = nullptr;
