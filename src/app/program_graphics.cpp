@@ -5,7 +5,11 @@
 #include <string>
 
 #include "app/format.h"
+#include "app/checked_at.h"
 #include "app/log.h"
+#include "app/string_helpers.h"
+#include "data/data_context.h"
+#include "data/system/system_data.h"
 #include "media/font/font.h"
 #include "media/gfx/colour_effects.h"
 #include "media/gfx/gfx_device.h"
@@ -58,4 +62,20 @@ bool LoadHueTables(int colourSet) {
   std::copy(std::begin(Palette), std::end(Palette), PaletteBase);
   if (lpDDPalette) lpDDPalette->SetEntries(0, 255, PaletteBase);
   return true;
+}
+
+void DrawTextLines(int x, int y, int first, int count, int blank) {
+  if (count <= 0) return;
+  const cSystemData& data = *CurrentData().systemData;
+  int widest = 0;
+  std::string text;
+  for (int i = first; i < first + count; ++i) {
+    const std::string& line = CheckedAt(data.m_vecText, i);
+    widest = std::max(widest, CountChars(line));
+    if (blank) text += ' ';
+    text += line;
+    text += '\n';
+  }
+  if (!FontReady(&FontTable[1])) return;
+  FontPrintfBox(&FontTable[1], &BackBuffer, x, y, (widest + (blank ? 1 : 0)) * 16, count * 16, "%s", text.c_str());
 }

@@ -1,6 +1,8 @@
 // Fonts on each pixel personality: cache sizes, cells of half- and
 // full-width characters, letter icons, measuring, boxes, fallbacks and the
 // glyph edges of each back end.
+#include "app/program_graphics.h"
+#include "data/system/system_data.h"
 #include <set>
 
 #include "fx_fixture.h"
@@ -261,6 +263,33 @@ TEST_P(FontTest, GoldenText) {
   plain->Draw(&BackBuffer, 4, 24, Sjis("漢字Qg").c_str());
   small->Draw(&BackBuffer, 4, 60, (Sjis("ステージ") + " 1-2\nSCORE 0123").c_str());
   ExpectGolden(std::string("text_") + GetParam().name, ShownArgb(&BackBuffer, 0, 0, 260, 84), 260, 84);
+}
+
+TEST_P(FontTest, SystemTextLinesMakeOneBoxOfTheWidestLine) {
+  Font& main = FontTable[1];
+  face_ = Sjis("ＭＳ ゴシック");
+  main.Create(face_.c_str(), 0, 16, 16, 16, kText, skin_, 1, 240, nullptr, 0);
+  const std::vector<std::string> saved = SystemData.m_vecText;
+  SystemData.m_vecText = {Sjis("はい"), "abc", Sjis("いいえ")};
+  // Widest 3 characters, plus one for the leading blank: 64 x 32 at (100, 50).
+  EXPECT_EQ(MeasureTextLines(320, 1, 2, 1), 320 - 64 / 2);
+  DDClear(&BackBuffer, kBackground);
+  DrawTextLines(100, 50, 1, 2, 1);
+  // The skin fills the box; its one-pixel frame lies outside it.
+  EXPECT_EQ(PalNumAt(&BackBuffer, 100, 81), 60);
+  EXPECT_EQ(PalNumAt(&BackBuffer, 163, 81), 60);
+  EXPECT_EQ(PalNumAt(&BackBuffer, 164, 81), 240);
+  EXPECT_EQ(PalNumAt(&BackBuffer, 163, 82), 240);
+  EXPECT_EQ(PalNumAt(&BackBuffer, 99, 50), 240);
+  EXPECT_EQ(PalNumAt(&BackBuffer, 165, 81), kBackground);
+  EXPECT_EQ(PalNumAt(&BackBuffer, 163, 83), kBackground);
+  EXPECT_EQ(PalNumAt(&BackBuffer, 98, 50), kBackground);
+  // A count of 0 draws nothing.
+  DDClear(&BackBuffer, kBackground);
+  DrawTextLines(100, 50, 1, 0, 1);
+  EXPECT_EQ(CellNumbers(96, 46, 80, 40), std::set<int>{kBackground});
+  SystemData.m_vecText = saved;
+  main.Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Font, FontTest, testing::Values(gfxtest::kD3D32, gfxtest::kDD8, gfxtest::kDD32),
