@@ -1,7 +1,6 @@
 #include "app/colour_cycle.h"
 
 #include "app/back_end.h"
-#include "app/pending_services.h"
 #include "app/program_graphics.h"
 #include "data/system/system_data.h"
 #include "media/gfx/palette.h"

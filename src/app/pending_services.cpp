@@ -1,6 +1,5 @@
 #include "app/pending_services.h"
 
-#include "app/checked_at.h"
 #include "app/game.h"
 #include "data/stage/stage_data.h"
 #include "data/stage/stage_loader.h"

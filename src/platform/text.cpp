@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -9,10 +10,20 @@
 namespace platform {
 namespace {
 
+// The bytes to drop where the converter stopped on bad input: one CP932
+// byte, or one whole UTF-8 sequence (all that is left when it is cut short).
+size_t BadUnitLength(bool fromUtf8, int error, const char* at, size_t left) {
+  if (!fromUtf8) return 1;
+  if (error != EILSEQ) return left;
+  unsigned char c = static_cast<unsigned char>(*at);
+  size_t n = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  return std::min(n, left);
+}
+
 // glibc's "CP932" is Windows' own table (0x8160 is U+FF5E, 0x817C U+FF0D);
 // "SHIFT_JIS" differs on those characters and must not be used.
 std::string Convert(const char* to, const char* from, std::string_view in,
-                    const std::string& replacement, size_t skipOnError) {
+                    const std::string& replacement, bool fromUtf8) {
   std::string out;
   if (in.empty()) return out;
   iconv_t cd = iconv_open(to, from);
@@ -30,15 +41,7 @@ std::string Convert(const char* to, const char* from, std::string_view in,
       if (errno == E2BIG) continue;
       // EILSEQ or EINVAL: replace the bad unit and go on.
       out += replacement;
-      size_t skip = std::min(skipOnError, srcLeft);
-      if (errno == EILSEQ && skipOnError == 0) {
-        // UTF-8 input: skip one whole UTF-8 sequence.
-        unsigned char c = static_cast<unsigned char>(*src);
-        skip = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        skip = std::min(skip, srcLeft);
-      } else if (skipOnError == 0) {
-        skip = srcLeft;
-      }
+      size_t skip = BadUnitLength(fromUtf8, errno, src, srcLeft);
       src += skip;
       srcLeft -= skip;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -65,12 +68,12 @@ static bool IsAscii(std::string_view s) {
 
 std::string Cp932ToUtf8(std::string_view cp932) {
   if (IsAscii(cp932)) return std::string(cp932);
-  return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", 1);
+  return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", false);
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
-  return Convert("CP932", "UTF-8", utf8, "?", 0);
+  return Convert("CP932", "UTF-8", utf8, "?", true);
 }
 
 bool Cp932CharToCodePoint(std::string_view ch, char32_t& out) {
