@@ -14,7 +14,7 @@
 
 #include "media/music/bgm.h"
 #include "media/sound/sound.h"
-#include "platform/audio_mixer.h"
+#include "platform/audio/audio_mixer.h"
 
 namespace {
 

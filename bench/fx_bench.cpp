@@ -10,7 +10,7 @@
 #include "media/gfx/draw_ops.h"
 #include "media/gfx/geometry_effects.h"
 #include "media/gfx/gfx.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "front/replay.h"
 #include "front/replay_file.h"
 #include "front/save_slots.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace {
 

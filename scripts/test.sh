@@ -6,6 +6,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
 bash scripts/setup-deps.sh
+bash tools/check_layout.sh
 
 BUILD="${QM_TEST_BUILD_DIR:-$ROOT/build/test}"
 JOBS="${QM_JOBS:-$(nproc)}"

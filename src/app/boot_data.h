@@ -2,7 +2,7 @@
 // to ask again.
 #pragma once
 
-#include "app/record.h"
+#include "base/record.h"
 
 class cBootData : public cRecord {
  public:

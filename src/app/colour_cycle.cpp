@@ -1,7 +1,7 @@
 #include "app/colour_cycle.h"
 
-#include "app/back_end.h"
-#include "app/program_graphics.h"
+#include "media/gfx/back_end.h"
+#include "app/frame_overlays.h"
 #include "data/system/system_data.h"
 #include "media/gfx/palette.h"
 

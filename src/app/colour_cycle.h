@@ -2,7 +2,7 @@
 // colours, and the 8-bit colour set of the options.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/os/win_types.h"
 
 // Texture colour operations of a flash colour.
 constexpr int kFlashAdd = 7;

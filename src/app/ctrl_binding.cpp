@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/dialog_base.h"
-#include "app/string_helpers.h"
-#include "platform/keyboard.h"
-#include "platform/virtual_keys.h"
+#include "base/string_helpers.h"
+#include "platform/window/keyboard.h"
+#include "platform/window/virtual_keys.h"
 
 namespace {
 

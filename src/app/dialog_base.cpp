@@ -1,11 +1,11 @@
 #include "app/dialog_base.h"
 
 #include "app/dialog_resources.h"
-#include "app/game_messages.h"
-#include "app/log.h"
+#include "base/game_messages.h"
+#include "base/log.h"
 #include "app/window_registry.h"
-#include "platform/text.h"
-#include "platform/virtual_keys.h"
+#include "platform/os/text.h"
+#include "platform/window/virtual_keys.h"
 
 namespace {
 // The dialog being opened: its window is bound to it on the first message.

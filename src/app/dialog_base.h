@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/dialog_ctrl.h"
-#include "app/hook.h"
+#include "app/dialog_key_hook.h"
 #include "app/window_base.h"
-#include "platform/dialog_box.h"
+#include "platform/dialog/dialog_box.h"
 
 class cWindowRegistry;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/dialog_base.h"
-#include "platform/dialog_box.h"
-#include "platform/window.h"
+#include "platform/dialog/dialog_box.h"
+#include "platform/window/window.h"
 
 namespace {
 constexpr int kTextBufferSize = 5120;

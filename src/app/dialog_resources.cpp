@@ -1,7 +1,7 @@
 #include "app/dialog_resources.h"
 
-#include "platform/text.h"
-#include "platform/window.h"
+#include "platform/os/text.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // mode, 104 file selection.
 #pragma once
 
-#include "platform/dialog_box.h"
+#include "platform/dialog/dialog_box.h"
 
 constexpr WORD kDialogNameEntry = 102;
 constexpr WORD kDialogStartUp = 103;

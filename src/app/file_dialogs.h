@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_browser.h"
+#include "platform/dialog/file_browser.h"
 
 // filter: description and pattern pairs, each ended by a zero, then a zero.
 // With `paths` given, it receives the chosen full paths (folder\name for

@@ -4,24 +4,24 @@
 #include <new>
 #include <string>
 
-#include "app/back_end.h"
+#include "media/gfx/back_end.h"
 #include "media/gfx/restore.h"
 #include "media/gfx/soft_surface.h"
-#include "app/checked_at.h"
-#include "app/format.h"
-#include "app/game_messages.h"
-#include "app/globals.h"
+#include "base/checked_at.h"
+#include "base/format.h"
+#include "base/game_messages.h"
+#include "base/shell_state.h"
 #include "app/input.h"
 #include "app/key_config.h"
-#include "app/log.h"
-#include "app/pending_services.h"
-#include "app/program_graphics.h"
+#include "base/log.h"
+#include "app/shell_hooks.h"
+#include "app/frame_overlays.h"
 #include "app/scene.h"
 #include "app/start_up.h"
 #include "app/system_ini.h"
-#include "app/timing.h"
-#include "platform/input_script.h"
-#include "platform/messages.h"
+#include "base/timing.h"
+#include "platform/window/input_script.h"
+#include "platform/os/messages.h"
 
 cGame Game;
 cScene* g_pSceneStage = nullptr;
@@ -103,7 +103,7 @@ int cGame::Frame() {
 
   FpsValue = FpsCounter(1);
   FrameTimeMs = FrameTime(1);
-  if (g_pSceneStage) SetStageFps(FpsValue);
+  if (g_pSceneStage) g_pSceneStage->SetFrameRate(FpsValue);
   if (SystemIni.ShowFps) {
     fpsRing.Add(FrameTimeMs);
     std::string text = StrFormat("FPS%2d(%2d)", FpsValue, static_cast<int>(fpsRing.mean));
@@ -149,7 +149,7 @@ void cGame::DeleteScenes() {
 
 void cGame::Present() {
   const bool windowed = SystemIni.WindowMode != 0;
-  const bool fastStage = g_pSceneStage && StageRunsAbove60();
+  const bool fastStage = g_pSceneStage && g_pSceneStage->RunsAbove60();
   if (Direct3DActive()) {
     if (!DDPresent(m_nFrameRate) && windowed) SendMessageA(g_hwnd, WM_GAME_RESTOREDEVICE, 0, 0);
   } else if (DirectDrawActive()) {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/win_types.h"
+#include "platform/os/win_types.h"
 
 class cScene;
 class cInput;

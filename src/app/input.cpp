@@ -3,9 +3,9 @@
 #include <climits>
 
 #include "app/key_config.h"
-#include "platform/joystick.h"
-#include "platform/keyboard.h"
-#include "platform/virtual_keys.h"
+#include "platform/window/joystick.h"
+#include "platform/window/keyboard.h"
+#include "platform/window/virtual_keys.h"
 
 std::vector<cInput> InputVector(1);
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/win_types.h"
+#include "platform/os/win_types.h"
 
 struct JOYINFOEX;
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 KEYCONFIG KeyConfig{};
 

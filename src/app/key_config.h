@@ -2,7 +2,7 @@
 // user_data\KeyConfig.dat (little-endian, no header).
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/os/win_types.h"
 
 struct KEYCONFIGENTRY {
   int source;   // 8 keyboard; 0..7 that joystick

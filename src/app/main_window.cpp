@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "app/back_end.h"
-#include "app/checked_at.h"
-#include "app/game_messages.h"
-#include "app/globals.h"
-#include "app/log.h"
-#include "app/pending_services.h"
+#include "media/gfx/back_end.h"
+#include "base/checked_at.h"
+#include "base/game_messages.h"
+#include "base/shell_state.h"
+#include "base/log.h"
+#include "app/shell_hooks.h"
 #include "app/system_ini.h"
-#include "app/thread.h"
+#include "base/thread.h"
 #include "app/window_data.h"
 #include "data/database/database.h"
 #include "data/system/system_data.h"
@@ -17,11 +17,11 @@
 #include "media/gfx/gfx.h"
 #include "media/music/bgm.h"
 #include "media/sound/sound.h"
-#include "platform/editor_link.h"
-#include "platform/message_box.h"
-#include "platform/message_dialog.h"
-#include "platform/messages.h"
-#include "platform/text.h"
+#include "platform/os/editor_link.h"
+#include "platform/dialog/message_box.h"
+#include "platform/dialog/message_dialog.h"
+#include "platform/os/messages.h"
+#include "platform/os/text.h"
 
 cMainWindow MainWindow;
 std::atomic<unsigned char> Running{0};

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/window_base.h"
-#include "platform/win_types.h"
+#include "platform/os/win_types.h"
 
 class cMainWindow : public cWindowBase {
  public:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/checked_at.h"
+#include "base/checked_at.h"
 
 cMenuCursor MenuCursor;
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/globals.h"
-#include "app/log.h"
+#include "base/shell_state.h"
+#include "base/log.h"
 #include "app/menu_cursor.h"
 #include "media/gfx/fill.h"
 #include "media/gfx/gfx_device.h"

@@ -15,6 +15,10 @@ class cScene {
   virtual void Init() {}
   virtual void FadeIn() {}
   virtual void Leave() {}
+  // The frame rate the frame step measured (the stage scene shows it).
+  virtual void SetFrameRate(int /*fps*/) {}
+  // True when the scene runs its frames faster than 60 per second.
+  virtual bool RunsAbove60() const { return false; }
 
   int State() const { return m_nState; }
 

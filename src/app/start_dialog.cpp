@@ -3,13 +3,13 @@
 #include <new>
 
 #include "app/boot_data.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/main_window.h"
 #include "app/system_ini.h"
 #include "app/window_registry.h"
 #include "data/system/system_data.h"
 #include "data/tables/path_table.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 SYSTEMINI SystemIni{};
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/system/system_records.h"
-#include "platform/win_types.h"
+#include "platform/os/win_types.h"
 
 struct SYSTEMINI {
   int Direct3D;         // 0 DirectDraw, 1 Direct3D, 2 or more: ask at start

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "app/format.h"
-#include "app/log.h"
+#include "base/format.h"
+#include "base/log.h"
 #include "media/gfx/gfx_device.h"
-#include "platform/files.h"
-#include "platform/system_info.h"
-#include "platform/text.h"
+#include "platform/os/files.h"
+#include "platform/os/system_info.h"
+#include "platform/os/text.h"
 
 namespace {
 

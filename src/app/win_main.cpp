@@ -4,20 +4,20 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/game_messages.h"
-#include "app/globals.h"
-#include "app/log.h"
+#include "base/game_messages.h"
+#include "base/shell_state.h"
+#include "base/log.h"
 #include "app/main_window.h"
-#include "app/pending_services.h"
+#include "app/shell_hooks.h"
 #include "app/start_up.h"
 #include "app/system_report.h"
-#include "app/thread.h"
-#include "platform/clock.h"
-#include "platform/message_box.h"
-#include "platform/messages.h"
-#include "platform/single_instance.h"
-#include "platform/text.h"
-#include "platform/window.h"
+#include "base/thread.h"
+#include "platform/os/clock.h"
+#include "platform/dialog/message_box.h"
+#include "platform/os/messages.h"
+#include "platform/os/single_instance.h"
+#include "platform/os/text.h"
+#include "platform/window/window.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ int WinMain(int argc, char** argv) {
   }
 
   Running = 1;
-  PlayTitleMusicWithoutTitleScene();
+  PlayTitleMusic();
   thGame.Start(GameLoop, nullptr);
   thGame.PingUntilAccepted();
 

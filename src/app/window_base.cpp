@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/log.h"
-#include "platform/text.h"
-#include "platform/keyboard.h"
-#include "platform/virtual_keys.h"
+#include "base/log.h"
+#include "platform/os/text.h"
+#include "platform/window/keyboard.h"
+#include "platform/window/virtual_keys.h"
 
 namespace {
 // Program-wide "held" of the previous update, for the released test.

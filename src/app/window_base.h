@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/messages.h"
-#include "platform/window.h"
-#include "platform/win_types.h"
+#include "platform/os/messages.h"
+#include "platform/window/window.h"
+#include "platform/os/win_types.h"
 
 struct MouseState {
   int x = 0;

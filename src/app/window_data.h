@@ -2,7 +2,7 @@
 // size, maximised), saved on close in window mode and read at start.
 #pragma once
 
-#include "app/record.h"
+#include "base/record.h"
 
 inline constexpr const char* kWindowDataPath = "user_data\\Window.dat";
 

@@ -1,4 +1,5 @@
 #include "chara/hero.h"
+#include "chara/param_apply.h"
 
 #include "data/event/command.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/record_file.h"
+#include "base/record_file.h"
 
 bool ReadByteList(cRecordFile& file, std::vector<std::uint8_t>& list);
 bool ReadIntList(cRecordFile& file, std::vector<std::int32_t>& list);

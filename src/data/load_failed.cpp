@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/log.h"
-#include "app/record_file.h"
-#include "platform/text.h"
+#include "base/log.h"
+#include "base/record_file.h"
+#include "platform/os/text.h"
 
 void LoadFailedMessage(const char* path) {
   std::string text = path ? path : "";

@@ -1,14 +1,14 @@
 #include "front/attempt_start.h"
 
-#include "app/globals.h"
+#include "base/shell_state.h"
 #include "data/data_context.h"
 #include "data/system/system_data.h"
 #include "front/progress.h"
 #include "front/replay.h"
 #include "front/replay_file.h"
-#include "platform/clock.h"
-#include "platform/crt_rand.h"
-#include "platform/messages.h"
+#include "platform/os/clock.h"
+#include "platform/os/crt_rand.h"
+#include "platform/os/messages.h"
 
 std::int32_t StartAttemptRecords(bool playback, bool loadStage, const std::string& stagePath,
                                  cReplayStageSection& stage) {

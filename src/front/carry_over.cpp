@@ -2,7 +2,7 @@
 // the system data's store mask, forgotten by its clear mask.
 #include <cstdint>
 
-#include "app/checked_at.h"
+#include "base/checked_at.h"
 #include "data/data_context.h"
 #include "data/system/system_data.h"
 #include "front/progress.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/record.h"
+#include "base/record.h"
 
 class cOptionData : public cRecord {
  public:

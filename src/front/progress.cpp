@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/checked_at.h"
+#include "base/checked_at.h"
 #include "data/data_context.h"
 #include "data/list_io.h"
 #include "data/system/system_data.h"

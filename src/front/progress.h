@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/record.h"
+#include "base/record.h"
 #include "front/progress_records.h"
-#include "platform/win_types.h"
+#include "platform/os/win_types.h"
 
 constexpr int kCarryItems = 25;
 constexpr int kSwitchCount = 1000;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/record.h"
+#include "base/record.h"
 #include "data/defs/chara.h"
 
 class cStageResult : public cRecord {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/checked_at.h"
-#include "app/format.h"
+#include "base/checked_at.h"
+#include "base/format.h"
 #include "data/data_context.h"
 #include "data/system/system_data.h"
 #include "data/worldmap/world_map.h"
-#include "front/front_links.h"
+#include "front/shell_queries.h"
 #include "front/number_text.h"
 #include "front/progress.h"
 

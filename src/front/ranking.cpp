@@ -1,8 +1,8 @@
 #include "front/ranking.h"
 
-#include "app/log.h"
-#include "app/path_helpers.h"
-#include "app/format.h"
+#include "base/log.h"
+#include "base/path_helpers.h"
+#include "base/format.h"
 #include "data/tables/path_table.h"
 #include "front/progress.h"
 #include "front/user_files.h"

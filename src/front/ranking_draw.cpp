@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <string>
 
-#include "app/checked_at.h"
-#include "app/string_helpers.h"
+#include "base/checked_at.h"
+#include "base/string_helpers.h"
 #include "data/data_context.h"
 #include "data/stage/stage_data.h"
 #include "data/system/system_data.h"
-#include "front/front_links.h"
+#include "front/shell_queries.h"
 #include "front/number_text.h"
 #include "front/progress.h"
 #include "media/font/font.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/surface_table.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/record.h"
+#include "base/record.h"
 
 class cReplay : public cRecord {
  public:

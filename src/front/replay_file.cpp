@@ -1,13 +1,13 @@
 #include "front/replay_file.h"
 
-#include "app/format.h"
-#include "app/log.h"
-#include "app/path_helpers.h"
+#include "base/format.h"
+#include "base/log.h"
+#include "base/path_helpers.h"
 #include "front/progress.h"
 #include "front/replay.h"
 #include "front/user_files.h"
-#include "platform/files.h"
-#include "platform/local_time.h"
+#include "platform/os/files.h"
+#include "platform/os/local_time.h"
 
 namespace {
 // Replay files before this version end after the replay record.

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/record_file.h"
+#include "base/record_file.h"
 
 class cReplay;
 class cProgress;

@@ -1,11 +1,11 @@
 #include "front/replay_keys.h"
 
-#include "app/game_messages.h"
+#include "base/game_messages.h"
 #include "data/data_context.h"
 #include "data/system/system_data.h"
-#include "front/front_links.h"
+#include "front/shell_queries.h"
 #include "front/replay.h"
-#include "platform/virtual_keys.h"
+#include "platform/window/virtual_keys.h"
 
 namespace {
 

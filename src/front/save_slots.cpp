@@ -1,14 +1,14 @@
 #include "front/save_slots.h"
 
-#include "app/checked_at.h"
-#include "app/format.h"
+#include "base/checked_at.h"
+#include "base/format.h"
 #include "data/data_context.h"
 #include "data/system/system_data.h"
 #include "data/tables/path_table.h"
 #include "front/number_text.h"
 #include "front/progress.h"
 #include "front/user_files.h"
-#include "platform/local_time.h"
+#include "platform/os/local_time.h"
 
 std::vector<cSaveSlotInfo> SaveSlotList(kSaveSlots);
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/record.h"
-#include "platform/win_types.h"
+#include "base/record.h"
+#include "platform/os/win_types.h"
 
 constexpr int kSaveSlots = 99;
 

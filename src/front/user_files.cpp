@@ -4,11 +4,11 @@
 #include <mutex>
 #include <set>
 
-#include "app/log.h"
-#include "app/path_helpers.h"
+#include "base/log.h"
+#include "base/path_helpers.h"
 #include "data/load_failed.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/os/files.h"
+#include "platform/os/text.h"
 
 namespace {
 

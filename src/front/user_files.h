@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "app/record_file.h"
+#include "base/record_file.h"
 
 enum class UserFileRead { Loaded, Missing, Failed };
 

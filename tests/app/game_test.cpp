@@ -5,11 +5,11 @@
 
 #include "app/colour_cycle.h"
 #include "app/game.h"
-#include "app/game_messages.h"
-#include "app/globals.h"
+#include "base/game_messages.h"
+#include "base/shell_state.h"
 #include "app/menu_cursor.h"
 #include "app/scene.h"
-#include "platform/messages.h"
+#include "platform/os/messages.h"
 
 namespace {
 

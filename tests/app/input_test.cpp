@@ -6,10 +6,10 @@
 
 #include "app/input.h"
 #include "app/key_config.h"
-#include "platform/input_script.h"
-#include "platform/joystick.h"
-#include "platform/keyboard.h"
-#include "platform/virtual_keys.h"
+#include "platform/window/input_script.h"
+#include "platform/window/joystick.h"
+#include "platform/window/keyboard.h"
+#include "platform/window/virtual_keys.h"
 #include "support/temp_dir.h"
 
 namespace {

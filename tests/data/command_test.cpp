@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "base/shell_state.h"
 #include "data/event/flow.h"
 #include "event_fixture.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 namespace {
 

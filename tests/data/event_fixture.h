@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/record_file.h"
+#include "base/record_file.h"
 #include "data/data_context.h"
 #include "data/database/database.h"
 #include "support/record_bytes.h"

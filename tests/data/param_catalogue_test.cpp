@@ -1,4 +1,4 @@
-#include "data/event/param_catalogue.h"
+#include "chara/param_apply.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "data/event/command.h"
 #include "data/event/flow.h"
 #include "event_fixture.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 namespace {
 

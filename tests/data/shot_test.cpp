@@ -7,7 +7,7 @@
 #include "data/event/move.h"
 #include "data/event/shot_tables.h"
 #include "event_fixture.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "app/globals.h"
-#include "app/log.h"
-#include "app/thread.h"
+#include "base/shell_state.h"
+#include "base/log.h"
+#include "base/thread.h"
 #include "data/stage/stage_data.h"
 #include "defs_fixture.h"
-#include "platform/messages.h"
-#include "platform/text.h"
+#include "platform/os/messages.h"
+#include "platform/os/text.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "data/data_context.h"
 #include "data/database/database.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 #include "support/record_bytes.h"
 #include "support/temp_dir.h"
 

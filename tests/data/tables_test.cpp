@@ -5,12 +5,12 @@
 
 #include <filesystem>
 
-#include "app/record_file.h"
-#include "data/system/cmd.h"
+#include "base/record_file.h"
+#include "data/system/menu_entry.h"
 #include "data/tables/cmd_tables.h"
 #include "data/tables/name_tables.h"
 #include "data/tables/path_table.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 #include "support/temp_dir.h"
 
 namespace {

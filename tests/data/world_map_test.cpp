@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text.h"
+#include "platform/os/text.h"
 #include "support/record_bytes.h"
 
 namespace {

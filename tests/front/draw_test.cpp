@@ -18,8 +18,8 @@
 #include "media/gfx/palette.h"
 #include "media/gfx/surface.h"
 #include "media/gfx/surface_table.h"
-#include "platform/png_file.h"
-#include "platform/text.h"
+#include "platform/window/png_file.h"
+#include "platform/os/text.h"
 #include "support/bmp_writer.h"
 
 namespace {

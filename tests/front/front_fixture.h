@@ -14,10 +14,10 @@
 #include "app/game.h"
 #include "app/start_up.h"
 #include "app/system_ini.h"
-#include "platform/keyboard.h"
+#include "platform/window/keyboard.h"
 #include "front/progress.h"
 #include "front/user_files.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "support/temp_dir.h"
 
 struct FrontTest : ::testing::Test {

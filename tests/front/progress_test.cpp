@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "front/front_fixture.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 #include "support/record_bytes.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "front/front_fixture.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 #include "support/record_bytes.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_messages.h"
-#include "app/globals.h"
+#include "base/game_messages.h"
+#include "base/shell_state.h"
 #include "app/main_window.h"
-#include "platform/virtual_keys.h"
+#include "platform/window/virtual_keys.h"
 #include "front/attempt_start.h"
 #include "front/front_fixture.h"
 #include "front/replay_file.h"
@@ -13,9 +13,9 @@
 #include "data/stage/stage_data.h"
 #include "data/stage/stage_loader.h"
 #include "front/replay_keys.h"
-#include "platform/crt_rand.h"
-#include "platform/local_time.h"
-#include "platform/messages.h"
+#include "platform/os/crt_rand.h"
+#include "platform/os/local_time.h"
+#include "platform/os/messages.h"
 #include "support/record_bytes.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "front/front_fixture.h"
-#include "platform/local_time.h"
+#include "platform/os/local_time.h"
 #include "support/record_bytes.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "data/data_context.h"
 #include "data/database/database.h"
 #include "data/event/flow.h"
-#include "data/event/param_catalogue.h"
+#include "chara/param_apply.h"
 
 namespace {
 

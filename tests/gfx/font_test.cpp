@@ -1,14 +1,14 @@
 // Fonts on each pixel personality: cache sizes, cells of half- and
 // full-width characters, letter icons, measuring, boxes, fallbacks and the
 // glyph edges of each back end.
-#include "app/program_graphics.h"
+#include "app/frame_overlays.h"
 #include "data/system/system_data.h"
 #include <set>
 
 #include "fx_fixture.h"
 #include "media/font/font.h"
-#include "platform/glyphs.h"
-#include "platform/text.h"
+#include "platform/dialog/glyphs.h"
+#include "platform/os/text.h"
 
 using namespace fxtest;
 using gfxtest::PalNumAt;

@@ -7,9 +7,9 @@
 
 #include "gfx_fixture.h"
 #include "media/gfx/gfx.h"
-#include "platform/png_file.h"
-#include "platform/video_sink.h"
-#include "platform/video_window.h"
+#include "platform/window/png_file.h"
+#include "platform/window/video_sink.h"
+#include "platform/window/video_window.h"
 #include "media/gfx/soft_surface.h"
 
 using namespace gfxtest;

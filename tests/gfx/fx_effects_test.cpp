@@ -6,9 +6,9 @@
 #include "media/gfx/draw_ops.h"
 #include "media/gfx/fades.h"
 #include "media/gfx/filters.h"
-#include "media/gfx/fx_colour.h"
-#include "media/gfx/fx_filters.h"
-#include "media/gfx/fx_geometry.h"
+#include "media/gfx/fx/fx_colour.h"
+#include "media/gfx/fx/fx_filters.h"
+#include "media/gfx/fx/fx_geometry.h"
 #include "media/gfx/geometry_effects.h"
 #include "media/gfx/palette_ops.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/png_file.h"
+#include "platform/window/png_file.h"
 
 namespace fxtest {
 

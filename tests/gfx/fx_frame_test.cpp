@@ -9,8 +9,8 @@
 #include "media/gfx/draw_ops.h"
 #include "media/gfx/filters.h"
 #include "media/gfx/geometry_effects.h"
-#include "platform/png_file.h"
-#include "platform/text.h"
+#include "platform/window/png_file.h"
+#include "platform/os/text.h"
 
 using namespace fxtest;
 

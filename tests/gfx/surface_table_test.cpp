@@ -6,7 +6,7 @@
 
 #include "gfx_fixture.h"
 #include "media/gfx/gfx.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 using namespace gfxtest;
 

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "media/music/midi_stream.h"
-#include "platform/audio_mixer.h"
-#include "platform/winmm_midi.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/winmm_midi.h"
 
 namespace audiotest {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/midi_synth.h"
+#include "platform/audio/midi_synth.h"
 
 namespace audiotest {
 

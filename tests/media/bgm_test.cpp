@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "audio_helpers.h"
 #include "media/music/bgm.h"
 #include "support/temp_dir.h"

@@ -3,12 +3,12 @@
 // stops and damaged files.
 #include <gtest/gtest.h>
 
-#include "app/log.h"
-#include "platform/audio_mixer.h"
+#include "base/log.h"
+#include "platform/audio/audio_mixer.h"
 #include "audio_helpers.h"
 #include "media/music/midi_player.h"
-#include "platform/text.h"
-#include "platform/winmm_midi.h"
+#include "platform/os/text.h"
+#include "platform/audio/winmm_midi.h"
 #include "support/temp_dir.h"
 
 using audiotest::InstallRecordingSynth;

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "audio_helpers.h"
 #include "media/music/bgm.h"
-#include "platform/midi_synth.h"
-#include "platform/wav_dump.h"
+#include "platform/audio/midi_synth.h"
+#include "platform/audio/wav_dump.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <list>
 #include <thread>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "audio_helpers.h"
 #include "media/sound/sound.h"
-#include "platform/audio_mixer.h"
-#include "platform/text.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/os/text.h"
 #include "support/temp_dir.h"
 
 using audiotest::MakeWav;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "support/bmp_writer.h"
-#include "platform/bitmap_file.h"
-#include "platform/files.h"
+#include "platform/window/bitmap_file.h"
+#include "platform/os/files.h"
 #include "support/temp_dir.h"
 
 using namespace qmtest;

@@ -3,8 +3,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/crt_rand.h"
+#include "platform/os/clock.h"
+#include "platform/os/crt_rand.h"
 
 namespace {
 

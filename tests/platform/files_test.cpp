@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "platform/files.h"
-#include "platform/path_cache.h"
-#include "platform/text.h"
+#include "platform/os/files.h"
+#include "platform/os/path_cache.h"
+#include "platform/os/text.h"
 #include "support/temp_dir.h"
 
 namespace {

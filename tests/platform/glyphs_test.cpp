@@ -2,8 +2,8 @@
 
 #include <numeric>
 
-#include "platform/glyphs.h"
-#include "platform/text.h"
+#include "platform/dialog/glyphs.h"
+#include "platform/os/text.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <fstream>
 
-#include "platform/answers.h"
-#include "platform/message_box.h"
-#include "platform/message_box_window.h"
-#include "platform/message_dialog.h"
-#include "platform/virtual_keys.h"
+#include "platform/dialog/answers.h"
+#include "platform/dialog/message_box.h"
+#include "platform/dialog/message_box_window.h"
+#include "platform/dialog/message_dialog.h"
+#include "platform/window/virtual_keys.h"
 
 #include <vector>
-#include "platform/text.h"
+#include "platform/os/text.h"
 #include "support/temp_dir.h"
 
 namespace {

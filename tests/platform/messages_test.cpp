@@ -4,8 +4,8 @@
 #include <future>
 #include <thread>
 
-#include "platform/clock.h"
-#include "platform/messages.h"
+#include "platform/os/clock.h"
+#include "platform/os/messages.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/system_info.h"
+#include "platform/os/system_info.h"
 
 namespace {
 

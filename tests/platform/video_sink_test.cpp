@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/png_file.h"
-#include "platform/video_sink.h"
-#include "platform/video_window.h"
+#include "platform/window/png_file.h"
+#include "platform/window/video_sink.h"
+#include "platform/window/video_window.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include <string>
 #include <thread>
 
-#include "app/game_messages.h"
-#include "app/globals.h"
-#include "app/log.h"
+#include "base/game_messages.h"
+#include "base/shell_state.h"
+#include "base/log.h"
 #include "app/main_window.h"
-#include "app/thread.h"
+#include "base/thread.h"
 #include "data/database/database.h"
-#include "platform/clock.h"
-#include "platform/messages.h"
-#include "platform/text.h"
+#include "platform/os/clock.h"
+#include "platform/os/messages.h"
+#include "platform/os/text.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "app/game_messages.h"
-#include "app/globals.h"
+#include "base/game_messages.h"
+#include "base/shell_state.h"
 #include "app/main_window.h"
 #include "app/window_base.h"
 #include "app/window_data.h"
 #include "data/database/database.h"
-#include "platform/messages.h"
-#include "platform/window.h"
+#include "platform/os/messages.h"
+#include "platform/window/window.h"
 #include "support/temp_dir.h"
 
 namespace {

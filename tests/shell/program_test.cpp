@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "platform/editor_link.h"
-#include "platform/single_instance.h"
+#include "platform/os/editor_link.h"
+#include "platform/os/single_instance.h"
 #include "program_runner.h"
 #include "support/temp_dir.h"
 

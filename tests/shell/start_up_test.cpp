@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/os/text.h"
 #include "program_runner.h"
 #include "support/temp_dir.h"
 

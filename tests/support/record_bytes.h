@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/record.h"
+#include "base/record.h"
 
 namespace qmtest {
 

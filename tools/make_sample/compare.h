@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/record.h"
+#include "base/record.h"
 #include "data/database/element_list.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 template <class T>
 std::vector<std::uint8_t> ListImage(std::vector<T>& list) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "make_sample/media_writers.h"
 #include "make_sample/sample.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace {
 

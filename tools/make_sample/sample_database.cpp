@@ -6,8 +6,8 @@
 #include "data/tables/path_table.h"
 #include "make_sample/compare.h"
 #include "make_sample/sample.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/os/files.h"
+#include "platform/os/text.h"
 
 namespace {
 

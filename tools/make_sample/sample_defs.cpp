@@ -1,6 +1,6 @@
 #include "make_sample/sample_defs.h"
 
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 cEdBlock SampleBlock(const char* name, int graphic, int collision) {
   cEdBlock b;

@@ -6,7 +6,7 @@
 
 #include "data/event/sub_records.h"
 #include "make_sample/sample.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 namespace {
 

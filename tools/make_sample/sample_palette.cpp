@@ -8,7 +8,7 @@
 #include "make_sample/sample.h"
 #include "make_sample/sample_defs.h"
 #include "make_sample/sample_flows.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 namespace {
 

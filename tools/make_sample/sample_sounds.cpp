@@ -6,7 +6,7 @@
 #include "data/system/system_data.h"
 #include "make_sample/media_writers.h"
 #include "make_sample/sample.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "make_sample/compare.h"
 #include "make_sample/sample.h"
 #include "make_sample/sample_defs.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/os/files.h"
+#include "platform/os/text.h"
 
 namespace {
 

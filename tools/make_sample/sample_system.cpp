@@ -6,7 +6,7 @@
 #include "data/tables/path_table.h"
 #include "make_sample/compare.h"
 #include "make_sample/sample.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "data/worldmap/world_map.h"
 #include "make_sample/compare.h"
 #include "make_sample/sample.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "data/database/anime.h"
 
 #include "data/database/element_list.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 cEdAnimeFrame::cEdAnimeFrame() { RegisterFields(CurrentVersion); }
 

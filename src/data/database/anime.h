@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/record.h"
-#include "media/gfx/anim_pattern.h"
+#include "base/record.h"
+#include "base/anim_pattern.h"
 
 class cEdAnimeFrame : public cRecord {
  public:

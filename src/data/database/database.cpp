@@ -3,7 +3,7 @@
 #include "data/database/element_list.h"
 #include "data/load_failed.h"
 #include "data/tables/path_table.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 cDatabase GameDatabase;
 PreparedTables GamePreparedTables;

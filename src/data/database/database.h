@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/record.h"
+#include "base/record.h"
 #include "data/database/anime.h"
 #include "data/database/effect.h"
 #include "data/database/effect_params.h"

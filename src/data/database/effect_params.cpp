@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/checked_at.h"
+#include "base/checked_at.h"
 #include "data/database/database.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/record.h"
+#include "base/record.h"
 
 template <class T>
 bool ReadElementList(cRecordFile& file, std::vector<T>& list, const T& defaultElement,

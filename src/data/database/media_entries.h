@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/record.h"
+#include "base/record.h"
 
 class cEdBmpCharaExc : public cRecord {
  public:

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/record.h"
+#include "base/record.h"
 
 class cEdSwordPart : public cRecord {
  public:

@@ -3,7 +3,7 @@
 // switches and the appearance conditions.
 #pragma once
 
-#include "app/record_file.h"
+#include "base/record_file.h"
 #include "data/event/condition.h"
 #include "data/list_io.h"
 

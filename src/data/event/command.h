@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/record.h"
+#include "base/record.h"
 #include "data/event/sub_records.h"
 
 class cEdFlow;

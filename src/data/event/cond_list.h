@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/record.h"
+#include "base/record.h"
 #include "data/event/condition.h"
 
 class cCondList : public cRecord {

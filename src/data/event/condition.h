@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/record.h"
+#include "base/record.h"
 
 // One condition. Kinds: 1 common, 2 stage, 3 character variable, 4 status,
 // 5 second status, 6 character state, 7 distance; 0 the empty kind.

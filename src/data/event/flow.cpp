@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "base/shell_state.h"
 #include "data/data_context.h"
 #include "data/event/event_limits.h"
 #include "data/system/system_data.h"

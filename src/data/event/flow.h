@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/record.h"
+#include "base/record.h"
 #include "data/event/command.h"
 #include "data/event/condition.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/record.h"
+#include "base/record.h"
 
 class cEdMove : public cRecord {
  public:

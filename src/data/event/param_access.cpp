@@ -264,3 +264,9 @@ const std::array<ParamGetter, kParamCatalogueKinds> ParamGetTable =
     Getters(std::make_index_sequence<kParamCatalogueKinds>{});
 const std::array<ParamSetter, kParamCatalogueKinds> ParamSetTable =
     Setters(std::make_index_sequence<kParamCatalogueKinds>{});
+
+void RecordParamChange(const cEdCmd& arrange, ParamChangeList& list) {
+  ParamChangeRecord record{};
+  for (std::size_t i = 0; i < record.size() && i < arrange.params.size(); ++i) record[i] = arrange.params[i];
+  list.push_back(record);
+}

@@ -3,8 +3,8 @@
 #include <climits>
 #include <initializer_list>
 
-#include "app/checked_at.h"
-#include "platform/text.h"
+#include "base/checked_at.h"
+#include "platform/os/text.h"
 
 std::vector<std::vector<cParamLimit>> ParamCatalogue;
 

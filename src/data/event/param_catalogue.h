@@ -10,9 +10,6 @@
 #include <vector>
 
 class cEdCmd;
-class cChara;
-class cHero;
-class cRunFlow;
 
 // One row of the catalogue; the label is stored (CP932).
 struct cParamLimit {
@@ -44,15 +41,6 @@ using ParamGetter = void (*)(std::int32_t& out, int row, cEdCmd& cmd);
 using ParamSetter = void (*)(std::int32_t value, int row, cEdCmd& cmd);
 extern const std::array<ParamGetter, kParamCatalogueKinds> ParamGetTable;
 extern const std::array<ParamSetter, kParamCatalogueKinds> ParamSetTable;
-
-// Applies one record to a command definition when the record names the
-// command's kind: the row's value combined with the operand, kept within
-// the row's limits, stored back.
-void ApplyParamChange(cEdCmd& cmd, const ParamChangeRecord& record, cChara& chara);
-// Each record of the running flow's list in order; nothing without a flow.
-void ApplyParamChangeList(cEdCmd& cmd, cChara& chara, cRunFlow* flow);
-// Each record of the hero's own list in order.
-void ApplyParamChangeChara(cEdCmd& cmd, cHero& hero);
 
 // The arrange command's recording: its five parameters appended to a list.
 void RecordParamChange(const cEdCmd& arrange, ParamChangeList& list);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/record.h"
+#include "base/record.h"
 
 class cEdShot : public cRecord {
  public:

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/record.h"
+#include "base/record.h"
 #include "data/defs/block.h"
 #include "data/defs/chara.h"
 #include "data/defs/item.h"

@@ -5,16 +5,16 @@
 #include <string>
 #include <thread>
 
-#include "app/format.h"
-#include "app/globals.h"
-#include "app/log.h"
-#include "app/path_helpers.h"
-#include "app/record.h"
-#include "app/thread.h"
+#include "base/format.h"
+#include "base/shell_state.h"
+#include "base/log.h"
+#include "base/path_helpers.h"
+#include "base/record.h"
+#include "base/thread.h"
 #include "data/data_context.h"
 #include "data/stage/stage_data.h"
-#include "platform/messages.h"
-#include "platform/text.h"
+#include "platform/os/messages.h"
+#include "platform/os/text.h"
 
 cEdChara HeroDef;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/record.h"
+#include "base/record.h"
 
 // A removal area: objects beyond it are removed during play. Switches for
 // the four sides, then the distances in blocks.

@@ -1,11 +1,11 @@
 #include "data/system/system_data.h"
 
-#include "app/checked_at.h"
+#include "base/checked_at.h"
 #include "data/data_context.h"
 #include "data/database/database.h"
 #include "data/database/element_list.h"
 #include "data/list_io.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 cSystemData SystemData;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/record.h"
-#include "data/system/cmd.h"
+#include "base/record.h"
+#include "data/system/menu_entry.h"
 #include "data/system/system_records.h"
 
 class cSystemData : public cRecord {

@@ -2,11 +2,11 @@
 // texts, and the choice tables of the system data.
 #include <algorithm>
 
-#include "app/checked_at.h"
-#include "app/string_helpers.h"
+#include "base/checked_at.h"
+#include "base/string_helpers.h"
 #include "data/data_context.h"
 #include "data/system/system_data.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/record.h"
+#include "base/record.h"
 
 class cStatusItem : public cRecord {
  public:

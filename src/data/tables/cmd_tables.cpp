@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "app/record_file.h"
+#include "base/record_file.h"
 
 const CmdKindEntry CmdKindTable[kCmdKinds] = {
     {"", 0},

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "platform/files.h"
-#include "platform/message_box.h"
-#include "platform/text.h"
+#include "platform/os/files.h"
+#include "platform/dialog/message_box.h"
+#include "platform/os/text.h"
 
 const char* const PathTable[kPathCount] = {
     "data\\",

@@ -3,7 +3,7 @@
 // default\ to data\.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/os/win_types.h"
 
 constexpr int kPathCount = 48;
 extern const char* const PathTable[kPathCount];

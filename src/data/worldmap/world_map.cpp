@@ -1,10 +1,10 @@
 #include "data/worldmap/world_map.h"
 
-#include "app/log.h"
-#include "app/path_helpers.h"
+#include "base/log.h"
+#include "base/path_helpers.h"
 #include "data/database/element_list.h"
 #include "data/list_io.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 cWorldMapData WorldMap;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/record.h"
+#include "base/record.h"
 #include "data/worldmap/world_map_parts.h"
 
 class cWorldMapData : public cRecord {

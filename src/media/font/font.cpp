@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/globals.h"
+#include "base/shell_state.h"
 #include "media/gfx/fill.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/palette.h"
@@ -11,8 +11,8 @@
 #include "media/gfx/soft_surface.h"
 #include "media/gfx/surface.h"
 #include "media/gfx/surface_table.h"
-#include "platform/glyphs.h"
-#include "platform/text.h"
+#include "platform/dialog/glyphs.h"
+#include "platform/os/text.h"
 
 FONTINFO FontInfoTable[FONT_COUNT];
 // Never destroyed: the fonts' surfaces belong to the graphics layer, whose

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "media/font/fast_font.h"
 #include "media/gfx/gfx_types.h"
 

@@ -12,8 +12,8 @@
 #include "media/gfx/palette.h"
 #include "media/gfx/sprite_batch.h"
 #include "media/gfx/surface.h"
-#include "platform/glyphs.h"
-#include "platform/text.h"
+#include "platform/dialog/glyphs.h"
+#include "platform/os/text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "media/gfx/fx_lock.h"
+#include "media/gfx/fx/fx_lock.h"
 
 namespace {
 

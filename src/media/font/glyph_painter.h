@@ -6,9 +6,9 @@
 #pragma once
 
 #include "media/gfx/dd_lock.h"
-#include "media/gfx/fx_pixels.h"
+#include "media/gfx/fx/fx_pixels.h"
 #include "media/gfx/gfx_types.h"
-#include "platform/glyphs.h"
+#include "platform/dialog/glyphs.h"
 
 class GlyphPainter {
  public:

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "media/gfx/dd_lock.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/soft_device.h"
 #include "media/gfx/soft_surface.h"
 #include "media/gfx/sprite_batch.h"
 #include "media/gfx/surface.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 
 #include <cstdio>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "media/gfx/blit.h"
-#include "media/gfx/fx_colour.h"
-#include "media/gfx/fx_lock.h"
-#include "media/gfx/fx_quad.h"
+#include "media/gfx/fx/fx_colour.h"
+#include "media/gfx/fx/fx_lock.h"
+#include "media/gfx/fx/fx_quad.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/soft_device.h"
 #include "media/gfx/surface.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/os/files.h"
+#include "platform/os/text.h"
 
 BYTE BlendTable[65536];
 

@@ -1,11 +1,11 @@
 #include "media/gfx/dd_lock.h"
 
-#include "app/log.h"
+#include "base/log.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/soft_surface.h"
 #include "media/gfx/surface.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 void cDDLock::Lock(DDSURFACEDATA* sd) {
   Unlock();

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "media/gfx/blit.h"
-#include "media/gfx/fx_colour.h"
-#include "media/gfx/fx_lock.h"
+#include "media/gfx/fx/fx_colour.h"
+#include "media/gfx/fx/fx_lock.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/palette_ops.h"
 #include "media/gfx/soft_device.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 namespace {
 

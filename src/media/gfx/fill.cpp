@@ -11,7 +11,7 @@
 #include "media/gfx/soft_surface.h"
 #include "media/gfx/sprite_batch.h"
 #include "media/gfx/surface.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdarg>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "media/gfx/gfx_types.h"
 
 int DDFillRect(DDSURFACEDATA* sd, int x, int y, int w, int h, DWORD palNum);

@@ -1,9 +1,9 @@
 #include "media/gfx/filters.h"
 
-#include "app/log.h"
-#include "media/gfx/fx_filters.h"
-#include "media/gfx/fx_lock.h"
-#include "platform/text.h"
+#include "base/log.h"
+#include "media/gfx/fx/fx_filters.h"
+#include "media/gfx/fx/fx_lock.h"
+#include "platform/os/text.h"
 
 bool DDMosaic(DDSURFACEDATA* dst, int x, int y, int w, int h, int size, DDSURFACEDATA* src, int sx, int sy,
               int key) {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "media/gfx/blit.h"
-#include "media/gfx/fx_geometry.h"
-#include "media/gfx/fx_lock.h"
-#include "media/gfx/fx_quad.h"
+#include "media/gfx/fx/fx_geometry.h"
+#include "media/gfx/fx/fx_lock.h"
+#include "media/gfx/fx/fx_quad.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/sprite_batch.h"
 #include "media/gfx/surface.h"

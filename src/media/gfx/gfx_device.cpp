@@ -1,25 +1,33 @@
 #include "media/gfx/gfx_device.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
-#include "app/log.h"
-#include "app/timing.h"
+#include "base/log.h"
+#include "base/timing.h"
+#include "media/gfx/back_end.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/dd_lock.h"
 #include "media/gfx/palette.h"
 #include "media/gfx/soft_device.h"
 #include "media/gfx/soft_surface.h"
 #include "media/gfx/surface.h"
-#include "platform/clock.h"
-#include "platform/message_box.h"
-#include "platform/text.h"
-#include "platform/video_sink.h"
-#include "platform/video_window.h"
+#include "platform/os/clock.h"
+#include "platform/dialog/message_box.h"
+#include "platform/os/text.h"
+#include "platform/window/video_sink.h"
+#include "platform/window/video_window.h"
 
 int bUseD3D = 0;
 int DDStarted = 0;
+
+namespace {
+std::atomic<bool> direct3DDeviceLive{false};
+}
+
+bool Direct3DDeviceLive() { return direct3DDeviceLive.load(); }
 BYTE DDStartedOnce = 0;
 DDCONFIG DDConfig;
 SoftDirectDraw* lpDD = nullptr;
@@ -247,7 +255,8 @@ int DDInitD3D(HWND, int width, int height, int bpp, int) {
   CopyFixedText(WorkSD.szName, "WorkSD");
   lpDTCon->lpRestoreTarget = &BackBuffer;
   if (!DDConfig.nWindowMode) ShowCursorHidden(true);
-  SetD3DBackEndActive(true);
+  direct3DDeviceLive.store(true);
+  SetDirect3DQuery(&Direct3DDeviceLive);
   return 1;
 }
 
@@ -464,7 +473,7 @@ void DDReleaseAll() {
     delete lpDTCon;
     lpDTCon = nullptr;
     RenderTargetList.clear();
-    SetD3DBackEndActive(false);
+    direct3DDeviceLive.store(false);
   }
   delete lpDDCon;  // a DirectDraw start that failed before its object existed
   lpDDCon = nullptr;

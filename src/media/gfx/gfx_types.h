@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "platform/os/win_types.h"
 
 class SoftSurface;
 

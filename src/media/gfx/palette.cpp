@@ -3,13 +3,13 @@
 #include <cstring>
 #include <new>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "media/gfx/dd_lock.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/soft_surface.h"
 #include "media/gfx/surface.h"
-#include "platform/bitmap_file.h"
-#include "platform/text.h"
+#include "platform/window/bitmap_file.h"
+#include "platform/os/text.h"
 
 PALETTEENTRY Palette[256];
 PALETTEENTRY PaletteBase[256];

@@ -1,6 +1,6 @@
 #include "media/gfx/palette.h"
 
-#include "app/log.h"
+#include "base/log.h"
 #include "media/gfx/dd_lock.h"
 #include "media/gfx/gfx_device.h"
 

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/palette.h"
 #include "media/gfx/soft_device.h"
 #include "media/gfx/soft_surface.h"
 #include "media/gfx/surface.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/soft_device.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "app/globals.h"
-#include "app/log.h"
+#include "base/shell_state.h"
+#include "base/log.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/dd_lock.h"
 #include "media/gfx/fill.h"
@@ -13,9 +13,9 @@
 #include "media/gfx/palette.h"
 #include "media/gfx/soft_device.h"
 #include "media/gfx/soft_surface.h"
-#include "platform/bitmap_file.h"
-#include "platform/messages.h"
-#include "platform/text.h"
+#include "platform/window/bitmap_file.h"
+#include "platform/os/messages.h"
+#include "platform/os/text.h"
 
 void CopyFixedText(char (&field)[MAX_PATH], const char* text) {
   if (!text) text = "";

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <iterator>
 
-#include "app/checked_at.h"
-#include "app/log.h"
+#include "base/checked_at.h"
+#include "base/log.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/surface.h"
-#include "platform/bitmap_file.h"
-#include "platform/text.h"
+#include "platform/window/bitmap_file.h"
+#include "platform/os/text.h"
 
 DDSURFACEDATA SurfaceTable[SURFACE_COUNT];
 DDSURFACEINFO SurfaceInfoTable[SURFACE_COUNT];

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/checked_at.h"
+#include "base/checked_at.h"
 
 BGMOGGENTRY BgmOggTable[kBgmSlotCount] = {
     {"bgm\\Title.ogg", 0}, {"bgm\\WorldMap.ogg", 0}, {"bgm\\Challenge.ogg", 0},

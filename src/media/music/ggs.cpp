@@ -1,7 +1,7 @@
 #include "media/music/ggs.h"
 
-#include "app/log.h"
-#include "platform/text.h"
+#include "base/log.h"
+#include "platform/os/text.h"
 
 int GGS4Load() { return 1; }
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "app/log.h"
-#include "platform/clock.h"
-#include "platform/messages.h"
-#include "platform/text.h"
+#include "base/log.h"
+#include "platform/os/clock.h"
+#include "platform/os/messages.h"
+#include "platform/os/text.h"
 
 namespace {
 

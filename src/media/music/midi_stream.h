@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "media/music/smf.h"
-#include "platform/winmm_midi.h"
+#include "platform/audio/winmm_midi.h"
 
 class cMidiStream : public cSmf {
  public:

@@ -2,9 +2,9 @@
 
 #include <queue>
 
-#include "app/log.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "base/log.h"
+#include "platform/os/files.h"
+#include "platform/os/text.h"
 
 namespace {
 

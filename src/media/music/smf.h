@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win_types.h"
+#include "platform/os/win_types.h"
 
 // Reads a variable-length quantity of at most 4 bytes from `p` (of which
 // `available` are readable); the number of bytes read, 0 when none of the

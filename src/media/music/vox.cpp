@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/log.h"
+#include "base/log.h"
 
 cVox::~cVox() { Release(); }
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ogg_voice.h"
-#include "platform/win_types.h"
+#include "platform/audio/ogg_voice.h"
+#include "platform/os/win_types.h"
 
 // A slot of the Ogg table: the file and its volume in percent.
 struct BGMOGGENTRY {

@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "platform/dsound.h"
-#include "platform/win_types.h"
+#include "platform/audio/dsound.h"
+#include "platform/os/win_types.h"
 
 struct DSSOUNDDATA {
   char name[MAX_PATH];              // the WAV file it was loaded from

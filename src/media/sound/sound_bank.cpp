@@ -3,10 +3,10 @@
 #include <mutex>
 #include <new>
 
-#include "app/checked_at.h"
-#include "app/log.h"
+#include "base/checked_at.h"
+#include "base/log.h"
 #include "media/sound/sound.h"
-#include "platform/text.h"
+#include "platform/os/text.h"
 
 const int DSVolumeSteps[11] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
 

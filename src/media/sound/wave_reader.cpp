@@ -3,10 +3,10 @@
 #include <cstring>
 #include <new>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "media/sound/sound.h"
-#include "platform/mmio.h"
-#include "platform/text.h"
+#include "platform/audio/mmio.h"
+#include "platform/os/text.h"
 
 namespace {
 

@@ -1,5 +1,0 @@
-#include "app/globals.h"
-
-std::atomic<HWND> g_hwnd{nullptr};
-std::atomic<int> AppActive{0};
-std::atomic<int> TestPlay{0};

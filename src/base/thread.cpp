@@ -1,0 +1,142 @@
+#include "base/thread.h"
+
+#include <unistd.h>
+
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "base/game_messages.h"
+#include "base/log.h"
+#include "platform/os/clock.h"
+#include "platform/os/messages.h"
+
+struct cThreadHandle {
+  std::thread thread;
+  std::atomic<bool> ended{false};
+  std::mutex gateMutex;
+  std::condition_variable gateOpened;
+  int suspendCount = 0;
+};
+
+namespace {
+
+constexpr int kExitPolls = 200;
+
+thread_local cThreadHandle* currentHandle = nullptr;
+
+void ReleaseHandle(std::atomic<cThreadHandle*>& slot) {
+  cThreadHandle* h = slot.exchange(nullptr);
+  if (!h) return;
+  if (h->thread.joinable()) h->thread.join();
+  delete h;
+}
+
+}  // namespace
+
+cThread thGame;
+cThread thPause;
+cThread thRanking;
+cThread thLoad;
+
+cThread::~cThread() { Exit(); }
+
+int cThread::Start(Proc proc, void* argument) {
+  if (cThreadHandle* old = m_hThread.load()) {
+    if (!old->ended.load()) return 0;
+    ReleaseHandle(m_hThread);
+  }
+  auto* h = new cThreadHandle;
+  std::promise<DWORD> started;
+  std::future<DWORD> id = started.get_future();
+  try {
+    h->thread = std::thread([h, proc, argument, started = std::move(started)]() mutable {
+      currentHandle = h;
+      started.set_value(GetCurrentThreadId());
+      proc(argument);
+      h->ended.store(true);
+    });
+  } catch (const std::system_error&) {
+    delete h;
+    return 0;
+  }
+  m_dwThreadId.store(id.get());
+  m_hThread.store(h);
+  return 1;
+}
+
+void cThread::Wait() {
+  cThreadHandle* h = m_hThread.load();
+  if (!h) return;
+  while (!h->ended.load()) platform::WaitHandlingSends(1);
+  ReleaseHandle(m_hThread);
+}
+
+bool cThread::Suspend() {
+  cThreadHandle* h = m_hThread.load();
+  if (!h) return true;
+  std::lock_guard<std::mutex> lock(h->gateMutex);
+  ++h->suspendCount;
+  return true;
+}
+
+bool cThread::Resume() {
+  cThreadHandle* h = m_hThread.load();
+  if (!h) return true;
+  std::lock_guard<std::mutex> lock(h->gateMutex);
+  if (h->suspendCount > 0) --h->suspendCount;
+  h->gateOpened.notify_all();
+  return true;
+}
+
+void cThread::Exit() {
+  cThreadHandle* h = m_hThread.load();
+  if (!h) return;
+  // A suspended thread must run to see its quit message.
+  {
+    std::lock_guard<std::mutex> lock(h->gateMutex);
+    h->suspendCount = 0;
+    h->gateOpened.notify_all();
+  }
+  DWORD id = m_dwThreadId.load();
+  ErrorLog("Exit A");
+  PostThreadMessageA(id, WM_QUIT, 0, 0);
+  ErrorLog("Exit B");
+  int polls = 0;
+  while (!h->ended.load()) {
+    platform::WaitHandlingSends(1);
+    PostThreadMessageA(id, WM_QUIT, 0, 0);
+    ErrorLog("Exit C");
+    if (++polls >= kExitPolls && !h->ended.load()) {
+      GameLog("cThread::Exit: thread %u did not end after %d polls; the process ends", id, kExitPolls);
+      ::_exit(1);
+    }
+  }
+  ErrorLog("Exit D");
+  ReleaseHandle(m_hThread);
+  ErrorLog("Exit E");
+}
+
+bool cThread::PingUntilAccepted() {
+  cThreadHandle* h = m_hThread.load();
+  if (!h) return false;
+  while (!PostThreadMessageA(m_dwThreadId.load(), WM_GAME_PING, 0, 0)) {
+    if (h->ended.load()) return false;
+    platform::WaitHandlingSends(1);
+  }
+  return true;
+}
+
+bool cThread::HasEnded() const {
+  cThreadHandle* h = m_hThread.load();
+  return h && h->ended.load();
+}
+
+void PassSuspendGate() {
+  cThreadHandle* h = currentHandle;
+  if (!h) return;
+  std::unique_lock<std::mutex> lock(h->gateMutex);
+  h->gateOpened.wait(lock, [h] { return h->suspendCount == 0; });
+}

@@ -1,0 +1,27 @@
+#include "front/shell_queries.h"
+
+#include "app/game.h"
+#include "base/game_messages.h"
+#include "base/shell_state.h"
+#include "app/main_window.h"
+#include "app/start_up.h"
+#include "app/system_ini.h"
+#include "platform/os/clock.h"
+#include "platform/window/keyboard.h"
+#include "platform/os/messages.h"
+
+int CurrentPlayMode() { return Game.m_nPlayMode; }
+bool StartedWithStageFile() { return StartupStage != 0; }
+bool KeyHeld(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
+bool EnglishCaptions() { return SystemIni.English != 0; }
+
+void RequestFixedSound(int n) { SendMessageA(g_hwnd, WM_GAME_PLAYSOUND, static_cast<WPARAM>(n), 0); }
+
+bool RequestDialogAndWait(UINT msg, WPARAM wParam) {
+  DialogDone = 0;
+  HWND window = g_hwnd;
+  SendMessageA(window, msg, wParam, 0);
+  // A window that is gone cannot answer; do not wait for it.
+  while (!DialogDone && IsWindow(window)) Sleep(1);
+  return DialogDone && DialogResult != 0;
+}

@@ -1,0 +1,20 @@
+// What the player records read of the game manager, System.ini, the
+// keyboard and the main window's dialog requests.
+#pragma once
+
+#include "platform/os/win_types.h"
+
+// cGame's play mode: 0 story, 1 challenge, 2 free stage file, 3 replay playback.
+int CurrentPlayMode();
+// StartupStage: a stage file was given at start (FreeStage or the command line).
+bool StartedWithStageFile();
+// GetAsyncKeyState's held bit of a virtual key.
+bool KeyHeld(int virtualKey);
+// The English setting of System.ini: English captions.
+bool EnglishCaptions();
+// A fixed system sound (1 decide, 2 cancel, 3 refused, ...): WM_GAME_PLAYSOUND
+// sent to the main window.
+void RequestFixedSound(int n);
+// DialogDone := 0, the message sent to the main window, then 1-ms sleeps
+// until the window thread sets DialogDone; true when DialogResult is set.
+bool RequestDialogAndWait(UINT msg, WPARAM wParam);

@@ -1,0 +1,182 @@
+#include "platform/audio/audio_mixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/os/clock.h"
+#include "platform/audio/wav_dump.h"
+
+namespace platform {
+
+struct AudioMixer::Impl {
+  bool open = false;
+  SDL_AudioDeviceID device = 0;
+  bool sdlAudioStarted = false;
+  std::uint64_t clock = 0;
+  int frameRemainder = 0;  // sample remainder of AdvanceFrame, in 1/fps units
+  std::vector<std::shared_ptr<MixerSource>> sources;
+  WavDump dump;
+};
+
+namespace {
+
+bool VirtualClockRequested() {
+  const char* v = std::getenv("QUILLMOTH_CLOCK");
+  return v && std::strcmp(v, "virtual") == 0;
+}
+
+void DeviceCallback(void* user, Uint8* stream, int len) {
+  auto* mixer = static_cast<AudioMixer*>(user);
+  mixer->Render(reinterpret_cast<float*>(stream), static_cast<size_t>(len) / (2 * sizeof(float)));
+}
+
+}  // namespace
+
+float GainFromCentibels(long v) {
+  if (v <= -10000) return 0.0f;
+  if (v >= 0) return 1.0f;
+  return static_cast<float>(std::pow(10.0, static_cast<double>(v) / 2000.0));
+}
+
+AudioMixer::AudioMixer() : impl_(std::make_unique<Impl>()) {}
+
+AudioMixer::~AudioMixer() { Close(); }
+
+AudioMixer& AudioMixer::Instance() {
+  static AudioMixer mixer;
+  return mixer;
+}
+
+bool AudioMixer::Open() {
+  {
+    auto lock = Lock();
+    if (impl_->open) return true;
+  }
+  if (VirtualClockRequested()) {
+    OpenOffline();
+    return true;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{};
+  want.freq = kMixRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = DeviceCallback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts, so the mix (and the dump) never
+  // depends on the device's own format.
+  SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (dev == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  {
+    auto lock = Lock();
+    impl_->device = dev;
+    impl_->sdlAudioStarted = true;
+    impl_->open = true;
+    if (const char* wav = std::getenv("QUILLMOTH_WAV"); wav && *wav) impl_->dump.Open(wav, kMixRate);
+  }
+  SDL_PauseAudioDevice(dev, 0);
+  return true;
+}
+
+void AudioMixer::OpenOffline() {
+  auto lock = Lock();
+  if (impl_->open) return;
+  impl_->open = true;
+  // On the virtual clock every frame step renders that frame's samples.
+  if (VirtualClockRequested()) {
+    SetVirtualFrameListener([](UINT fps) { AudioMixer::Instance().AdvanceFrame(static_cast<int>(fps)); });
+  }
+  if (const char* wav = std::getenv("QUILLMOTH_WAV"); wav && *wav) impl_->dump.Open(wav, kMixRate);
+}
+
+void AudioMixer::Close() {
+  SDL_AudioDeviceID dev = 0;
+  bool quitSdl = false;
+  {
+    auto lock = Lock();
+    dev = impl_->device;
+    quitSdl = impl_->sdlAudioStarted;
+    impl_->device = 0;
+    impl_->sdlAudioStarted = false;
+  }
+  // Outside the lock: closing waits for the device thread, which takes it.
+  if (dev != 0) SDL_CloseAudioDevice(dev);
+  if (quitSdl) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  std::vector<std::shared_ptr<MixerSource>> released;
+  {
+    auto lock = Lock();
+    impl_->open = false;
+    impl_->dump.Close();
+    released.swap(impl_->sources);
+    impl_->clock = 0;
+    impl_->frameRemainder = 0;
+  }
+}
+
+bool AudioMixer::IsOpen() const {
+  auto lock = Lock();
+  return impl_->open;
+}
+
+bool AudioMixer::HasDevice() const {
+  auto lock = Lock();
+  return impl_->device != 0;
+}
+
+void AudioMixer::Render(float* out, size_t frames) {
+  auto lock = Lock();
+  std::fill(out, out + frames * 2, 0.0f);
+  for (auto& source : impl_->sources) source->Mix(out, frames);
+  for (size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  impl_->clock += frames;
+  impl_->dump.Write(out, frames);
+}
+
+void AudioMixer::AdvanceFrame(int framesPerSecond) {
+  if (framesPerSecond <= 0) return;
+  size_t frames = 0;
+  {
+    auto lock = Lock();
+    if (!impl_->open || impl_->device != 0) return;
+    int total = impl_->frameRemainder + kMixRate;
+    frames = static_cast<size_t>(total / framesPerSecond);
+    impl_->frameRemainder = total % framesPerSecond;
+  }
+  std::vector<float> buffer(frames * 2);
+  Render(buffer.data(), frames);
+}
+
+std::uint64_t AudioMixer::SampleClock() const {
+  auto lock = Lock();
+  return impl_->clock;
+}
+
+void AudioMixer::AddSource(std::shared_ptr<MixerSource> source) {
+  auto lock = Lock();
+  if (std::find(impl_->sources.begin(), impl_->sources.end(), source) == impl_->sources.end())
+    impl_->sources.push_back(std::move(source));
+}
+
+void AudioMixer::RemoveSource(const MixerSource* source) {
+  std::shared_ptr<MixerSource> keep;  // destroyed after the lock is released
+  auto lock = Lock();
+  auto it = std::find_if(impl_->sources.begin(), impl_->sources.end(),
+                         [source](const auto& s) { return s.get() == source; });
+  if (it == impl_->sources.end()) return;
+  keep = std::move(*it);
+  impl_->sources.erase(it);
+  lock.unlock();
+}
+
+}  // namespace platform

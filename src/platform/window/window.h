@@ -1,0 +1,122 @@
+// The program's real window on SDL, in place of user32's windows. Only the
+// window thread (the process's main thread) calls these. A window is a
+// message target of the message layer with an SDL window attached; it is
+// created hidden. Positions and sizes given and returned for the whole
+// window mean the outer frame, as on Windows: the frame sizes are SDL's
+// border sizes of the window (0 without a window manager), so that a
+// stored position puts the window back where it was.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/os/messages.h"
+#include "platform/os/win_types.h"
+
+constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_DISABLED = 0x08000000;
+constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_BORDER = 0x00800000;
+constexpr DWORD WS_DLGFRAME = 0x00400000;
+constexpr DWORD WS_VSCROLL = 0x00200000;
+constexpr DWORD WS_HSCROLL = 0x00100000;
+constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_THICKFRAME = 0x00040000;
+constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_MAXIMIZE = 3;
+constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_RESTORE = 9;
+
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXVSCROLL = 2;
+constexpr int SM_CYHSCROLL = 3;
+constexpr int SM_CYCAPTION = 4;
+constexpr int SM_CXDLGFRAME = 7;
+constexpr int SM_CYDLGFRAME = 8;
+constexpr int SM_CXFULLSCREEN = 16;
+constexpr int SM_CYFULLSCREEN = 17;
+constexpr int SM_CXFRAME = 32;
+constexpr int SM_CYFRAME = 33;
+
+constexpr int GWL_STYLE = -16;
+constexpr UINT SPI_GETWORKAREA = 0x0030;
+
+constexpr WPARAM SIZE_RESTORED = 0;
+constexpr WPARAM SIZE_MINIMIZED = 1;
+constexpr WPARAM SIZE_MAXIMIZED = 2;
+
+struct MINMAXINFO {
+  POINT ptReserved;
+  POINT ptMaxSize;
+  POINT ptMaxPosition;
+  POINT ptMinTrackSize;
+  POINT ptMaxTrackSize;
+};
+
+inline LPARAM MAKELPARAM(int low, int high) {
+  return static_cast<LPARAM>(static_cast<DWORD>((low & 0xFFFF) | ((high & 0xFFFF) << 16)));
+}
+inline int LOWORD_SIGNED(LPARAM value) { return static_cast<SHORT>(value & 0xFFFF); }
+inline int HIWORD_SIGNED(LPARAM value) { return static_cast<SHORT>((value >> 16) & 0xFFFF); }
+
+BOOL ShowWindow(HWND hwnd, int command);
+// Moves and sizes the outer frame; a size of 0 keeps the current size.
+BOOL SetWindowPos(HWND hwnd, int x, int y, int width, int height);
+BOOL GetWindowRect(HWND hwnd, RECT* rect);
+BOOL GetClientRect(HWND hwnd, RECT* rect);
+BOOL ClientToScreen(HWND hwnd, POINT* point);
+BOOL ScreenToClient(HWND hwnd, POINT* point);
+BOOL IsZoomed(HWND hwnd);
+BOOL IsIconic(HWND hwnd);
+BOOL SetWindowTextA(HWND hwnd, std::string_view cp932Title);
+LONG GetWindowLongA(HWND hwnd, int index);
+// GWL_STYLE only: WS_THICKFRAME makes the window resizable.
+LONG SetWindowLongA(HWND hwnd, int index, LONG value);
+int GetSystemMetrics(int index);
+BOOL SystemParametersInfoA(UINT action, UINT param, void* out, UINT winIni);
+BOOL GetCursorPos(POINT* point);
+BOOL SetCursorPos(int x, int y);
+// A window of this process with that class (and title, unless null).
+HWND FindWindowA(const char* className, const char* title);
+
+namespace platform {
+
+// Starts SDL video, events and joysticks on the window thread.
+bool StartVideo();
+void StopVideo();
+// True when SDL runs its dummy (or offscreen) video driver.
+bool IsHeadless();
+
+// Creates the hidden window: the message target (proc gets WM_CREATE) and
+// its SDL window, with the outer size given.
+HWND CreateAppWindow(const char* className, DWORD style, int x, int y, int width, int height,
+                     WNDPROC proc);
+
+// Translates the waiting SDL events into window messages (sent or posted
+// as Windows would) and refreshes the joysticks. True when any event came.
+bool PumpWindowEvents();
+
+// Waits until a message is posted to this thread or an SDL event comes,
+// handling sends meanwhile (WaitMessage of the window thread).
+void WaitWindowMessage();
+
+// Gives the window its video output (the frames of the video sink); with a
+// display only. Call before the window is first shown.
+void AttachVideo(HWND hwnd, bool vsync);
+
+// Shows the newest frame the drawing thread presented, if any.
+void ShowPresentedFrames();
+
+// Shows a picture of the frame's size in the window now (the dialogs drawn
+// over the last frame); before the video is attached the window gets a
+// renderer of its own for it. Nothing headless or while hidden.
+void ShowWindowPicture(HWND hwnd, const std::uint32_t* argb, int width, int height);
+
+}  // namespace platform
