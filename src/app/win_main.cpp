@@ -8,6 +8,7 @@
 #include "base/shell_state.h"
 #include "base/log.h"
 #include "app/main_window.h"
+#include "app/folder_registration.h"
 #include "app/shell_hooks.h"
 #include "app/start_up.h"
 #include "app/system_report.h"
@@ -115,6 +116,7 @@ int WinMain(int argc, char** argv) {
   MainWindow.CentreOnDesktop();
   if (TestPlay) NotifyEditorStart();
 
+  RegisterFolders();
   if (!InitGame(commandLine, showCommand)) {
     ExitGame();
     if (TestPlay) NotifyEditorExit(0);

@@ -1,0 +1,5 @@
+#include "app/folder_registration.h"
+
+void RegisterFolders() {
+  // Each folder's Register function is called here as the folder lands.
+}
