@@ -57,7 +57,9 @@ int cCtrlBinding::Length(const std::string& text) const {
 
 void cCtrlBinding::TrimToLineLimit(std::string& text) const {
   const int bound = m_nDoubleByte ? 2 * m_nLineLimit : m_nLineLimit;
-  for (int removed = 0; removed < bound && !text.empty() && Length(text) > m_nLineLimit; ++removed) text.pop_back();
+  for (int removed = 0; removed < bound && !text.empty() && Length(text) > m_nLineLimit; ++removed) {
+    RemoveLastChar(text);  // never half of a double-byte character
+  }
 }
 
 void cCtrlBinding::Wrap(std::string& text, DWORD& selStart, DWORD& selEnd) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/dialog_base.h"
+#include "base/string_helpers.h"
 #include "platform/dialog/dialog_box.h"
 #include "platform/window/window.h"
 
@@ -77,7 +78,7 @@ void GetDlgItemString(HWND dialog, int id, std::string& out, int maxLength) {
   if (limit <= 0) return;
   std::string text;
   platform::GetControlText(platform::GetDlgItem(dialog, id), text);
-  out = text.substr(0, static_cast<size_t>(limit - 1));
+  out = text.substr(0, WholeCharPrefixLength(text, static_cast<size_t>(limit - 1)));
 }
 
 void SetDlgItemString(HWND dialog, int id, const std::string& text) {

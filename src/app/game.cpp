@@ -121,7 +121,12 @@ void cGame::SwitchScene(int kind) {
     if (old == g_pSceneStage) g_pSceneStage = nullptr;
     delete old;
   }
-  if (!ValidKind(kind) || Scene(kind)) return;
+  if (!ValidKind(kind)) {
+    // A kind outside the table is a bad index: reported and closed, not a black screen.
+    checked_detail::ReportBadIndex('V', kind, kSceneKinds, sizeof(cScene*));
+    return;
+  }
+  if (Scene(kind)) return;
   SceneFactory factory = sceneFactories[kind];
   if (!factory) return;
   cScene* scene = nullptr;

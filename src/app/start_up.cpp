@@ -57,11 +57,14 @@ const char* const kFolders[] = {
 // Window.dat puts the window back where it was (window mode only); returns
 // the show command.
 int PlaceFromWindowData(int showCommand) {
-  if (!SystemIni.WindowMode || !WindowData.LoadFile(kWindowDataPath)) return showCommand;
+  if (!SystemIni.WindowMode || !cRecord::LoadFileWhole(WindowData, kWindowDataPath)) return showCommand;
   MainWindow.SetWindowPos(WindowData.m_nX, WindowData.m_nY);
   if (SystemIni.Direct3D == 1 && SystemIni.WindowMode == 2) {
     // A damaged file must not make the window vanish or outgrow its limits.
-    MainWindow.SetClientSize(std::clamp(WindowData.m_nWidth, 100, 640), std::clamp(WindowData.m_nHeight, 100, 480));
+    const int desktopWidth = std::max(100, GetSystemMetrics(SM_CXFULLSCREEN));
+    const int desktopHeight = std::max(100, GetSystemMetrics(SM_CYFULLSCREEN));
+    MainWindow.SetClientSize(std::clamp(WindowData.m_nWidth, 100, desktopWidth),
+                             std::clamp(WindowData.m_nHeight, 100, desktopHeight));
   }
   return WindowData.m_nMaximised == 1 ? SW_MAXIMIZE : showCommand;
 }
@@ -156,7 +159,7 @@ bool LoadPaletteAndTransparentColour() {
 bool CreateProgramFonts() {
   const int face = std::clamp(SystemData.m_nFontFace, 0, kFontFaceCount - 1);
   for (FONTINFO& info : FontInfoTable) {
-    std::snprintf(info.szFace, sizeof info.szFace, "%s", FontNameTable[face]);
+    std::snprintf(info.szFace, sizeof info.szFace, "%s", Sjis(FontNameTable[face]).c_str());
     if (info.nCacheMode == 2) info.nCacheMode = SystemIni.Direct3D == 1 ? SystemIni.D3D_FontCache : SystemIni.DD_FontCache;
   }
   if (!CreateFonts(FontTable, FontInfoTable, FONT_COUNT)) return false;
@@ -187,8 +190,9 @@ void FillSoundTables() {
   }
 }
 
-bool LoadOrReport(cRecord& record, const char* path, const char* messageUtf8) {
-  if (record.LoadFile(path)) return true;
+template <class Record>
+bool LoadOrReport(Record& record, const char* path, const char* messageUtf8) {
+  if (cRecord::LoadFileWhole(record, path)) return true;
   GameLogMsg(Sjis(messageUtf8).c_str(), path);
   return false;
 }
@@ -229,7 +233,7 @@ bool InitGame(const std::string& commandLine, int showCommand) {
   }
 
   if (SystemIni.Direct3D >= 2) {
-    BootData.LoadFile(PathTable[kPathBoot]);
+    cRecord::LoadFileWhole(BootData, PathTable[kPathBoot]);
     if (!BootData.m_nDontAsk) {
       // The dialog is drawn inside the program's window: show it (black) first.
       ShowWindow(MainWindow.Handle(), showCommand);
@@ -252,6 +256,7 @@ bool InitGame(const std::string& commandLine, int showCommand) {
 
   int windowFlag = 0;
   if (!ChooseScreenMode(windowFlag)) return false;
+  platform::SetFullScreen(MainWindow.Handle(), windowFlag == 0);
 
   g_hwnd = MainWindow.Handle();
   SetWindowTextA(MainWindow.Handle(), SystemData.m_strTitle);
@@ -292,7 +297,7 @@ bool InitGame(const std::string& commandLine, int showCommand) {
   for (cInput& input : InputVector) input.InitButtonMasks();
   if (!ReadKeyConfig(PathTable[kPathKeyConfig], KeyConfig)) DefaultKeyConfig(KeyConfig);
 
-  OptionData.LoadFile(PathTable[kPathOption]);
+  cRecord::LoadFileWhole(OptionData, PathTable[kPathOption]);
   OptionData.ClampToTables();
   if (SystemIni.Bpp == 8 && !LoadHuePalette(OptionData.m_nColourSet)) return false;
 
@@ -353,4 +358,5 @@ void ExitGame() {
     }
   }
   UnhookKeyboard();
+  GameLog("Exit : %s", "ok");  // the log shows that the end ran in order
 }

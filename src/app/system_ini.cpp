@@ -56,13 +56,14 @@ KeyEnd ReadKey(FILE* f, std::string& key) {
   }
 }
 
-// False when the file ends inside the value.
-bool ReadValue(FILE* f, std::string& value) {
+// False when the file ends inside the value. A path may hold '/' (POSIX
+// paths do): there only a blank or the line's end ends the value.
+bool ReadValue(FILE* f, std::string& value, bool slashEnds) {
   value.clear();
   for (;;) {
     int c = std::fgetc(f);
     if (c == EOF) return false;
-    if (c == '\0' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '/') return true;
+    if (c == '\0' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || (c == '/' && slashEnds)) return true;
     AddChar(value, c);
   }
 }
@@ -98,7 +99,8 @@ bool ReadSystemIni(const char* path, SYSTEMINI& ini, const std::vector<cIniKey>&
     }
     if (end == KeyEnd::EndTrue || end == KeyEnd::Exit) break;
     if (end == KeyEnd::NoValue) continue;
-    if (!ReadValue(f, value)) {
+    const bool isPath = keys.size() > kIniKeyFreeStage && keys[kIniKeyFreeStage].key == key;
+    if (!ReadValue(f, value, !isPath)) {
       result = false;
       break;
     }

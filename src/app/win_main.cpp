@@ -1,5 +1,6 @@
 #include "app/win_main.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "app/shell_hooks.h"
 #include "app/start_up.h"
 #include "app/system_report.h"
+#include "app/test_seams.h"
 #include "base/thread.h"
 #include "platform/os/clock.h"
 #include "platform/dialog/message_box.h"
@@ -25,13 +27,8 @@ namespace {
 constexpr int kTestPlayShowCommand = 5;
 constexpr DWORD kMainWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
-// QUILLMOTH_FRAMES: the number of frames after which a headless run closes.
-std::uint32_t FrameLimitOfRun() {
-  const char* text = std::getenv("QUILLMOTH_FRAMES");
-  if (!text || !*text) return 0;
-  long long frames = std::strtoll(text, nullptr, 10);
-  return frames > 0 ? static_cast<std::uint32_t>(frames) : 0;
-}
+// A start that ends through a failure tells scripts so; an orderly quit is 0.
+constexpr int kFailedStartExitCode = 1;
 
 // --test-play marks the editor's test play (its show command 5); the rest
 // of the command line is the stage path, as given.
@@ -49,11 +46,18 @@ void ParseCommandLine(int argc, char** argv, std::string& commandLine, int& show
 }
 
 bool SecondCopyMayStart(platform::SingleInstanceLock& lock) {
+  if (!lock.Usable()) {
+    // Another user's folder (or one open to others) would let them steer the lock.
+    GameLog("Runtime folder not private: the single-instance lock cannot be taken");
+    std::fputs("quillmoth: the runtime folder is not this user's private folder; set XDG_RUNTIME_DIR\n", stderr);
+    return false;
+  }
   if (lock.TryAcquire()) return true;
   const std::string& caption = Sjis("二重起動");
+  // Unattended, the running copy is never ended.
   int answer = platform::MessageBox(
       Sjis("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?"),
-      caption, MB_YESNO);
+      caption, MB_YESNO, IDNO);
   if (answer != IDYES) return false;
   if (lock.EndOwnerAndAcquire(500)) return true;
   platform::MessageBox(Sjis("プログラムの終了に失敗しました。"), caption, MB_OK);
@@ -73,7 +77,9 @@ unsigned GameLoop(void*) {
       }
       continue;
     }
-    if (AppActive == 0) {
+    // A run of a fixed number of frames runs exactly that many, whenever its
+    // close arrives: what it plays and writes is the same on every run.
+    if (AppActive == 0 || (frameLimit && FrameCount.load() >= frameLimit)) {
       Sleep(1);
       continue;
     }
@@ -89,17 +95,21 @@ int WinMain(int argc, char** argv) {
   std::string commandLine;
   int showCommand = SW_SHOWNORMAL;
   ParseCommandLine(argc, argv, commandLine, showCommand);
+  if (std::string refusal = FindMalformedTestSeam(); !refusal.empty()) {
+    std::fprintf(stderr, "quillmoth: %s\n", refusal.c_str());
+    return kMalformedSeamExitCode;
+  }
 
   SetErrorLog(0, "EC_Game.txt");
-  if (!CreateGameLog("Report_Game.txt")) return 0;
+  if (!CreateGameLog("Report_Game.txt")) return kFailedStartExitCode;
   GameLog("App : ver %s", "829");
   WriteSystemReport();
   TestPlay = showCommand == kTestPlayShowCommand ? 1 : 0;
 
   platform::SingleInstanceLock instance(platform::Cp932ToUtf8(Sjis("ゲーム")));
-  if (!SecondCopyMayStart(instance)) return 0;
+  if (!SecondCopyMayStart(instance)) return kFailedStartExitCode;
 
-  if (!platform::StartVideo()) return 0;
+  if (!platform::StartVideo()) return kFailedStartExitCode;
   // Headless there is nobody to activate the application.
   if (platform::IsHeadless()) AppActive = 1;
 
@@ -110,7 +120,7 @@ int WinMain(int argc, char** argv) {
   if (!hwnd) {
     ErrorBox(Sjis("ウインドウが生成出来ません！"));
     platform::StopVideo();
-    return 0;
+    return kFailedStartExitCode;
   }
   MainWindow.SetHandle(hwnd);
   MainWindow.CentreOnDesktop();
@@ -121,7 +131,7 @@ int WinMain(int argc, char** argv) {
     ExitGame();
     if (TestPlay) NotifyEditorExit(0);
     platform::StopVideo();
-    return 0;
+    return kFailedStartExitCode;
   }
 
   Running = 1;
@@ -147,5 +157,11 @@ int WinMain(int argc, char** argv) {
   platform::SetMessageBoxRoute(nullptr);
   ExitGame();
   platform::StopVideo();
-  return static_cast<int>(msg.wParam);
+  const int exitCode = static_cast<int>(msg.wParam);
+  if (cThread::LeftRunning() > 0) {
+    // A thread left running may still use what the destructors would free.
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+  }
+  return exitCode;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,15 @@ class cRecord {
   // file; SaveFile writes through the atomic writer and fails when it does.
   bool LoadFile(const char* path);
   bool SaveFile(const char* path);
+  // LoadFile into a copy, taken only when the whole file loaded: a file
+  // damaged part way leaves the record as it was, not half old, half new.
+  template <class Record>
+  static bool LoadFileWhole(Record& record, const char* path) {
+    auto scratch = std::make_unique<Record>(record);
+    if (!scratch->LoadFile(path)) return false;
+    record = *scratch;
+    return true;
+  }
   // Writes the layout of an older version (tests and tools only).
   bool SaveFileAtVersion(const char* path, std::uint32_t version);
 

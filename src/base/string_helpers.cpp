@@ -50,3 +50,18 @@ int CountChars(const char* text) {
   }
   return count;
 }
+
+size_t WholeCharPrefixLength(const std::string& text, size_t maxBytes) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t step = IsDbcsPair(text.c_str() + pos) ? 2 : 1;
+    if (pos + step > maxBytes) break;
+    pos += step;
+  }
+  return pos;
+}
+
+void RemoveLastChar(std::string& text) {
+  if (text.empty()) return;
+  text.resize(WholeCharPrefixLength(text, text.size() - 1));
+}

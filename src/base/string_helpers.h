@@ -24,3 +24,10 @@ bool IsDbcsPair(const char* p);
 // line feed none, every other byte one.
 int CountChars(const char* text);
 inline int CountChars(const std::string& text) { return CountChars(text.c_str()); }
+
+// The length of the longest start of `text` that holds at most maxBytes bytes
+// and ends between characters (never after a lone lead byte).
+size_t WholeCharPrefixLength(const std::string& text, size_t maxBytes);
+
+// Removes the last character: both bytes of a double-byte pair, else one byte.
+void RemoveLastChar(std::string& text);

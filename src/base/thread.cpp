@@ -7,11 +7,13 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "base/game_messages.h"
 #include "base/log.h"
 #include "platform/os/clock.h"
 #include "platform/os/messages.h"
+#include "platform/window/window.h"
 
 struct cThreadHandle {
   std::thread thread;
@@ -26,6 +28,18 @@ namespace {
 constexpr int kExitPolls = 200;
 
 thread_local cThreadHandle* currentHandle = nullptr;
+
+// Threads that did not end when asked: never joined nor freed, because they
+// may still run (the process ends without destructors once any is here).
+std::mutex leftMutex;
+std::vector<cThreadHandle*> leftThreads;
+
+// What a waiting window thread must keep doing: answer sends and show the
+// frames that a drawing thread with vertical sync waits on.
+void WaitOnePoll() {
+  platform::WaitHandlingSends(1);
+  platform::ShowPresentedFrames();
+}
 
 void ReleaseHandle(std::atomic<cThreadHandle*>& slot) {
   cThreadHandle* h = slot.exchange(nullptr);
@@ -70,7 +84,7 @@ int cThread::Start(Proc proc, void* argument) {
 void cThread::Wait() {
   cThreadHandle* h = m_hThread.load();
   if (!h) return;
-  while (!h->ended.load()) platform::WaitHandlingSends(1);
+  while (!h->ended.load()) WaitOnePoll();
   ReleaseHandle(m_hThread);
 }
 
@@ -106,12 +120,15 @@ void cThread::Exit() {
   ErrorLog("Exit B");
   int polls = 0;
   while (!h->ended.load()) {
-    platform::WaitHandlingSends(1);
+    WaitOnePoll();
     PostThreadMessageA(id, WM_QUIT, 0, 0);
     ErrorLog("Exit C");
     if (++polls >= kExitPolls && !h->ended.load()) {
-      GameLog("cThread::Exit: thread %u did not end after %d polls; the process ends", id, kExitPolls);
-      ::_exit(1);
+      GameLog("cThread::Exit: thread %u did not end after %d polls; it is left running", id, kExitPolls);
+      m_hThread.store(nullptr);
+      std::lock_guard<std::mutex> lock(leftMutex);
+      leftThreads.push_back(h);
+      return;
     }
   }
   ErrorLog("Exit D");
@@ -127,6 +144,13 @@ bool cThread::PingUntilAccepted() {
     platform::WaitHandlingSends(1);
   }
   return true;
+}
+
+int cThread::LeftRunning() {
+  std::lock_guard<std::mutex> lock(leftMutex);
+  int running = 0;
+  for (cThreadHandle* h : leftThreads) running += h->ended.load() ? 0 : 1;
+  return running;
 }
 
 bool cThread::HasEnded() const {

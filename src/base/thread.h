@@ -5,9 +5,10 @@
 // window thread answering this thread's send, so waiting would deadlock);
 // the thread stops at the gate the next time it passes it (PassSuspendGate,
 // once a frame inside WaitFrame) until Resume opens it. Exit posts WM_QUIT
-// and polls 200 times 1 ms; a thread that has not ended by then is logged
-// and the process ends with _exit, so that no destructor frees state that
-// thread still uses.
+// and polls 200 times 1 ms, showing presented frames and answering sends
+// meanwhile; a thread that has not ended by then is logged and left running
+// (the shutdown goes on; the process then ends without running destructors,
+// so that none frees state that thread still uses).
 #pragma once
 
 #include <atomic>
@@ -35,8 +36,10 @@ class cThread {
   // The cooperative gate; true when no thread runs or the call worked.
   bool Suspend();
   bool Resume();
-  // Ends the thread: WM_QUIT, up to 200 polls of 1 ms, then the process ends.
+  // Ends the thread: WM_QUIT, up to 200 polls of 1 ms, then it is left.
   void Exit();
+  // Threads left by Exit that still run.
+  static int LeftRunning();
 
   // The start handshake: posts WM_GAME_PING every 1 ms until the thread has
   // made its queue and accepts it; false when the thread ended first.

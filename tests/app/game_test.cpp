@@ -103,6 +103,22 @@ TEST_F(SceneSwitch, KeepsOneSceneOfTheCurrentKind) {
   EXPECT_EQ(Game.m_pScene[5], g_pSceneStage);  // the stage lives in the last slot
 }
 
+TEST_F(SceneSwitch, KindOutsideTheTableClosesTheProgram) {
+  HWND main = platform::CreateMessageWindow(DefWindowProcA);
+  const HWND previous = g_hwnd;
+  g_hwnd = main;
+  for (int kind : {6, kSceneKinds + 100, -1}) {
+    Game.SwitchScene(kind);
+    MSG msg;
+    EXPECT_TRUE(PeekMessageA(&msg, main, WM_CLOSE, WM_CLOSE, PM_REMOVE)) << kind;
+  }
+  Game.SwitchScene(kSceneTitle);
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, main, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+  g_hwnd = previous;
+  DestroyWindow(main);
+}
+
 TEST_F(SceneSwitch, FailedCreationLeavesNoScene) {
   SetSceneFactory(kSceneOption, FailToMake);
   Game.SwitchScene(kSceneOption);

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <list>
 
+#include "platform/os/files.h"
 #include "platform/os/text.h"
 #include "support/record_bytes.h"
 #include "support/temp_dir.h"
@@ -185,6 +190,56 @@ TEST(Record, MissingOrEmptyPathFails) {
   EXPECT_FALSE(r.LoadFile(""));
   EXPECT_FALSE(r.LoadFile("none.dat"));
   EXPECT_FALSE(r.SaveFile("no_such_folder\\x.dat"));
+}
+
+// Only plain files of a sane size are read: a pipe would block the open for
+// ever, a device or a huge file would grow memory without end.
+TEST(Record, OnlyPlainFilesUpToTheCapAreRead) {
+  qmtest::TempDir dir;
+  ASSERT_EQ(0, ::mkfifo((dir.path() + "/pipe.dat").c_str(), 0600));
+  {
+    std::FILE* big = std::fopen((dir.path() + "/big.dat").c_str(), "wb");
+    ASSERT_NE(big, nullptr);
+    // Sparse: above the cap without writing it.
+    ASSERT_EQ(0, ::ftruncate(::fileno(big), static_cast<off_t>(platform::kMaxReadFileBytes) + 1));
+    std::fclose(big);
+  }
+  ASSERT_EQ(0, ::mkdir((dir.path() + "/folder.dat").c_str(), 0700));
+  for (const char* path : {"pipe.dat", "/dev/zero", "big.dat", "folder.dat"}) {
+    SCOPED_TRACE(path);
+    GoldenRecord r;
+    EXPECT_FALSE(r.LoadFile(path));
+  }
+  std::vector<std::uint8_t> bytes;
+  dir.Write("small.dat", "abc");
+  EXPECT_FALSE(platform::ReadWholeFile("small.dat", bytes, 2));
+  EXPECT_TRUE(platform::ReadWholeFile("small.dat", bytes, 3));
+  EXPECT_EQ(bytes.size(), 3u);
+}
+
+// A file damaged part way leaves the record as it was, not half old, half new.
+TEST(Record, FailedLoadLeavesTheRecordAsItWas) {
+  qmtest::TempDir dir;
+  VersionedRecord full = MakeFull();
+  auto bytes = SaveToBytes(full, CurrentVersion);
+  bytes.resize(bytes.size() - 3);  // the children list is cut
+  dir.Write("cut.dat", std::string(bytes.begin(), bytes.end()));
+  VersionedRecord r;
+  r.base = 5;
+  r.name = "old";
+  r.children.emplace_back();
+  const auto before = SaveToBytes(r, CurrentVersion);
+  EXPECT_FALSE(cRecord::LoadFileWhole(r, "cut.dat"));
+  EXPECT_EQ(SaveToBytes(r, CurrentVersion), before);
+  EXPECT_EQ(r.base, 5);
+  EXPECT_EQ(r.name, "old");
+  // A whole file is taken whole, and the copy's fields are the record's own.
+  const auto whole = SaveToBytes(full, CurrentVersion);
+  dir.Write("full.dat", std::string(whole.begin(), whole.end()));
+  ASSERT_TRUE(cRecord::LoadFileWhole(r, "full.dat"));
+  EXPECT_EQ(SaveToBytes(r, CurrentVersion), whole);
+  r.base = 9;
+  EXPECT_EQ(SaveToBytes(r, CurrentVersion)[8], 9);
 }
 
 TEST(Record, StringsLoseCarriageReturnsAndEndAtZeroByte) {

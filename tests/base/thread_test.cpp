@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -123,7 +124,10 @@ unsigned IgnoreQuit(void*) {
   for (;;) Sleep(1);
 }
 
-TEST(ThreadsDeathTest, AThreadThatDoesNotEndIsLoggedAndTheProcessEnds) {
+// The shutdown goes on past a thread that does not end: it is logged and
+// left (the process, here the death test's child, then ends without
+// destructors, as the program does).
+TEST(ThreadsDeathTest, AThreadThatDoesNotEndIsLoggedAndLeft) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string log = ::testing::TempDir() + "quillmoth_thread_exit_log.txt";
   EXPECT_EXIT(
@@ -132,11 +136,14 @@ TEST(ThreadsDeathTest, AThreadThatDoesNotEndIsLoggedAndTheProcessEnds) {
         cThread stuck;
         stuck.Start(IgnoreQuit, nullptr);
         stuck.Exit();
+        const bool left = !stuck.IsRunning() && cThread::LeftRunning() == 1;
+        std::fflush(nullptr);
+        std::_Exit(left ? 7 : 1);
       },
-      ::testing::ExitedWithCode(1), "");
+      ::testing::ExitedWithCode(7), "");
   std::ifstream in(log);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("did not end after 200 polls"), std::string::npos) << text;
+  EXPECT_NE(text.find("did not end after 200 polls; it is left running"), std::string::npos) << text;
   std::remove(log.c_str());
 }
 

@@ -6,6 +6,7 @@
 
 #include "data/data_context.h"
 #include "data/database/database.h"
+#include "platform/dialog/glyphs.h"
 #include "platform/os/text.h"
 #include "support/record_bytes.h"
 #include "support/temp_dir.h"
@@ -53,7 +54,7 @@ TEST_F(SystemDataTest, Defaults) {
   EXPECT_EQ(system.m_vecLives[3], 99);
   EXPECT_EQ(system.m_vecRankingRule[3].on, 0);
   EXPECT_EQ(system.m_nFontFace, 60);
-  EXPECT_EQ(system.FontFaceName(), std::string("ＭＳ Ｐゴシック"));
+  EXPECT_EQ(system.FontFaceName(), Sjis("ＭＳ Ｐゴシック"));
   EXPECT_EQ(std::string(FontNameTable[121]), "Sydnie");
   EXPECT_EQ(std::string(FontNameTable[122]), "");
   EXPECT_EQ(system.m_nDDDepth, 2);
@@ -228,11 +229,35 @@ TEST_F(SystemDataTest, RankingFlagsAndGaugeTest) {
 TEST_F(SystemDataTest, FontFaceOutsideTheTableNamesTheDefault) {
   for (int face : {-1, 122, 1000}) {
     system.m_nFontFace = face;
-    EXPECT_EQ(system.FontFaceName(), std::string("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(system.FontFaceName(), Sjis("ＭＳ Ｐゴシック"));
     EXPECT_EQ(system.m_nFontFace, face);
   }
   system.m_nFontFace = 121;
   EXPECT_EQ(system.FontFaceName(), std::string("Sydnie"));
+}
+
+// The face names reach the glyph layer as the CP932 text it reads: each
+// Windows face the player maps must find its own family, not the fallback.
+TEST_F(SystemDataTest, MappedFontFacesResolveToTheirOwnFamilies) {
+  const struct {
+    const char* windowsName;
+    const char* family;
+  } faces[] = {
+      {"ＭＳ ゴシック", "IPAGothic"},   {"ＭＳ Ｐゴシック", "IPAPGothic"},
+      {"ＭＳ 明朝", "IPAMincho"},       {"ＭＳ Ｐ明朝", "IPAPMincho"},
+      {"Arial", "Liberation Sans"},   {"Times New Roman", "Liberation Serif"},
+      {"Courier New", "Liberation Mono"},
+  };
+  for (const auto& face : faces) {
+    int index = -1;
+    for (int i = 0; i < kFontFaceCount; ++i) {
+      if (std::string(FontNameTable[i]) == face.windowsName) index = i;
+    }
+    ASSERT_GE(index, 0) << face.windowsName;
+    system.m_nFontFace = index;
+    EXPECT_EQ(system.FontFaceName(), Sjis(face.windowsName)) << face.windowsName;
+    EXPECT_EQ(platform::GlyphFace::MapFaceName(system.FontFaceName()), face.family) << face.windowsName;
+  }
 }
 
 TEST_F(SystemDataTest, MeasureTextLines) {

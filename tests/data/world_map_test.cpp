@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/log.h"
 #include "platform/os/text.h"
 #include "support/record_bytes.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -144,6 +146,18 @@ TEST(WorldMap, SetSizeKeepsCellsAndRefusesZero) {
 
 // Every stored size from which x + (y << shift) could leave the cell list
 // fails the load; a short cell list is padded.
+// The debug box (shown with the error log on) says it in readable Japanese.
+TEST(WorldMap, ZeroSizeDebugBoxTextIsCp932) {
+  qmtest::TempDir dir;
+  SetErrorLog(1, "EC_Game.txt");
+  cWorldMapData map;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(map.SetSize(0, 5), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  SetErrorLog(0, "EC_Game.txt");
+  EXPECT_NE(err.find("SetSize()で 0 を指定しました！"), std::string::npos) << err;
+}
+
 TEST(WorldMap, StoredSizeIsReconciledBeforeCellsAreIndexed) {
   struct Case {
     std::int32_t width, height, pitch, shift;

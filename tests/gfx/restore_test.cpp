@@ -35,10 +35,39 @@ TEST(Restore, Direct3DRebuildsFromFilesAndMarksEmptySurfacesLost) {
   EXPECT_EQ(9, PalNumAt(&system, 3, 0));  // system memory kept its pixels
   EXPECT_EQ(1, fontRestores);
   EXPECT_EQ(1, DDPresent(60));
-  // A restore asked while the device is not lost cannot reset it.
-  EXPECT_EQ(0, DDRestoreSurface());
   DDSetFontRestoreHooks(nullptr, nullptr);
   for (DDSURFACEDATA* sd : {&fromFile, &empty, &system}) DDReleaseSurface(sd);
+}
+
+// Full screen asks for a restore at every activation, lost or not: a live
+// device must come out of it drawing exactly as before.
+TEST(Restore, RequestOnALiveDeviceKeepsEverythingAndKeepsDrawing) {
+  GfxEnv env(kD3D32);
+  ASSERT_TRUE(env.ok);
+  fontRestores = 0;
+  DDSetFontRestoreHooks([] { ++fontRestores; }, [] { ++fontRestores; });
+  env.WriteFile("pic.bmp", Bmp8(4, 1, Picture({"abcd"}), TestPalette()));
+  DDSURFACEDATA sheet;
+  ASSERT_EQ(0, DDCreateSurfaceFromFile(&sheet, "pic.bmp", 1, 32, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0, 0, 0, 0));
+  auto drawAndShow = [&](std::vector<std::uint32_t>& shown) {
+    DDClear(&BackBuffer, 16);
+    DDBlt(&BackBuffer, 3, 2, 4, 1, &sheet, 0, 0, 0);
+    EXPECT_EQ(1, DDPresent(60));
+    int w = 0, h = 0;
+    EXPECT_TRUE(DDGetScreenArgb(shown, w, h));
+  };
+  std::vector<std::uint32_t> before, after;
+  drawAndShow(before);
+  EXPECT_EQ(1, DDRestoreSurface());
+  EXPECT_EQ(0, fontRestores);  // nothing released, nothing rebuilt
+  EXPECT_EQ("abcd", RowNums(&sheet, 0, 0, 4));
+  EXPECT_EQ(0, sheet.bLost);
+  drawAndShow(after);
+  ASSERT_FALSE(before.empty());
+  EXPECT_TRUE(before == after);
+  EXPECT_EQ(0xFF000000u | TestColour(1), after[2 * 640 + 3]);
+  DDSetFontRestoreHooks(nullptr, nullptr);
+  DDReleaseSurface(&sheet);
 }
 
 TEST(Restore, DirectDrawReloadsVideoSurfacesAndOnlyRestoresSystemOnes) {

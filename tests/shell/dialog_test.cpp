@@ -208,6 +208,31 @@ TEST_F(Dialogs, NameFieldKeepsThreeCharactersCountingDoubleBytesOnce) {
   }
 }
 
+// Byte limits (a line limit, the field's capacity) cut between characters:
+// a double-byte character moves or goes whole, never leaving half of itself.
+TEST_F(Dialogs, ByteLimitsNeverSplitADoubleByteCharacter) {
+  struct Case {
+    const char* what;
+    BindingParam param;  // the value pointer is filled in below
+    const char* typed;     // UTF-8
+    const char* expected;  // UTF-8
+  } cases[] = {
+      {"line limit of 3 bytes", {1003, nullptr, 0, 3, 2, 0}, "ab花", "ab\r\n花"},
+      {"capacity of 3 bytes", {1003, nullptr, 3, 0, 0, 0}, "a花", "a"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text;
+    c.param.value = &text;
+    ProbeDialog dialog(c.param);
+    Run(dialog, [&](HWND) {
+      platform::InjectDialogText(c.typed);
+      platform::InjectDialogKey(VK_RETURN, true);
+    });
+    EXPECT_EQ(text, Sjis(c.expected));
+  }
+}
+
 TEST_F(Dialogs, LongLinesWrapOntoTheNextLineAndBackspaceKeepsAFullLineBreak) {
   std::string text;
   ProbeDialog dialog(BindingParam{1003, &text, 0, 0, 0, 0});

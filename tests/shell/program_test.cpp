@@ -3,7 +3,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +20,7 @@
 #include "app/main_window.h"
 #include "platform/os/editor_link.h"
 #include "platform/os/single_instance.h"
+#include "platform/window/png_file.h"
 #include "program_runner.h"
 #include "support/temp_dir.h"
 
@@ -28,6 +31,10 @@ using shelltest::ProgramRun;
 using shelltest::ReadFile;
 
 constexpr int kTimeoutMs = 60000;
+// Long enough for the sample's title tune (16 s) to reach its end and start again.
+constexpr int kWavFrames = 1500;
+// The last line of an orderly end (ExitGame).
+constexpr const char* kExitGameLine = "Exit : ok";
 
 // Runs every child with its own runtime folder, so parallel tests never meet.
 std::vector<std::string> BaseEnv(const qmtest::TempDir& dir, std::vector<std::string> more = {}) {
@@ -64,22 +71,30 @@ TEST(Program, HeadlessRunOfAFixedNumberOfFramesEndsCleanly) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/bgm"));
 }
 
-TEST(Program, EscapeClosesAndAWindowedRunSavesItsPlacement) {
-  qmtest::TempDir dir;
-  CopySampleGame(dir.path());
-  dir.Write("System.ini", "Direct3D=1\nWindowMode=1\nExit\n");
+// Runs the sample with this System.ini until Escape at frame 5; the eight
+// words of the Window.dat it saved (empty when none was saved).
+std::vector<std::int32_t> PlacementSavedAfterEscape(const qmtest::TempDir& dir, const std::string& ini) {
+  dir.Write("System.ini", ini);
   dir.Write("input.txt", "5 ESCAPE\n");
   ProgramRun run({},
                  BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=100000",
                                "QUILLMOTH_INPUT=" + dir.path() + "/input.txt"}),
                  dir.path() + "/err.txt");
   auto result = run.Wait(kTimeoutMs);
-  ASSERT_TRUE(result.ended);
+  EXPECT_TRUE(result.ended);
   EXPECT_EQ(result.exitCode, 0);
   const std::string data = ReadFile(dir.path() + "/user_data/Window.dat");
-  ASSERT_EQ(data.size(), 32u);
-  std::int32_t words[8];
-  std::memcpy(words, data.data(), 32);
+  if (data.size() != 32u) return {};
+  std::vector<std::int32_t> words(8);
+  std::memcpy(words.data(), data.data(), 32);
+  return words;
+}
+
+TEST(Program, EscapeClosesAndAWindowedRunSavesItsPlacement) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  const std::vector<std::int32_t> words = PlacementSavedAfterEscape(dir, "Direct3D=1\nWindowMode=1\nExit\n");
+  ASSERT_EQ(words.size(), 8u);
   EXPECT_EQ(words[0], 829);
   EXPECT_EQ(words[1], 5);
   EXPECT_EQ(words[4], 640);  // client width and height
@@ -123,7 +138,7 @@ TEST(Program, ImpossibleScreenModesEndTheStartWithTheirMessage) {
                    dir.path() + "/err.txt");
     auto result = run.Wait(kTimeoutMs);
     ASSERT_TRUE(result.ended) << c.ini;
-    EXPECT_EQ(result.exitCode, 0) << c.ini;
+    EXPECT_EQ(result.exitCode, *c.message ? 1 : 0) << c.ini;
     const std::string err = ReadFile(dir.path() + "/err.txt");
     if (*c.message) {
       EXPECT_NE(err.find(std::string("画面モードが不正です！")), std::string::npos) << c.ini;
@@ -145,9 +160,19 @@ TEST(Program, SecondCopyAsksAndFollowsTheAnswer) {
                      dir.path() + "/refused.txt");
   auto result = refused.Wait(kTimeoutMs);
   ASSERT_TRUE(result.ended);
-  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(ReadFile(dir.path() + "/refused.txt").find("messagebox: 二重起動: 既に起動しています。"),
             std::string::npos);
+  EXPECT_TRUE(first.Running());
+
+  // Unattended (no answer for the question), a second copy never ends the first.
+  ProgramRun unattended({}, BaseEnv(dir), dir.path() + "/unattended.txt");
+  result = unattended.Wait(kTimeoutMs);
+  ASSERT_TRUE(result.ended);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(ReadFile(dir.path() + "/unattended.txt").find("Running this program now. Restart? -> no"),
+            std::string::npos)
+      << ReadFile(dir.path() + "/unattended.txt");
   EXPECT_TRUE(first.Running());
 
   dir.Write("yes.txt", "yes\n");
@@ -280,6 +305,196 @@ TEST(SingleInstance, LockIsExclusiveAndRecordsItsOwner) {
   a.Release();
   EXPECT_TRUE(b.TryAcquire());
   ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+// Another local user can make folders in /tmp and links in them: the lock
+// folder is trusted only when it is this user's own, the lock file is never
+// opened through a link, and only this program run by this user is ended.
+TEST(SingleInstance, PrivateFolderIsMadeOrCheckedNeverTrustedBlindly) {
+  qmtest::TempDir dir;
+  const std::string base = dir.path();
+  ASSERT_EQ(0, ::mkdir((base + "/open").c_str(), 0755));
+  ASSERT_EQ(0, ::chmod((base + "/open").c_str(), 0755));
+  ASSERT_EQ(0, ::mkdir((base + "/own").c_str(), 0700));
+  ASSERT_EQ(0, ::symlink((base + "/own").c_str(), (base + "/link").c_str()));
+  dir.Write("file", "x");
+  struct Case {
+    const char* name;
+    bool trusted;
+  } cases[] = {{"fresh", true}, {"own", true}, {"open", false}, {"link", false}, {"file", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::MakePrivateFolder(base + "/" + c.name), c.trusted) << c.name;
+  }
+  struct stat st {};
+  ASSERT_EQ(0, ::stat((base + "/fresh").c_str(), &st));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(SingleInstance, ALinkNamedLikeTheLockIsNeverWrittenThrough) {
+  qmtest::TempDir dir;
+  dir.Write("victim.txt", "precious");
+  ASSERT_EQ(0, ::symlink((dir.path() + "/victim.txt").c_str(), (dir.path() + "/game.lock").c_str()));
+  platform::SingleInstanceLock lock(dir.path(), "game");
+  EXPECT_FALSE(lock.TryAcquire());
+  EXPECT_EQ(dir.Read("victim.txt"), "precious");
+  EXPECT_EQ(lock.OwnerPid(), 0);
+}
+
+TEST(SingleInstance, APlantedProcessIdIsNeverSignalled) {
+  qmtest::TempDir dir;
+  pid_t stranger = ::fork();
+  ASSERT_GE(stranger, 0);
+  if (stranger == 0) {
+    ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Until exec has happened the child is still this program.
+  std::string exe;
+  for (int i = 0; i < 500 && exe.find("sleep") == std::string::npos; ++i) {
+    char buffer[4096];
+    ssize_t n = ::readlink(("/proc/" + std::to_string(stranger) + "/exe").c_str(), buffer, sizeof buffer);
+    exe.assign(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_NE(exe.find("sleep"), std::string::npos);
+  platform::SingleInstanceLock holder(dir.path(), "game");
+  ASSERT_TRUE(holder.TryAcquire());
+  dir.Write("game.lock", std::to_string(stranger) + "\n");
+  platform::SingleInstanceLock second(dir.path(), "game");
+  EXPECT_FALSE(second.EndOwnerAndAcquire(100));
+  EXPECT_FALSE(platform::IsThisProgramOfThisUser(stranger));
+  EXPECT_TRUE(platform::IsThisProgramOfThisUser(::getpid()));
+  int status = 0;
+  EXPECT_EQ(::waitpid(stranger, &status, WNOHANG), 0) << "the stranger still runs";
+  ::kill(stranger, SIGKILL);
+  ::waitpid(stranger, &status, 0);
+}
+
+// Closing while a drawing thread waits for its frame to be shown (vertical
+// sync) must still end in order: the window thread shows frames while it
+// waits for the threads, and the exit code is 0.
+TEST(Program, ClosingWithVerticalSyncEndsInOrder) {
+  for (const char* ini : {"Direct3D=1\nWindowMode=1\nVSync=1\nExit\n", "Direct3D=0\nWindowMode=0\nVSync=1\nExit\n"}) {
+    qmtest::TempDir dir;
+    CopySampleGame(dir.path());
+    dir.Write("System.ini", ini);
+    ProgramRun run({}, BaseEnv(dir, {"QUILLMOTH_PRESENT_WAIT=1", "QUILLMOTH_FRAMES=30"}), dir.path() + "/err.txt");
+    auto result = run.Wait(kTimeoutMs);
+    ASSERT_TRUE(result.ended) << ini;
+    EXPECT_TRUE(result.exited) << ini;
+    EXPECT_EQ(result.exitCode, 0) << ini;
+    const std::string log = ReadFile(dir.path() + "/Report_Game.txt");
+    EXPECT_EQ(log.find("did not end"), std::string::npos) << ini << log;
+    EXPECT_NE(log.find(kExitGameLine), std::string::npos) << ini << log;
+  }
+}
+
+TEST(Program, WithoutASoundDeviceTheGamePlaysSilently) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  std::vector<std::string> env = BaseEnv(dir, {"QUILLMOTH_FRAMES=30"});
+  for (std::string& e : env) {
+    if (e.rfind("SDL_AUDIODRIVER=", 0) == 0) e = "SDL_AUDIODRIVER=no_such_driver";
+  }
+  ProgramRun run({}, env, dir.path() + "/err.txt");
+  auto result = run.Wait(kTimeoutMs);
+  ASSERT_TRUE(result.ended);
+  EXPECT_EQ(result.exitCode, 0);
+  const std::string log = ReadFile(dir.path() + "/Report_Game.txt");
+  EXPECT_NE(log.find("Sound : silent ("), std::string::npos) << log;
+  EXPECT_NE(log.find("Sounds : "), std::string::npos) << log;
+}
+
+// A mistyped seam must not run for ever or quietly do nothing.
+TEST(Program, MalformedTestSeamsAreRefusedAtStart) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  const char* cases[] = {"QUILLMOTH_FRAMES=abc",       "QUILLMOTH_FRAMES=-1",          "QUILLMOTH_FRAMES=0",
+                         "QUILLMOTH_FRAMES=5000000000", "QUILLMOTH_DUMP_FRAMES=1,x",    "QUILLMOTH_DUMP_FRAMES=1,,2",
+                         "QUILLMOTH_CLOCK=virtul",      "QUILLMOTH_INPUT=/no/such/file", "QUILLMOTH_PRESENT_WAIT=yes"};
+  for (const char* seam : cases) {
+    ProgramRun run({}, BaseEnv(dir, {seam}), dir.path() + "/err.txt");
+    auto result = run.Wait(kTimeoutMs);
+    ASSERT_TRUE(result.ended) << seam;
+    EXPECT_EQ(result.exitCode, 2) << seam;
+    const std::string err = ReadFile(dir.path() + "/err.txt");
+    const std::string name(seam, std::strchr(seam, '=') - seam);
+    EXPECT_NE(err.find("quillmoth: " + name + "="), std::string::npos) << seam << err;
+  }
+}
+
+TEST(Program, UnwritableDumpsAreReportedOnce) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  ProgramRun run({},
+                 BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=10", "QUILLMOTH_WAV=/proc/none/a.wav",
+                               "QUILLMOTH_DUMP=/proc/none", "QUILLMOTH_DUMP_FRAMES=2,3,4"}),
+                 dir.path() + "/err.txt");
+  auto result = run.Wait(kTimeoutMs);
+  ASSERT_TRUE(result.ended);
+  EXPECT_EQ(result.exitCode, 0);
+  const std::string err = ReadFile(dir.path() + "/err.txt");
+  for (const char* seam : {"QUILLMOTH_WAV: cannot write", "QUILLMOTH_DUMP: cannot write"}) {
+    const size_t first = err.find(seam);
+    EXPECT_NE(first, std::string::npos) << seam << err;
+    EXPECT_EQ(err.find(seam, first + 1), std::string::npos) << seam << err;
+  }
+}
+
+TEST(Program, ALargerSavedWindowKeepsItsSizeWithinTheDesktop) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  const std::int32_t placement[8] = {829, 5, 10, 10, 800, 600, 0, 0};
+  dir.Write("user_data/Window.dat", std::string(reinterpret_cast<const char*>(placement), 32));
+  const std::vector<std::int32_t> words = PlacementSavedAfterEscape(dir, "Direct3D=1\nWindowMode=2\nExit\n");
+  ASSERT_EQ(words.size(), 8u);
+  EXPECT_EQ(words[4], 800);
+  EXPECT_EQ(words[5], 600);
+}
+
+// Until there is a title, the sample's start shows its frame rate: a start
+// that is alive is never a black window.
+TEST(Program, TheSampleGameShowsAFrameThatIsNotBlack) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  ProgramRun run({},
+                 BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=40", "QUILLMOTH_DUMP=" + dir.path(),
+                               "QUILLMOTH_DUMP_FRAMES=30"}),
+                 dir.path() + "/err.txt");
+  auto result = run.Wait(kTimeoutMs);
+  ASSERT_TRUE(result.ended);
+  EXPECT_EQ(result.exitCode, 0);
+  std::vector<std::uint32_t> frame;
+  int w = 0, h = 0;
+  ASSERT_TRUE(platform::LoadPngArgb(dir.path() + "/frame-000030.png", frame, w, h));
+  size_t lit = 0;
+  for (std::uint32_t p : frame) lit += (p & 0xFFFFFFu) != 0;
+  EXPECT_GT(lit, 0u);
+}
+
+// On the virtual clock the sound of a run is the same file every time,
+// MIDI loop restarts included.
+TEST(Program, TheSoundDumpOfAVirtualClockRunIsTheSameEveryTime) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  std::vector<std::string> dumps;
+  for (int run = 0; run < 3; ++run) {
+    const std::string wav = dir.path() + "/run" + std::to_string(run) + ".wav";
+    ProgramRun program({}, BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=" + std::to_string(kWavFrames),
+                                         "QUILLMOTH_WAV=" + wav}),
+                       dir.path() + "/err.txt");
+    auto result = program.Wait(kTimeoutMs * 5);
+    ASSERT_TRUE(result.ended);
+    ASSERT_EQ(result.exitCode, 0);
+    dumps.push_back(ReadFile(wav));
+  }
+  // Exactly the frames' samples: 44100 / 60 stereo 16-bit frames a frame.
+  EXPECT_EQ(dumps[0].size(), 44u + static_cast<size_t>(kWavFrames) * 735 * 4);
+  bool sound = false;
+  for (size_t i = 44; i < dumps[0].size() && !sound; ++i) sound = dumps[0][i] != 0;
+  EXPECT_TRUE(sound) << "the title music plays";
+  EXPECT_TRUE(dumps[0] == dumps[1]);
+  EXPECT_TRUE(dumps[0] == dumps[2]);
 }
 
 }  // namespace

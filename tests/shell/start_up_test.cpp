@@ -57,7 +57,7 @@ TEST(StartUp, AHeadlessStartLogsEveryLoadStepAndEndsInOrder) {
   ASSERT_TRUE(o.ended);
   EXPECT_EQ(o.exitCode, 0);
   for (const char* step : {"App : ver 829", "Database : ok", "System : data\\System.dat", "Mode : Window", "Bpp : 32",
-                           "Bitmaps : ok", "Fonts : ", "Sounds : ", "WorldMap : data\\WorldMap.dat",
+                           "Bitmaps : ok", "Fonts : ＭＳ Ｐゴシック\n", "Sounds : ", "WorldMap : data\\WorldMap.dat",
                            "CommonPalette : data\\CommonPalette.cplt4"}) {
     EXPECT_TRUE(Has(o.log, step)) << step << "\n" << o.log;
   }
@@ -80,7 +80,7 @@ TEST(StartUp, FirstStartAsksToCreateTheDataFolder) {
     qmtest::TempDir dir;
     CopySampleGame(dir.path(), true);
     Outcome o = RunIn(dir, "no\n");
-    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.exitCode, 1) << "a start that fails tells the caller";
     EXPECT_TRUE(Has(o.err, "「data」フォルダの作成に失敗")) << o.err;
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/data"));
     EXPECT_FALSE(Has(o.log, "Database : ok"));
@@ -106,7 +106,7 @@ TEST(StartUp, DamagedFilesEndTheStartWithTheirMessage) {
     dir.Write(c.file, c.bytes);
     Outcome o = RunIn(dir);
     ASSERT_TRUE(o.ended) << c.file;
-    EXPECT_EQ(o.exitCode, 0) << c.file;
+    EXPECT_EQ(o.exitCode, 1) << c.file;
     EXPECT_TRUE(Has(o.err, c.message)) << c.file << "\n" << o.err;
     EXPECT_FALSE(Has(o.log, "CommonPalette : data")) << c.file;
   }
@@ -123,7 +123,7 @@ TEST(StartUp, TheDrawingModeDialogRunsWhenSystemIniAsks) {
   EXPECT_EQ(dir.Read("user_data/Boot.dat").size(), 20u);
 
   Outcome cancelled = RunIn(dir, "cancel\n");
-  EXPECT_EQ(cancelled.exitCode, 0);
+  EXPECT_EQ(cancelled.exitCode, 1);
   EXPECT_FALSE(Has(cancelled.log, "Mode : ")) << "a cancelled dialog ends the start";
 
   dir.Write("System.ini", "Direct3D=1\nWindowMode=1\nExit\n");

@@ -1,4 +1,5 @@
-// The sample game's System.ini: a window, the drawing mode chosen, and the
+// The sample game's System.ini: a window, the drawing mode chosen, the frame
+// rate shown (a start is visibly alive before there is a title), and the
 // closing "Exit" line that ends the file.
 #include <string>
 
@@ -13,7 +14,7 @@ const char kSystemIni[] =
     "WindowMode=1\r\n"
     "Bpp=0\r\n"
     "VSync=2\r\n"
-    "ShowFps=0\r\n"
+    "ShowFps=1\r\n"
     "FreeStage=\r\n"
     "English=0\r\n"
     "Exit\r\n";

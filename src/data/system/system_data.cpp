@@ -331,5 +331,5 @@ bool cSystemData::TestRowValue(int item, int value, int maximum) const {
 
 const char* cSystemData::FontFaceName() const {
   int face = m_nFontFace >= 0 && m_nFontFace < kFontFaceCount ? m_nFontFace : kDefaultFontFace;
-  return FontNameTable[face];
+  return Sjis(FontNameTable[face]).c_str();
 }

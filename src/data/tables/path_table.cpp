@@ -60,12 +60,11 @@ const char* const PathTable[kPathCount] = {
 const char* const FileExtTable[4] = {"cplt4", "stg4", "plt4", "rkg"};
 
 bool CreateDefaultData(HWND window) {
-  (void)window;  // the box and the copy have no owner window here
   if (platform::DirectoryExists(PathTable[kPathData])) return true;
   if (!platform::DirectoryExists(PathTable[kPathDefault])) return false;
   int answer = platform::MessageBox(
       Sjis("データが存在しません！デフォルトデータを作成しますか？\n"),
-      Sjis("デフォルトデータ作成の確認"), MB_YESNO);
+      Sjis("デフォルトデータ作成の確認"), MB_YESNO, 0, window);
   if (answer != IDYES) return false;
 
   namespace fs = std::filesystem;

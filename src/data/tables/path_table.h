@@ -1,6 +1,6 @@
-// The fixed paths of the project folder data\, the default folder default\
-// and the user folder user_data\, read by index, and the first-run copy of
-// default\ to data\.
+// The fixed paths of the project folder (data\), the default folder
+// (default\) and the user folder (user_data\), read by index, and the
+// first-run copy of default\ to data\.
 #pragma once
 
 #include "platform/os/win_types.h"

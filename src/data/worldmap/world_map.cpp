@@ -56,7 +56,7 @@ void cWorldMapData::SetDefaults() {
 
 int cWorldMapData::SetSize(std::int32_t newWidth, std::int32_t newHeight) {
   if (newWidth == 0 || newHeight == 0) {
-    DebugBoxF("SetSize()で 0 を指定しました！");
+    DebugBoxF("%s", Sjis("SetSize()で 0 を指定しました！").c_str());
     return 0;
   }
   if (newWidth < 0 || newHeight < 0) return 0;

@@ -57,6 +57,17 @@ int DDRestoreSurface() {
     ErrorLog(Sjis("DDではDDRestoreSurfaceは未対応").c_str());
     return 1;
   }
+  // Only a device that waits for its reset gives anything up: a live one
+  // (every activation in full screen asks) keeps its surfaces and draws on.
+  const HRESULT state = lpDevice->TestCooperativeLevel();
+  if (state == D3D_OK) {
+    ErrorLog("Restore Out");
+    return 1;
+  }
+  if (state != D3DERR_DEVICENOTRESET) {
+    ErrorLog(Sjis("復旧失敗…リセット可能な状態ではありません…").c_str());
+    return 0;
+  }
   for (DDSURFACEDATA* sd : RenderTargetList) {
     DTSURFACEDATA* dt = sd->lpDT;
     if (!dt || dt->nMemoryType == DTMEMORYTYPE_SYSTEM) continue;
@@ -67,10 +78,6 @@ int DDRestoreSurface() {
   }
   if (fontsOnLostDevice) fontsOnLostDevice();
   if (BackBuffer.lpDT) BackBuffer.lpDT->lpSurface = nullptr;
-  if (lpDevice->TestCooperativeLevel() != D3DERR_DEVICENOTRESET) {
-    ErrorLog(Sjis("復旧失敗…リセット可能な状態ではありません…").c_str());
-    return 0;
-  }
   if (lpDevice->Reset() != D3D_OK) return 0;
   DDSetRenderStates();
   if (BackBuffer.lpDT) BackBuffer.lpDT->lpSurface = lpDevice->BackBuffer();

@@ -2,10 +2,12 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <string>
 
 #include "base/checked_at.h"
 #include "base/log.h"
 #include "media/sound/sound.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/os/text.h"
 
 const int DSVolumeSteps[11] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
@@ -43,6 +45,9 @@ bool DS_Init(HWND hwnd, DWORD rate, WORD bits, WORD channels) {
     ErrorLog("DIRECTSOUNDCREATE_ERR!");
     state.ds = nullptr;
     return false;
+  }
+  if (std::string reason = platform::AudioMixer::Instance().SilentReason(); !reason.empty()) {
+    GameLog("Sound : silent (%s)", reason.c_str());
   }
   if (FAILED(state.ds->SetCooperativeLevel(hwnd, DSSCL_PRIORITY))) {
     ErrorLog("SETCOOPERATIVELEVEL_ERR!");

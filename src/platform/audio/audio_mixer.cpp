@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/os/clock.h"
@@ -18,6 +21,10 @@ struct AudioMixer::Impl {
   bool open = false;
   SDL_AudioDeviceID device = 0;
   bool sdlAudioStarted = false;
+  // No device could be opened: a thread of ours mixes in real time and drops the sound.
+  std::thread silentThread;
+  std::atomic<bool> silentRunning{false};
+  std::string silentReason;
   std::uint64_t clock = 0;
   int frameRemainder = 0;  // sample remainder of AdvanceFrame, in 1/fps units
   std::vector<std::shared_ptr<MixerSource>> sources;
@@ -62,7 +69,10 @@ bool AudioMixer::Open() {
     OpenOffline();
     return true;
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    OpenSilent(std::string("no audio driver: ") + SDL_GetError());
+    return true;
+  }
   SDL_AudioSpec want{};
   want.freq = kMixRate;
   want.format = AUDIO_F32SYS;
@@ -75,8 +85,10 @@ bool AudioMixer::Open() {
   // depends on the device's own format.
   SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (dev == 0) {
+    std::string reason = std::string("no audio device: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+    OpenSilent(reason);
+    return true;
   }
   {
     auto lock = Lock();
@@ -100,7 +112,40 @@ void AudioMixer::OpenOffline() {
   if (const char* wav = std::getenv("QUILLMOTH_WAV"); wav && *wav) impl_->dump.Open(wav, kMixRate);
 }
 
+void AudioMixer::OpenSilent(const std::string& reason) {
+  {
+    auto lock = Lock();
+    if (impl_->open) return;
+    impl_->open = true;
+    impl_->silentReason = reason;
+    if (const char* wav = std::getenv("QUILLMOTH_WAV"); wav && *wav) impl_->dump.Open(wav, kMixRate);
+  }
+  impl_->silentRunning = true;
+  impl_->silentThread = std::thread([this] {
+    // Paced like a device: blocks of 1024 frames at 44100 Hz, against a clock
+    // that does not drift, so the music's timing holds as with sound.
+    constexpr size_t kBlock = 1024;
+    std::vector<float> block(kBlock * 2);
+    const auto start = std::chrono::steady_clock::now();
+    std::uint64_t rendered = 0;
+    while (impl_->silentRunning.load()) {
+      Render(block.data(), kBlock);
+      rendered += kBlock;
+      std::this_thread::sleep_until(start + std::chrono::microseconds(rendered * 1000000 / kMixRate));
+    }
+  });
+}
+
+std::string AudioMixer::SilentReason() const {
+  auto lock = Lock();
+  return impl_->silentReason;
+}
+
 void AudioMixer::Close() {
+  if (impl_->silentThread.joinable()) {
+    impl_->silentRunning = false;
+    impl_->silentThread.join();
+  }
   SDL_AudioDeviceID dev = 0;
   bool quitSdl = false;
   {
@@ -121,6 +166,7 @@ void AudioMixer::Close() {
     released.swap(impl_->sources);
     impl_->clock = 0;
     impl_->frameRemainder = 0;
+    impl_->silentReason.clear();
   }
 }
 
@@ -148,13 +194,19 @@ void AudioMixer::AdvanceFrame(int framesPerSecond) {
   size_t frames = 0;
   {
     auto lock = Lock();
-    if (!impl_->open || impl_->device != 0) return;
+    if (!impl_->open || impl_->device != 0 || impl_->silentRunning.load()) return;
     int total = impl_->frameRemainder + kMixRate;
     frames = static_cast<size_t>(total / framesPerSecond);
     impl_->frameRemainder = total % framesPerSecond;
   }
   std::vector<float> buffer(frames * 2);
   Render(buffer.data(), frames);
+  std::vector<std::shared_ptr<MixerSource>> sources;
+  {
+    auto lock = Lock();
+    sources = impl_->sources;
+  }
+  for (auto& source : sources) source->Settle();
 }
 
 std::uint64_t AudioMixer::SampleClock() const {

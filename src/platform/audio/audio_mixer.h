@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace platform {
 
@@ -20,6 +21,11 @@ class MixerSource {
  public:
   virtual ~MixerSource() = default;
   virtual void Mix(float* stereo, size_t frames) = 0;
+  // On the virtual clock, after each frame step's render and outside every
+  // lock: waits until the work the render handed to other threads (a MIDI
+  // stream's refills and loop restarts) is done, so it takes effect at the
+  // same sample on every run.
+  virtual void Settle() {}
 };
 
 class AudioMixer {
@@ -27,9 +33,13 @@ class AudioMixer {
   static AudioMixer& Instance();
 
   // Opens the output once: the SDL device, or none on the virtual clock
-  // (QUILLMOTH_CLOCK=virtual), where AdvanceFrame drives the mix. False
-  // when no device can be opened. Opening again does nothing.
+  // (QUILLMOTH_CLOCK=virtual), where AdvanceFrame drives the mix. Where no
+  // device can be opened (no sound card, no driver) the mix runs on a silent
+  // device: mixed in real time and dropped (SilentReason says why). Opening
+  // again does nothing.
   bool Open();
+  // Why the mix runs silently; empty with a device or offline.
+  std::string SilentReason() const;
   // Opens without a device: only Render moves the mix (tests).
   void OpenOffline();
   void Close();
@@ -56,6 +66,7 @@ class AudioMixer {
 
  private:
   AudioMixer();
+  void OpenSilent(const std::string& reason);
   struct Impl;
   mutable std::mutex mutex_;
   std::unique_ptr<Impl> impl_;

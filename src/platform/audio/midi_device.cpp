@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "platform/audio/audio_mixer.h"
@@ -64,6 +65,7 @@ class MidiDevice : public MixerSource {
   std::uintptr_t nextId = 1;
   std::shared_ptr<MidiSynth> synth;
   std::vector<float> scratch;
+  std::set<DWORD> postedTo;  // callback threads posted to since the last Settle
 
   Stream* Find(const void* handle) {
     auto it = streams.find(reinterpret_cast<std::uintptr_t>(handle));
@@ -72,6 +74,7 @@ class MidiDevice : public MixerSource {
 
   void Post(Stream& s, UINT msg, LPARAM lParam) {
     if (!s.threadCallback) return;
+    postedTo.insert(s.callbackThread);
     if (PostThreadMessageA(s.callbackThread, msg, static_cast<WPARAM>(s.id), lParam) && msg == MM_MOM_POSITIONCB)
       ++positionCallbacksPosted;
   }
@@ -160,6 +163,16 @@ class MidiDevice : public MixerSource {
       if (s.state != Stream::State::Playing || !s.eventReady || s.samplesToNext != 0) return;
       Fire(s);
     }
+  }
+
+  void Settle() override {
+    std::set<DWORD> threads;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      threads.swap(postedTo);
+    }
+    // Bounded: a thread that hangs must not stop the game.
+    for (DWORD thread : threads) WaitThreadIdle(thread, 2000);
   }
 
   void Mix(float* stereo, size_t frames) override {

@@ -22,7 +22,10 @@ WavDump::~WavDump() { Close(); }
 bool WavDump::Open(const std::string& hostPath, int rate) {
   Close();
   file_ = std::fopen(hostPath.c_str(), "wb");
-  if (!file_) return false;
+  if (!file_) {
+    std::fprintf(stderr, "quillmoth: QUILLMOTH_WAV: cannot write %s; no sound is dumped\n", hostPath.c_str());
+    return false;
+  }
   rate_ = rate;
   dataBytes_ = 0;
   WriteHeader();

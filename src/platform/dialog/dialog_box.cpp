@@ -246,7 +246,7 @@ bool GetControlText(HWND hwnd, std::string& out) {
 }
 
 bool SetControlText(HWND hwnd, std::string_view cp932) {
-  if (Control* c = FindControl(hwnd)) {
+  if (FindControl(hwnd)) {
     std::string text(cp932);
     return ControlProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) != 0;
   }

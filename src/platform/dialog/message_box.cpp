@@ -1,5 +1,6 @@
 #include "platform/dialog/message_box.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -12,6 +13,7 @@ namespace platform {
 namespace {
 
 std::mutex routeMutex;
+std::atomic<int> boxesShowing{0};
 MessageBoxRoute& Route() {
   static MessageBoxRoute route;
   return route;
@@ -60,12 +62,14 @@ int DefaultButton(UINT type) {
   }
 }
 
+bool MessageBoxShowing() { return boxesShowing.load() > 0; }
+
 void SetMessageBoxRoute(MessageBoxRoute route) {
   std::lock_guard<std::mutex> lock(routeMutex);
   Route() = std::move(route);
 }
 
-int MessageBox(std::string_view text, std::string_view caption, UINT type) {
+int MessageBox(std::string_view text, std::string_view caption, UINT type, int unattendedAnswer, HWND owner) {
   std::string textUtf8 = Cp932ToUtf8(text);
   std::string captionUtf8 = Cp932ToUtf8(caption);
   int answer = 0;
@@ -79,9 +83,11 @@ int MessageBox(std::string_view text, std::string_view caption, UINT type) {
       std::lock_guard<std::mutex> lock(routeMutex);
       route = Route();
     }
-    answer = route ? route(text, caption, type) : ShowMessageBoxWindow(text, caption, type);
+    ++boxesShowing;
+    answer = route ? route(text, caption, type) : ShowMessageBoxWindow(text, caption, type, owner);
+    --boxesShowing;
   } else {
-    answer = DefaultButton(type);
+    answer = unattendedAnswer ? unattendedAnswer : DefaultButton(type);
   }
   std::string line = "messagebox: " + OneLine(captionUtf8) + ": " + OneLine(textUtf8) + " -> " +
                      AnswerName(answer) + "\n";

@@ -20,7 +20,15 @@
 namespace platform {
 
 // text and caption are CP932; returns IDOK, IDCANCEL, IDYES or IDNO.
-int MessageBox(std::string_view text, std::string_view caption, UINT type);
+// unattendedAnswer: the answer when nobody can answer (headless, no script
+// line left); 0 takes the default button. owner: the window the box belongs
+// to; a box in a window of its own is centred over a shown owner and stays
+// above it.
+int MessageBox(std::string_view text, std::string_view caption, UINT type, int unattendedAnswer = 0,
+               HWND owner = nullptr);
+
+// True while a box is shown on the screen (the cursor must show then).
+bool MessageBoxShowing();
 
 // The button a box of this type takes by default (MB_DEFBUTTON2 picks the second).
 int DefaultButton(UINT type);

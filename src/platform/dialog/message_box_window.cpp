@@ -9,6 +9,7 @@
 #include "platform/dialog/dialog_canvas.h"
 #include "platform/dialog/glyphs.h"
 #include "platform/window/keyboard.h"
+#include "platform/window/window.h"
 #include "platform/dialog/message_box.h"
 #include "platform/dialog/message_dialog.h"
 #include "platform/os/text.h"
@@ -57,10 +58,17 @@ class BoxWindow {
     if (window_) SDL_DestroyWindow(window_);
   }
 
-  bool Open() {
+  bool Open(SDL_Window* owner) {
     window_ = SDL_CreateWindow(Cp932ToUtf8(tmpl_.caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                width_, height_, SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP);
     if (!window_) return false;
+    if (owner && (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN)) {
+      int x = 0, y = 0, w = 0, h = 0;
+      SDL_GetWindowPosition(owner, &x, &y);
+      SDL_GetWindowSize(owner, &w, &h);
+      SDL_SetWindowPosition(window_, x + (w - width_) / 2, y + (h - height_) / 2);
+      SDL_SetWindowModalFor(window_, owner);
+    }
     SDL_RaiseWindow(window_);
     SDL_SetWindowInputFocus(window_);
     Draw();
@@ -184,14 +192,14 @@ class BoxWindow {
 
 }  // namespace
 
-int ShowMessageBoxWindow(std::string_view text, std::string_view caption, UINT type) {
+int ShowMessageBoxWindow(std::string_view text, std::string_view caption, UINT type, HWND owner) {
   const bool startVideo = SDL_WasInit(SDL_INIT_VIDEO) == 0;
   if (startVideo && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return DefaultButton(type);
   int answer = DefaultButton(type);
   std::vector<SDL_Event> others;
   {
     BoxWindow box(text, caption, type);
-    if (box.Open()) {
+    if (box.Open(SdlWindowOf(owner))) {
       if (shownHook) shownHook(box.Id());
       answer = box.Run(others);
     }

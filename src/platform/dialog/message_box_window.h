@@ -14,7 +14,8 @@
 namespace platform {
 
 // Texts CP932; returns the answer (the default button when SDL cannot make the window).
-int ShowMessageBoxWindow(std::string_view text, std::string_view caption, UINT type);
+// owner: centred over it and kept above it while it is shown (may be null).
+int ShowMessageBoxWindow(std::string_view text, std::string_view caption, UINT type, HWND owner = nullptr);
 
 // Tests: called with the SDL window id once the box is shown and drawn.
 void SetMessageBoxWindowShownHookForTest(std::function<void(std::uint32_t windowId)> hook);

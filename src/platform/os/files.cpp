@@ -1,8 +1,11 @@
 #include "platform/os/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -53,15 +56,35 @@ bool RenameFile(std::string_view from, std::string_view to) {
   return true;
 }
 
-bool ReadWholeFile(std::string_view winPath, std::vector<std::uint8_t>& out) {
-  FILE* f = OpenFile(winPath, "rb");
-  if (!f) return false;
+bool ReadWholeFile(std::string_view winPath, std::vector<std::uint8_t>& out, std::uint64_t maxBytes) {
+  std::string host = ToHostPath(winPath);
+  // Non-blocking, so that a named pipe never holds the open; only a plain
+  // file is read, and never more than the cap (a device would never end).
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return false;
+  }
   out.clear();
+  out.reserve(static_cast<size_t>(st.st_size));
   std::uint8_t buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) out.insert(out.end(), buf, buf + n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
+  bool ok = true;
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (out.size() + static_cast<size_t>(n) > maxBytes) {  // grew while being read
+      ok = false;
+      break;
+    }
+    out.insert(out.end(), buf, buf + n);
+  }
+  ::close(fd);
   return ok;
 }
 

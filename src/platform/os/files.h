@@ -31,8 +31,13 @@ bool MakeDirectory(std::string_view winPath);    // one level; true when it exis
 bool RemoveFile(std::string_view winPath);
 bool RenameFile(std::string_view from, std::string_view to);
 
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadWholeFile(std::string_view winPath, std::vector<std::uint8_t>& out);
+// Far above any game's file: a larger one is refused, not read.
+constexpr std::uint64_t kMaxReadFileBytes = 256u << 20;
+
+// Reads a whole plain file; false when it cannot be opened or read, is not a
+// regular file (a pipe, a device, a folder) or is larger than maxBytes.
+bool ReadWholeFile(std::string_view winPath, std::vector<std::uint8_t>& out,
+                   std::uint64_t maxBytes = kMaxReadFileBytes);
 
 // Writes a file the user must never lose: a temporary file in the same
 // folder, every write checked, flushed to the disk, then renamed over the

@@ -34,6 +34,7 @@ struct ThreadQueue {
   std::deque<SendRequest*> sends;
   bool acceptsPosts = false;  // the thread has made its queue
   bool quit = false;          // took WM_QUIT or ended
+  bool waitingInGet = false;  // blocked in GetMessageA with nothing to take
 };
 
 struct Window {
@@ -49,6 +50,7 @@ struct State {
   std::map<std::uintptr_t, Window> windows;
   std::uintptr_t nextWindow = 1;
   bool refuseSends = false;
+  std::condition_variable threadIdle;  // a thread began to wait in GetMessageA, or ended
 };
 
 State& S() {
@@ -75,6 +77,7 @@ void AnswerAllPending(ThreadQueue& q) {
 void MarkQuit(ThreadQueue& q) {
   q.quit = true;
   AnswerAllPending(q);
+  S().threadIdle.notify_all();
 }
 
 // Ends the thread's queue and its windows when the thread ends.
@@ -220,7 +223,10 @@ BOOL GetMessageA(MSG* msg, HWND hwnd, UINT lo, UINT hi) {
   for (;;) {
     HandleSendsLocked(lock, me);
     if (TakeMessageLocked(me, msg, hwnd, lo, hi, true)) return msg->message != WM_QUIT;
+    me.waitingInGet = true;
+    S().threadIdle.notify_all();
     me.wake.wait(lock);
+    me.waitingInGet = false;
   }
 }
 
@@ -331,6 +337,18 @@ void WaitHandlingSends(DWORD milliseconds) {
     if (me.wake.wait_until(lock, deadline) == std::cv_status::timeout) break;
   }
   HandleSendsLocked(lock, me);
+}
+
+bool WaitThreadIdle(DWORD threadId, DWORD timeoutMs) {
+  State& s = S();
+  Lock lock(s.mutex);
+  auto idle = [&] {
+    auto it = s.queues.find(threadId);
+    if (it == s.queues.end()) return true;
+    const ThreadQueue& q = *it->second;
+    return q.quit || (q.waitingInGet && q.posted.empty() && q.sends.empty());
+  };
+  return s.threadIdle.wait_for(lock, std::chrono::milliseconds(timeoutMs), idle);
 }
 
 void SetRefuseSends(bool on) {

@@ -76,6 +76,13 @@ void HandlePendingSends();
 // use it.
 void WaitHandlingSends(DWORD milliseconds);
 
+// Waits until thread `threadId` has handled everything posted to it and
+// waits in GetMessageA again (or has ended, or has no queue), at most
+// `timeoutMs`. The virtual clock uses it to let a worker answer what a frame
+// step posted before the next step, so the answer lands on the same sample
+// every run. True when the thread got there in time.
+bool WaitThreadIdle(DWORD threadId, DWORD timeoutMs);
+
 // The shutdown switch: while on, sends from other threads (waiting or new)
 // are answered 0 without being handled.
 void SetRefuseSends(bool on);

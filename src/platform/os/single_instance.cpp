@@ -13,25 +13,66 @@
 #include <thread>
 
 namespace platform {
+namespace {
+
+// The target of a /proc link; empty when it cannot be read.
+std::string ReadLink(const std::string& path) {
+  char buffer[4096];
+  ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer - 1);
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+std::string LockPathIn(const std::string& folder, const std::string& name) {
+  return folder.empty() ? std::string() : folder + "/" + name + ".lock";
+}
+
+}  // namespace
+
+bool MakePrivateFolder(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0700) == 0) return true;
+  if (errno != EEXIST) return false;
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0) return false;
+  return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0077) == 0;
+}
 
 std::string RuntimeFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && *runtime) return runtime;
+  // /tmp is shared: a folder another user made there must not be trusted.
   std::string folder = "/tmp/quillmoth-" + std::to_string(::getuid());
-  ::mkdir(folder.c_str(), 0700);
-  return folder;
+  return MakePrivateFolder(folder) ? folder : std::string();
 }
 
-SingleInstanceLock::SingleInstanceLock(std::string name)
-    : m_strPath(RuntimeFolder() + "/" + name + ".lock") {}
+bool IsThisProgramOfThisUser(pid_t pid) {
+  if (pid <= 0) return false;
+  const std::string proc = "/proc/" + std::to_string(pid);
+  struct stat st {};
+  if (::stat(proc.c_str(), &st) != 0 || st.st_uid != ::getuid()) return false;
+  const std::string exe = ReadLink(proc + "/exe");
+  return !exe.empty() && exe == ReadLink("/proc/self/exe");
+}
+
+SingleInstanceLock::SingleInstanceLock(std::string name) : m_strPath(LockPathIn(RuntimeFolder(), name)) {}
+
+SingleInstanceLock::SingleInstanceLock(const std::string& folder, const std::string& name)
+    : m_strPath(LockPathIn(folder, name)) {}
 
 SingleInstanceLock::~SingleInstanceLock() { Release(); }
 
 bool SingleInstanceLock::TryAcquire() {
   if (m_bHeld) return true;
+  if (!Usable()) return false;
   if (m_nFd < 0) {
-    m_nFd = ::open(m_strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Never through a link, never anything but this user's own plain file.
+    m_nFd = ::open(m_strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (m_nFd < 0) return false;
+    struct stat st {};
+    if (::fstat(m_nFd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
+      ::close(m_nFd);
+      m_nFd = -1;
+      return false;
+    }
   }
   if (::flock(m_nFd, LOCK_EX | LOCK_NB) != 0) return false;
   m_bHeld = true;
@@ -44,10 +85,12 @@ bool SingleInstanceLock::TryAcquire() {
 }
 
 pid_t SingleInstanceLock::OwnerPid() const {
-  int fd = ::open(m_strPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!Usable()) return 0;
+  int fd = ::open(m_strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return 0;
   char buffer[32] = {};
-  ssize_t got = ::read(fd, buffer, sizeof buffer - 1);
+  struct stat st {};
+  ssize_t got = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::read(fd, buffer, sizeof buffer - 1) : 0;
   ::close(fd);
   if (got <= 0) return 0;
   long pid = std::strtol(buffer, nullptr, 10);
@@ -57,6 +100,7 @@ pid_t SingleInstanceLock::OwnerPid() const {
 bool SingleInstanceLock::EndOwnerAndAcquire(int waitMs) {
   pid_t owner = OwnerPid();
   if (owner > 0 && owner != ::getpid()) {
+    if (!IsThisProgramOfThisUser(owner)) return false;
     if (::kill(owner, SIGTERM) != 0 && errno != ESRCH) return false;
   }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);

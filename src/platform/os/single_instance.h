@@ -11,18 +11,25 @@ namespace platform {
 
 class SingleInstanceLock {
  public:
-  // name: the mutex name (UTF-8), used as the lock file's name.
+  // name: the mutex name (UTF-8), used as the lock file's name, in the
+  // runtime folder (RuntimeFolder) or the folder given.
   explicit SingleInstanceLock(std::string name);
+  SingleInstanceLock(const std::string& folder, const std::string& name);
   ~SingleInstanceLock();
   SingleInstanceLock(const SingleInstanceLock&) = delete;
   SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
+  // False when the folder or the lock file cannot be trusted (made by
+  // another user, open to others, a link): the lock can never be taken.
+  bool Usable() const { return !m_strPath.empty(); }
   // True when this process now holds the lock (its id is recorded).
   bool TryAcquire();
   // The process id recorded by the current owner; 0 when none can be read.
   pid_t OwnerPid() const;
   // Ends the owner with SIGTERM and takes the lock, waiting up to
-  // `waitMs`; false when the owner cannot be signalled or does not end.
+  // `waitMs`; false when the owner cannot be signalled or does not end, and
+  // when the recorded process is not this program run by this user (a
+  // planted id is never signalled).
   bool EndOwnerAndAcquire(int waitMs);
   void Release();
 
@@ -34,7 +41,15 @@ class SingleInstanceLock {
   bool m_bHeld = false;
 };
 
-// $XDG_RUNTIME_DIR, else a private folder under /tmp for this user.
+// $XDG_RUNTIME_DIR, else a private folder under /tmp for this user; empty
+// when that folder exists but is not this user's own with mode 0700.
 std::string RuntimeFolder();
+
+// Makes `folder` with mode 0700, or accepts an existing one only when it is
+// a real folder (no link) owned by this user that no one else can enter.
+bool MakePrivateFolder(const std::string& folder);
+
+// True when process `pid` is this program (the same executable) run by this user.
+bool IsThisProgramOfThisUser(pid_t pid);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/window/video_sink.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +42,7 @@ void VideoSink::LoadDumpSettingsLocked() {
   const char* frames = std::getenv("QUILLMOTH_DUMP_FRAMES");
   if (!dir || !*dir || !frames) return;
   dumpDir_ = dir;
-  std::error_code ignored;  // a folder that cannot be made shows up as failed dumps
+  std::error_code ignored;  // a folder that cannot be made shows up as a failed dump
   std::filesystem::create_directories(dumpDir_, ignored);
   const char* p = frames;
   while (*p) {
@@ -81,9 +82,11 @@ std::uint64_t VideoSink::Submit(const std::uint32_t* argb, int width, int height
       dumpPath = dumpDir_ + name;
     }
   }
-  if (!dumpPath.empty()) {
-    if (!SavePngArgb(dumpPath, argb, width, height, pitchPixels)) {
-      std::fprintf(stderr, "frame dump failed: %s\n", dumpPath.c_str());
+  if (!dumpPath.empty() && !SavePngArgb(dumpPath, argb, width, height, pitchPixels)) {
+    // Once: a folder that cannot be written fails every frame alike.
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true)) {
+      std::fprintf(stderr, "quillmoth: QUILLMOTH_DUMP: cannot write %s; no frames are dumped\n", dumpPath.c_str());
     }
   }
   return number;

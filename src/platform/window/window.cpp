@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -10,6 +12,8 @@
 
 #include "platform/window/video_window.h"
 #include "platform/dialog/dialog_box.h"
+#include "platform/dialog/message_box.h"
+#include "platform/window/video_sink.h"
 #include "platform/window/joystick.h"
 #include "platform/window/keyboard.h"
 #include "platform/os/text.h"
@@ -28,6 +32,10 @@ struct AppWindow {
   std::string title;  // CP932
   bool shownOnce = false;
   bool active = false;
+  // Full screen is the desktop's full screen: the frame scaled, bars beside it.
+  bool fullScreen = false;
+  // Headless with the present wait in force: frames are taken as if shown.
+  bool takesFramesHeadless = false;
   // Outer position asked for while the frame sizes were not known yet.
   bool pendingPlace = false;
   int pendingX = 0;
@@ -37,6 +45,25 @@ struct AppWindow {
 // Window thread only.
 std::map<HWND, AppWindow> windows;
 WNDPROC creatingProc = nullptr;
+// The thread that started video: the only one that may touch SDL's windows.
+std::atomic<DWORD> windowThread{0};
+int cursorShown = -1;  // as last set; -1 before the first setting
+
+// Takes frames without showing them (headless runs that wait as vertical sync does).
+class DiscardingPresenter : public platform::FramePresenter {
+ public:
+  void ShowFrame(const std::uint32_t*, int, int) override {}
+};
+
+// In full screen the cursor is hidden, except while a box or dialog asks for the mouse.
+void UpdateCursor() {
+  bool fullScreen = false;
+  for (auto& [hwnd, w] : windows) fullScreen = fullScreen || w.fullScreen;
+  const int shown = !fullScreen || platform::DialogRunning() || platform::MessageBoxShowing() ? 1 : 0;
+  if (shown == cursorShown || platform::IsHeadless()) return;
+  cursorShown = shown;
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
 
 AppWindow* Find(HWND hwnd) {
   auto it = windows.find(hwnd);
@@ -70,6 +97,7 @@ LRESULT AppWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (AppWindow* gone = Find(hwnd)) {
       gone->video.reset();
       gone->pictures.reset();
+      if (gone->takesFramesHeadless) platform::VideoSink::Instance().AttachWindow(false);
       if (gone->sdl) SDL_DestroyWindow(gone->sdl);
       windows.erase(hwnd);
     }
@@ -129,13 +157,20 @@ BOOL ShowWindow(HWND hwnd, int command) {
   AppWindow* w = Find(hwnd);
   if (!w) return FALSE;
   const bool wasVisible = (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) != 0;
-  switch (command) {
-    case SW_HIDE: SDL_HideWindow(w->sdl); return wasVisible;
-    case SW_MAXIMIZE: SDL_ShowWindow(w->sdl); SDL_MaximizeWindow(w->sdl); break;
-    case SW_MINIMIZE: SDL_ShowWindow(w->sdl); SDL_MinimizeWindow(w->sdl); break;
-    case SW_SHOWNORMAL:
-    case SW_RESTORE: SDL_ShowWindow(w->sdl); SDL_RestoreWindow(w->sdl); break;
-    default: SDL_ShowWindow(w->sdl); break;
+  if (w->fullScreen && command != SW_HIDE && command != SW_MINIMIZE) {
+    // A full-screen window is neither maximised nor restored: it covers the screen.
+    SDL_ShowWindow(w->sdl);
+    SDL_SetWindowFullscreen(w->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    command = SW_MAXIMIZE;
+  } else {
+    switch (command) {
+      case SW_HIDE: SDL_HideWindow(w->sdl); return wasVisible;
+      case SW_MAXIMIZE: SDL_ShowWindow(w->sdl); SDL_MaximizeWindow(w->sdl); break;
+      case SW_MINIMIZE: SDL_ShowWindow(w->sdl); SDL_MinimizeWindow(w->sdl); break;
+      case SW_SHOWNORMAL:
+      case SW_RESTORE: SDL_ShowWindow(w->sdl); SDL_RestoreWindow(w->sdl); break;
+      default: SDL_ShowWindow(w->sdl); break;
+    }
   }
   if (!w->shownOnce) {
     w->shownOnce = true;
@@ -320,6 +355,7 @@ bool StartVideo() {
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // no pads is fine
+  windowThread.store(GetCurrentThreadId());
   return true;
 }
 
@@ -450,20 +486,60 @@ void WaitWindowMessage() {
 
 void AttachVideo(HWND hwnd, bool vsync) {
   AppWindow* w = Find(hwnd);
-  if (!w || IsHeadless()) return;
+  if (!w) return;
+  if (IsHeadless()) {
+    if (vsync && HeadlessPresentWaitRequested()) {
+      w->takesFramesHeadless = true;
+      VideoSink::Instance().AttachWindow(true);
+    }
+    return;
+  }
   w->pictures.reset();  // one renderer per window
   w->video = std::make_unique<VideoWindow>(w->sdl, vsync);
 }
 
+SDL_Window* SdlWindowOf(HWND hwnd) {
+  AppWindow* w = Find(hwnd);
+  return w ? w->sdl : nullptr;
+}
+
+void SetFullScreen(HWND hwnd, bool on) {
+  AppWindow* w = Find(hwnd);
+  if (!w || w->fullScreen == on) return;
+  w->fullScreen = on;
+  if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) {
+    SDL_SetWindowFullscreen(w->sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+  UpdateCursor();
+}
+
+bool IsFullScreen(HWND hwnd) {
+  AppWindow* w = Find(hwnd);
+  return w && w->fullScreen;
+}
+
+bool HeadlessPresentWaitRequested() {
+  const char* value = std::getenv("QUILLMOTH_PRESENT_WAIT");
+  return value && std::strcmp(value, "1") == 0;
+}
+
 void ShowPresentedFrames() {
+  // Waits for threads may run on any thread; only the window thread shows.
+  if (windowThread.load() != GetCurrentThreadId()) return;
+  UpdateCursor();
   for (auto& [hwnd, w] : windows) {
     if (w.video && (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_SHOWN)) w.video->ShowPending();
+    if (w.takesFramesHeadless) {
+      DiscardingPresenter discard;
+      VideoSink::Instance().ShowPending(discard);
+    }
   }
 }
 
 void ShowWindowPicture(HWND hwnd, const std::uint32_t* argb, int width, int height) {
   AppWindow* w = Find(hwnd);
   if (!w || IsHeadless() || !(SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN)) return;
+  UpdateCursor();
   if (w->video) {
     w->video->ShowFrame(argb, width, height);
     return;

@@ -13,6 +13,8 @@
 #include "platform/os/messages.h"
 #include "platform/os/win_types.h"
 
+struct SDL_Window;
+
 constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_DISABLED = 0x08000000;
@@ -111,8 +113,22 @@ void WaitWindowMessage();
 // display only. Call before the window is first shown.
 void AttachVideo(HWND hwnd, bool vsync);
 
-// Shows the newest frame the drawing thread presented, if any.
+// Shows the newest frame the drawing thread presented, if any. Called on
+// another thread (a wait for a thread's end can run anywhere) it does nothing.
 void ShowPresentedFrames();
+
+// The SDL window of a program window (null for any other handle); for the
+// platform's own boxes, which place themselves over their owner.
+SDL_Window* SdlWindowOf(HWND hwnd);
+
+// Full screen: the desktop's full-screen mode, the frame scaled to the screen
+// with its aspect kept; the mouse cursor hidden unless a box or dialog shows.
+void SetFullScreen(HWND hwnd, bool on);
+bool IsFullScreen(HWND hwnd);
+
+// QUILLMOTH_PRESENT_WAIT=1: headless, a present with vertical sync waits for
+// the window thread to take its frame, as it waits with a display.
+bool HeadlessPresentWaitRequested();
 
 // Shows a picture of the frame's size in the window now (the dialogs drawn
 // over the last frame); before the video is attached the window gets a
