@@ -378,7 +378,9 @@ TEST(Program, ClosingWithVerticalSyncEndsInOrder) {
     qmtest::TempDir dir;
     CopySampleGame(dir.path());
     dir.Write("System.ini", ini);
-    ProgramRun run({}, BaseEnv(dir, {"QUILLMOTH_PRESENT_WAIT=1", "QUILLMOTH_FRAMES=30"}), dir.path() + "/err.txt");
+    dir.Write("input.txt", "20 ESCAPE\n");  // closed while frames are still being presented
+    ProgramRun run({}, BaseEnv(dir, {"QUILLMOTH_PRESENT_WAIT=1", "QUILLMOTH_INPUT=" + dir.path() + "/input.txt"}),
+                   dir.path() + "/err.txt");
     auto result = run.Wait(kTimeoutMs);
     ASSERT_TRUE(result.ended) << ini;
     EXPECT_TRUE(result.exited) << ini;

@@ -15,9 +15,6 @@ namespace platform {
 namespace {
 
 constexpr double kTickMs = 1000.0 / 60.0;
-// A window thread busy elsewhere (a modal box, a drag) must not stall the
-// game for ever: the wait for a shown frame gives up after this long.
-constexpr auto kShownTimeout = std::chrono::milliseconds(250);
 
 double NowMs() {
   using namespace std::chrono;
@@ -96,11 +93,19 @@ void VideoSink::WaitShown(std::uint64_t number) {
   {
     std::unique_lock<std::mutex> lock(mutex_);
     if (attached_) {
-      shown_.wait_for(lock, kShownTimeout, [&] { return shownNumber_ >= number || !attached_; });
+      // A window thread busy elsewhere (a modal box, a drag) must not stall
+      // the game for ever: the wait gives up after a while.
+      shown_.wait_for(lock, std::chrono::milliseconds(shownTimeoutMs_),
+                      [&] { return shownNumber_ >= number || !attached_; });
       return;
     }
   }
   WaitTick();
+}
+
+void VideoSink::SetShownTimeout(int milliseconds) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  shownTimeoutMs_ = milliseconds;
 }
 
 void VideoSink::SetTickWaiter(void (*waiter)()) {

@@ -47,6 +47,8 @@ class VideoSink {
   bool ShowLatest(FramePresenter& presenter);
   // The window thread says whether it is showing frames (a window exists).
   void AttachWindow(bool attached);
+  // How long WaitShown waits at most (250 ms unless set).
+  void SetShownTimeout(int milliseconds);
   bool WindowAttached() const;
 
   // The newest submitted frame, for tests.
@@ -76,6 +78,7 @@ class VideoSink {
   std::string dumpDir_;
   std::set<std::uint64_t> dumpFrames_;
   void (*tickWaiter_)() = nullptr;
+  int shownTimeoutMs_ = 250;
   double nextTickMs_ = -1.0;
 };
 

@@ -55,6 +55,20 @@ class DiscardingPresenter : public platform::FramePresenter {
   void ShowFrame(const std::uint32_t*, int, int) override {}
 };
 
+// The desktop's full screen. The window is first made a borderless window
+// over the whole display, so that it covers the screen even where no window
+// manager acts on the full-screen request (a bare X server).
+void CoverTheScreen(AppWindow& w) {
+  int display = SDL_GetWindowDisplayIndex(w.sdl);
+  SDL_Rect bounds{0, 0, 640, 480};
+  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
+    SDL_SetWindowBordered(w.sdl, SDL_FALSE);
+    SDL_SetWindowPosition(w.sdl, bounds.x, bounds.y);
+    SDL_SetWindowSize(w.sdl, bounds.w, bounds.h);
+  }
+  SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 // In full screen the cursor is hidden, except while a box or dialog asks for the mouse.
 void UpdateCursor() {
   bool fullScreen = false;
@@ -160,7 +174,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   if (w->fullScreen && command != SW_HIDE && command != SW_MINIMIZE) {
     // A full-screen window is neither maximised nor restored: it covers the screen.
     SDL_ShowWindow(w->sdl);
-    SDL_SetWindowFullscreen(w->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    CoverTheScreen(*w);
     command = SW_MAXIMIZE;
   } else {
     switch (command) {
@@ -489,7 +503,10 @@ void AttachVideo(HWND hwnd, bool vsync) {
   if (!w) return;
   if (IsHeadless()) {
     if (vsync && HeadlessPresentWaitRequested()) {
+      // Blocking as a real vertical-sync present does: a window thread that
+      // stops showing frames shows up at once, not after the safety time-out.
       w->takesFramesHeadless = true;
+      VideoSink::Instance().SetShownTimeout(5000);
       VideoSink::Instance().AttachWindow(true);
     }
     return;
@@ -508,7 +525,8 @@ void SetFullScreen(HWND hwnd, bool on) {
   if (!w || w->fullScreen == on) return;
   w->fullScreen = on;
   if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) {
-    SDL_SetWindowFullscreen(w->sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (on) CoverTheScreen(*w);
+    else SDL_SetWindowFullscreen(w->sdl, 0);
   }
   UpdateCursor();
 }
