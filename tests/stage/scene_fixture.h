@@ -24,6 +24,7 @@ struct SceneTest : StageTest {
     StageTest::SetUp();
     StartupStage = 0;
     TestPlay = 0;
+    AppActive = 1;
     Game.m_nRankingOn = 0;
     Game.m_nKindLeft = kSceneTitle;
     HoldKeys({});
