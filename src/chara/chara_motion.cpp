@@ -16,6 +16,7 @@ constexpr int kImpactCap = 20;
 bool Opposed(double a, double b) { return (a > kOpposed && b < -kOpposed) || (a < -kOpposed && b > kOpposed); }
 
 double DecayToward0(double v) {
+  if (v == 0) return 0;
   const double step = 1.0 / SubSteps();
   if (v > 0) {
     v -= step;

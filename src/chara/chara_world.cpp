@@ -4,9 +4,12 @@
 #include "data/stage/stage_data.h"
 #include "data/system/system_data.h"
 
-namespace {
+namespace chara_world_detail {
 CharaWorld world;
-cScrollAxis idleAxisX, idleAxisY;
+cScrollAxis idleAxis[2];
+}  // namespace chara_world_detail
+
+namespace {
 const cStageData defaultStage = [] {
   cStageData s;
   s.SetHitCheckLevel(s.hitCheckLevel);
@@ -15,9 +18,6 @@ const cStageData defaultStage = [] {
 const cSystemData defaultSystem;
 }  // namespace
 
-CharaWorld& World() { return world; }
-cScrollAxis& AxisX() { return world.axisX ? *world.axisX : idleAxisX; }
-cScrollAxis& AxisY() { return world.axisY ? *world.axisY : idleAxisY; }
 
 const cStageData& LiveStageValues() {
   const cStageData* s = CurrentData().liveStage;
