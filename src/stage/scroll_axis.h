@@ -6,6 +6,17 @@
 #include <cstdint>
 
 struct cScrollAxis {
+  // Keeps the position inside [minimum, maximum - view]; reaching the
+  // maximum exactly counts as standing at the edge. The argument is unused.
+  void Clamp(int unused = 0);
+  // One sub-step of automatic scrolling, then Clamp.
+  void Step();
+  // `value` in tenths of a pixel per frame, spread over the stage's sub-steps.
+  void SetAutoScroll(int on, int value);
+  // Limits in stage blocks (0 = the stage's first block); the high limit
+  // never falls below the low one.
+  void SetLimits(int a, int b, int limitLow, int limitHigh);
+
   double position = 0;        // left or top edge of the view in map pixels
   std::int32_t atEdge = 0;    // the last clamp moved the position
   std::int32_t axisIndex = 0; // 0 x, 1 y
