@@ -4,7 +4,7 @@
 
 #include "chara/chara.h"
 #include "chara/chara_math.h"
-#include "chara/chara_settings.h"
+#include "data/system/stage_settings.h"
 #include "chara/chara_world.h"
 #include "chara/steering.h"
 #include "stage/shot.h"
@@ -86,7 +86,7 @@ void cChara::HitCeiling() {
   contactAbove = 1;
   vy = 0;
   pushVy = 0;
-  if (!CeilingKeepsKnockBack()) knockVy = 0;
+  if (!settings::CeilingKnockBackKept()) knockVy = 0;
   y += 32 - (DoubleToInt(y) & 31);
   AfterMoveY();
   FireTrigger(9);

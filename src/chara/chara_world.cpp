@@ -2,7 +2,6 @@
 
 #include "data/data_context.h"
 #include "data/stage/stage_data.h"
-#include "data/system/system_data.h"
 
 namespace chara_world_detail {
 CharaWorld world;
@@ -15,18 +14,12 @@ const cStageData defaultStage = [] {
   s.SetHitCheckLevel(s.hitCheckLevel);
   return s;
 }();
-const cSystemData defaultSystem;
 }  // namespace
 
 
 const cStageData& LiveStageValues() {
   const cStageData* s = CurrentData().liveStage;
   return s ? *s : defaultStage;
-}
-
-const cSystemData& SystemSettings() {
-  const cSystemData* s = CurrentData().systemData;
-  return s ? *s : defaultSystem;
 }
 
 int SubSteps() {

@@ -16,7 +16,6 @@ class cHero;
 class cRunCmd;
 class cRunFlow;
 class cStageData;
-class cSystemData;
 
 struct CharaWorld {
   cScrollAxis* axisX = nullptr;
@@ -54,7 +53,6 @@ inline cScrollAxis& AxisY() {
 
 // The stage values: the live stage of the data context (defaults without one).
 const cStageData& LiveStageValues();
-const cSystemData& SystemSettings();
 // Sub-steps per frame S (at least 1), gravity per sub-step, speed limit per
 // sub-step, gravity per frame.
 int SubSteps();

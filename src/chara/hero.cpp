@@ -5,7 +5,7 @@
 #include "app/input.h"
 #include "base/checked_at.h"
 #include "chara/chara_math.h"
-#include "chara/chara_settings.h"
+#include "data/system/stage_settings.h"
 #include "chara/chara_world.h"
 #include "chara/stage_sizes.h"
 #include "chara/steering.h"
@@ -103,7 +103,7 @@ void cHero::SetFlying(int on, int scale, int saveBox, int restore) {
   if (wasBound && !screenBound) {
     vx = vy = pushVx = pushVy = 0;
   }
-  if (screenBound && !OldFlight()) {
+  if (screenBound && !settings::OldFlight()) {
     motion.falling = 1;
     motion.noGroundCount = LiveStageValues().derivedCount;
   }
@@ -271,7 +271,7 @@ void cHero::BeginFlowStep() {
   if (w.curChara) *w.curChara = this;
   if (w.defeatedByCommand) *w.defeatedByCommand = 0;
   const bool floats = screenBound != 0;
-  if (OldAutoScroll()) {
+  if (settings::OldAutoScroll()) {
     if (floats) {
       vx = ScrollingSpeed(AxisX());
       vy = ScrollingSpeed(AxisY());

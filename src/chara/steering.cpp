@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "chara/chara_settings.h"
+#include "data/system/stage_settings.h"
 #include "chara/chara_world.h"
 #include "chara/run_flow.h"
 #include "chara/stage_obj.h"
@@ -57,7 +57,7 @@ int VelocityToward(double& vx, double& vy, int& direction, const cStageObj* targ
     vx = toX <= fromX ? -t : t;
     vy = toY <= fromY ? -t : t;
     direction = DirectionOf(vx);
-    if (ScrollRelativeMovement()) {
+    if (settings::ScrollRelativeMovement()) {
       vx += sx;
       vy += sy;
     } else if (target && ((!follow && target->scrollFollower) || (follow && !target->scrollFollower))) {
@@ -72,7 +72,7 @@ int VelocityToward(double& vx, double& vy, int& direction, const cStageObj* targ
   if (dist == 0) dist = 1;
   vx = speed * dx / dist;
   vy = speed * dy / dist;
-  if (ScrollRelativeMovement()) {
+  if (settings::ScrollRelativeMovement()) {
     vx += sx;
     vy += sy;
   } else if (target) {
@@ -180,7 +180,7 @@ namespace {
 int TowardOnAxis(double centre, double to, double speed, const cStageObj* target, int follow,
                  const cScrollAxis& axis, double& velocity) {
   velocity = centre >= to ? -speed : speed;
-  if (!follow && target && target->scrollFollower && ScrollRelativeMovement()) velocity += ScrollingSpeed(axis);
+  if (!follow && target && target->scrollFollower && settings::ScrollRelativeMovement()) velocity += ScrollingSpeed(axis);
   return std::fabs(speed) > std::fabs(to - centre) ? 1 : 0;
 }
 }  // namespace
