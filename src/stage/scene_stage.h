@@ -71,6 +71,9 @@ class cSceneStage : public cScene {
   cSceneStage(const cSceneStage&) = delete;
   cSceneStage& operator=(const cSceneStage&) = delete;
 
+  // A scene whose set-up did not complete only clears the screen until
+  // the program closes.
+  void Run() override;
   void Init() override;
   void FadeIn() override;
   void Leave() override;
