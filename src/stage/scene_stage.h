@@ -187,6 +187,12 @@ class cSceneStage : public cScene {
   bool FrameEndingResult(int result);
   int FlowDeath(cCpuChara& c);
   int HardDeath(cCpuChara& c);
+  struct MoveOutcome {
+    bool killed = false;
+    bool leaves = false;
+  };
+  MoveOutcome MoveAndCollide(cCpuChara& c);
+  int SettleMove(cCpuChara& c, bool killed, bool leaves);
   int PassBlockCharas();
   int PassOtherCharas();
   int HeroStep(cHero& hero);
