@@ -35,7 +35,7 @@ class PlayStage : public ::testing::Test {
   void TearDown() override {
     ClearStageObjects(*scene);
     LiveMap.Clear();
-    World() = CharaWorld();
+    DetachCharaWorld();
   }
 
   // Rebuilds the stage with `subSteps` sub-steps per frame (hit-check level).
@@ -54,10 +54,7 @@ class PlayStage : public ::testing::Test {
     RegisterPlayFrame();
     SetAxis(scene->m_AxisX, 0, kWidth, 640);
     SetAxis(scene->m_AxisY, 1, kHeight, 480);
-    World().axisX = &scene->m_AxisX;
-    World().axisY = &scene->m_AxisY;
-    World().heroes = &HeroVector;
-    World().charas = &CharaList;
+    AttachCharaWorld(*scene);
     ASSERT_TRUE(LiveMap.Build(stage));
   }
 
