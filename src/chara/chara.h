@@ -102,7 +102,7 @@ struct MotionState {
   std::int32_t jumpStarted = 0;    // second jump flag (the hero: height fixed)
   std::int32_t jumpLock = 0;
   std::int32_t noGroundCount = 0;
-  std::int32_t landingCell = 0;     // the cell under the feet
+  std::int32_t landingCell = 0;     // the cell it last landed on
   std::int32_t prevLandingCell = 0;
   std::int32_t dropFlag = 0;
   std::int32_t graceCounter = 0;   // box-change grace
