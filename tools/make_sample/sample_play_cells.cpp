@@ -26,35 +26,36 @@ cEdBlock& GroundCell(cStageData& s, const cEdBlock& like, int x) {
 }  // namespace
 
 void AddPlayCells(cStageData& s, const cEdBlock& ground, const cEdChara& walker) {
-  // A spring three half-blocks high that also gives the stage's gem.
-  cEdBlock& spring = GroundCell(s, ground, 6);
-  spring.special = kSpring;
-  spring.specialX = 6;
-  spring.itemKind = 2;
-  spring.itemIndex = 1;
-  // A conveyor carrying to the right.
-  for (int x = 10; x < 14; ++x) {
+  // A conveyor under the hero's start, carrying to the right.
+  for (int x : {0, 1, 3, 4}) {
     cEdBlock& belt = GroundCell(s, ground, x);
     belt.special = kConveyorRight;
     belt.specialX = 20;
   }
+  // A spring three half-blocks high that also gives the stage's gem.
+  cEdBlock& spring = GroundCell(s, ground, 2);
+  spring.special = kSpring;
+  spring.specialX = 6;
+  spring.itemKind = 2;
+  spring.itemIndex = 1;
   // A cell that gives the gem to whoever stands on it.
-  cEdBlock& giver = GroundCell(s, ground, 16);
+  cEdBlock& giver = GroundCell(s, ground, 5);
   giver.itemKind = 2;
   giver.itemIndex = 1;
-  // A deadly cell on the ground.
+  // A pit, with a block character hanging in it to ride across.
+  for (int x = 7; x < 11; ++x) RemoveBlock(s, x, kGround);
+  cEdChara lift = walker;
+  lift.name = "lift";
+  lift.blockChara = 1;
+  lift.flying = 1;  // it hangs in the pit instead of falling
+  lift.x = 8;
+  lift.y = static_cast<std::uint16_t>(kGround);
+  s.placedCharas.push_back(lift);
+  // A second pit, without a way across.
+  for (int x = 13; x < 16; ++x) RemoveBlock(s, x, kGround);
+  // A deadly cell on the ground further on.
   cEdBlock deadly = SampleBlock("トゲ", 12, 2);
   deadly.x = 34;
   deadly.y = static_cast<std::uint16_t>(kGround - 1);
   s.placedBlocks.push_back(deadly);
-  // A pit, with a block character standing in it to ride across.
-  for (int x = 22; x < 26; ++x) RemoveBlock(s, x, kGround);
-  cEdChara lift = walker;
-  lift.name = "lift";
-  lift.blockChara = 1;
-  lift.x = 23;
-  lift.y = static_cast<std::uint16_t>(kGround);
-  s.placedCharas.push_back(lift);
-  // A second pit, without a way across.
-  for (int x = 44; x < 47; ++x) RemoveBlock(s, x, kGround);
 }
