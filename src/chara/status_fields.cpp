@@ -11,6 +11,7 @@
 #include "data/stage/stage_data.h"
 #include "front/progress.h"
 #include "stage/scene_stage.h"
+#include "stage/stage_objects.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ void Bind(StatusSlot& slot, T& field) {
   }
 }
 
-void (*sightMaskHook)() = nullptr;
-
 }  // namespace
-
-void SetSightMaskRebuild(void (*rebuild)()) { sightMaskHook = rebuild; }
 
 bool CharaStatusSlot(cChara& chara, int property, int varIndex, StatusSlot& slot) {
   cEdChara& def = chara.def;
@@ -140,7 +137,7 @@ void RequestDefeatCheck() {
 void ApplySightChange(cChara& chara) {
   if (chara.controlKind != 0) return;
   chara.sightDistance = static_cast<std::int8_t>(chara.def.sightRange) * 16;
-  if (sightMaskHook) sightMaskHook();
+  CreateHeroSightMask();
 }
 
 std::int32_t AutoScrollSwitch(int axis) { return (axis == 0 ? AxisX() : AxisY()).autoScroll != 0 ? 1 : 0; }

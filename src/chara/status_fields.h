@@ -69,10 +69,9 @@ std::int32_t AutoScrollSwitch(int axis);
 
 // Follow-ups of writes.
 void RequestDefeatCheck();
-// A player-controlled character's sight radius and the stage's sight mask
-// (rebuilt through the hook the stage registers).
+// A player-controlled character's sight radius, and the stage's sight mask
+// built again around the hero.
 void ApplySightChange(cChara& chara);
-void SetSightMaskRebuild(void (*rebuild)());
 // The auto-scroll of axis 0 (horizontal) or 1 again from its switch and speed.
 void ResetAutoScroll(int axis);
 // The deceleration derived again from the stopping strength.
