@@ -18,6 +18,11 @@ constexpr int kStageStartTrigger = 21;
 // Stage-start runs that start further stage-start flows nest at most this deep.
 constexpr int kMaxInstantNesting = 64;
 int instantNesting = 0;
+// Commands one outermost stage-start run may run in all, nested runs
+// included: flows that start each other several times could otherwise grow
+// without bound.
+constexpr int kInstantCommandBudget = 100000;
+int instantBudget = 0;
 
 std::int32_t Param(const cEdCmd& cmd, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < cmd.params.size() ? cmd.params[static_cast<std::size_t>(i)] : 0;
@@ -81,12 +86,16 @@ void cRunFlow::Start(cChara& owner) {
   }
   if (vecCmd.empty() || lpFlow->trigger != kStageStartTrigger) return;
   // A stage-start flow restarted from inside its own run (or a circle of
-  // such flows) is started but not run again.
-  if (bInstantRun) return;
+  // such flows) is started but not run again; its run stops there.
+  if (bInstantRun) {
+    bBreak = 1;
+    return;
+  }
   if (instantNesting >= kMaxInstantNesting) {
     GameLog("stage-start flows nested deeper than %d: the run stops", kMaxInstantNesting);
     return;
   }
+  if (instantNesting == 0) instantBudget = kInstantCommandBudget;
   FlowContextSave saved;
   ++instantNesting;
   bInstantRun = 1;
@@ -98,6 +107,12 @@ void cRunFlow::Start(cChara& owner) {
   for (nCmdPos = 0; nCmdPos < static_cast<std::int32_t>(vecCmd.size()); ++nCmdPos) {
     cRunCmd& cmd = vecCmd[static_cast<std::size_t>(nCmdPos)];
     if (!cmd.lpCmd || cmd.lpCmd->MainKind() < kFlowOpKind || cmd.lpCmd->noWait != 1) continue;
+    if (instantBudget <= 0) {
+      if (instantBudget == 0) GameLog("stage-start flows ran %d commands: the run stops", kInstantCommandBudget);
+      instantBudget = -1;
+      break;
+    }
+    --instantBudget;
     cmd.Reset();
     if (!cmd.Run()) DebugBoxF("%s", Sjis("使用時間0なので、ここにくることはあり得ないはず！").c_str());
     if (bBreak) break;

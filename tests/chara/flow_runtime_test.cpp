@@ -225,6 +225,26 @@ TEST_F(FlowRuntimeTest, SelfAndMutuallyRestartingStageStartFlowsEnd) {
   EXPECT_GT(stageVars[1], 0);
   EXPECT_LT(stageVars[1], 200);
   Frames(3);
+  // Two flows that start each other, neither restarting itself.
+  cCpuChara& c = AddCpu();
+  cCpuChara& d = AddCpu();
+  c.targets[0] = &d;
+  d.targets[0] = &c;
+  Install(c, {Flow(21, {Code("S3 = S3 + 1"), FlowOp(0, 2, 2, 1), Code("S4 = S4 + 1")}, 1)});
+  Install(d, {Flow(21, {Code("S5 = S5 + 1"), FlowOp(0, 2, 1, 1)}, 2)});
+  c.FireTrigger(21);
+  EXPECT_LT(stageVars[3], 200);
+  // Each starting the next one twice: the whole run stays bounded.
+  std::vector<cCpuChara*> chain;
+  for (int i = 0; i < 40; ++i) chain.push_back(&AddCpu());
+  for (int i = 0; i < 40; ++i) {
+    cCpuChara& link = *chain[static_cast<std::size_t>(i)];
+    if (i + 1 < 40) link.targets[0] = chain[static_cast<std::size_t>(i + 1)];
+    Install(link, {Flow(21, {Code("S6 = S6 + 1"), FlowOp(0, 2, 1, 1), FlowOp(0, 2, 1, 1)}, 1)});
+  }
+  chain[0]->FireTrigger(21);
+  EXPECT_GT(stageVars[6], 40);
+  EXPECT_LE(stageVars[6], 100000);
 }
 
 TEST_F(FlowRuntimeTest, PauseStopsAFlowUntilResumed) {
