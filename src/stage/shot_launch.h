@@ -91,6 +91,8 @@ class cLaunchLayout {
   void SetVelocityOfAngle(double degrees);
   double DirectionAngle() const;
   void AddOffsets();
+  // nShotCount objects from the base position, one step apart.
+  void CreateStepped();
 
   LaunchBox self_;
   double scrollX_, scrollY_;

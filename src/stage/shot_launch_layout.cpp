@@ -198,11 +198,7 @@ void cLaunchLayout::StraightARowAngled() {
   rec_.vy = -sn * rec_.speed;
 }
 
-void cLaunchLayout::LaunchStraightA() {
-  if (rec_.angle != 0 || def_.bAim)
-    StraightARowAngled();
-  else
-    StraightARow();
+void cLaunchLayout::CreateStepped() {
   rec_.x = rec_.baseX;
   rec_.y = rec_.baseY;
   for (int i = 0; i < def_.nShotCount; ++i) {
@@ -210,6 +206,14 @@ void cLaunchLayout::LaunchStraightA() {
     rec_.x = WrapAdd(rec_.x, rec_.stepX);
     rec_.y = WrapAdd(rec_.y, rec_.stepY);
   }
+}
+
+void cLaunchLayout::LaunchStraightA() {
+  if (rec_.angle != 0 || def_.bAim)
+    StraightARowAngled();
+  else
+    StraightARow();
+  CreateStepped();
 }
 
 // A column stacked upward from the character's feet on its front or back.
@@ -254,13 +258,7 @@ void cLaunchLayout::LaunchStraightB() {
     StraightBAngled();
   else
     StraightBColumn();
-  rec_.x = rec_.baseX;
-  rec_.y = rec_.baseY;
-  for (int i = 0; i < def_.nShotCount; ++i) {
-    CreateLaunched(rec_);
-    rec_.x = WrapAdd(rec_.x, rec_.stepX);
-    rec_.y = WrapAdd(rec_.y, rec_.stepY);
-  }
+  CreateStepped();
 }
 
 void cLaunchLayout::SpreadPoint() {
