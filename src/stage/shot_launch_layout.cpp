@@ -67,8 +67,8 @@ Frame MakeFrame(const SHOTLAUNCH& r, const cEdShot& d, const LaunchBox& b, doubl
   f.n = d.nShotCount;
   f.gap = d.nFormation[0] * 16;
   f.halfGap = d.nFormation[0] * 8;
-  f.sxi = TruncInt(sx);
-  f.syi = TruncInt(sy);
+  f.sxi = DoubleToInt(sx);
+  f.syi = DoubleToInt(sy);
   f.X0 = f.sxi + b.left + b.width / 2;
   f.Y0 = f.syi + b.top + b.height / 2;
   f.Lx = b.width / 2 + f.w / 2 - 1;
@@ -91,19 +91,19 @@ void cLaunchLayout::StraightARow() {
   const double Py = K * (f.n - 1) * (f.halfGap + f.h / 2);
   const int rowY = f.syi + b.height / 2 + b.top - (f.n - 1) * f.halfGap - f.n * (f.h / 2);
   const int columnX = f.sxi + b.width / 2 + b.left - (f.n - 1) * f.halfGap - f.n * (f.w / 2);
-  const int leftX = TruncInt(TruncInt(f.X0 - K * f.Lx - f.w / 2) - Px);
-  const int rightX = TruncInt(TruncInt(f.X0 + K * f.Rx - f.w / 2) - Px);
-  const int diagStepX = TruncInt(K * (f.w + f.gap));
-  const int diagStepY = TruncInt(K * (f.h + f.gap));
+  const int leftX = DoubleToInt(DoubleToInt(f.X0 - K * f.Lx - f.w / 2) - Px);
+  const int rightX = DoubleToInt(DoubleToInt(f.X0 + K * f.Rx - f.w / 2) - Px);
+  const int diagStepX = DoubleToInt(K * (f.w + f.gap));
+  const int diagStepY = DoubleToInt(K * (f.h + f.gap));
   switch (rec_.direction) {
     case 2:
-      rec_.baseX = TruncInt(b.left + scrollX_ + 1 - f.w);
+      rec_.baseX = DoubleToInt(b.left + scrollX_ + 1 - f.w);
       rec_.baseY = rowY;
       rec_.stepX = 0, rec_.stepY = f.gap + f.h;
       rec_.vx = -s, rec_.vy = 0;
       break;
     case 3:
-      rec_.baseX = TruncInt(scrollX_ + b.right + 1);
+      rec_.baseX = DoubleToInt(scrollX_ + b.right + 1);
       rec_.baseY = rowY;
       rec_.stepX = 0, rec_.stepY = f.gap + f.h;
       rec_.vx = s, rec_.vy = 0;
@@ -122,25 +122,25 @@ void cLaunchLayout::StraightARow() {
       break;
     case 8:
       rec_.baseX = leftX;
-      rec_.baseY = TruncInt(TruncInt(f.Y0 - K * f.Ty - f.h / 2) + Py);
+      rec_.baseY = DoubleToInt(DoubleToInt(f.Y0 - K * f.Ty - f.h / 2) + Py);
       rec_.stepX = diagStepX, rec_.stepY = -diagStepY;
       rec_.vx = -K * s, rec_.vy = -K * s;
       break;
     case 9:
       rec_.baseX = leftX;
-      rec_.baseY = TruncInt(TruncInt(f.Y0 + K * f.By - f.h / 2) - Py);
+      rec_.baseY = DoubleToInt(DoubleToInt(f.Y0 + K * f.By - f.h / 2) - Py);
       rec_.stepX = diagStepX, rec_.stepY = diagStepY;
       rec_.vx = -K * s, rec_.vy = K * s;
       break;
     case 10:
       rec_.baseX = rightX;
-      rec_.baseY = TruncInt(TruncInt(f.Y0 - K * f.Ty - f.h / 2) - Py);
+      rec_.baseY = DoubleToInt(DoubleToInt(f.Y0 - K * f.Ty - f.h / 2) - Py);
       rec_.stepX = diagStepX, rec_.stepY = diagStepY;
       rec_.vx = K * s, rec_.vy = -K * s;
       break;
     case 11:
       rec_.baseX = rightX;
-      rec_.baseY = TruncInt(TruncInt(f.Y0 + K * f.By - f.h / 2) + Py);
+      rec_.baseY = DoubleToInt(DoubleToInt(f.Y0 + K * f.By - f.h / 2) + Py);
       rec_.stepX = diagStepX, rec_.stepY = -diagStepY;
       rec_.vx = K * s, rec_.vy = K * s;
       break;
@@ -156,8 +156,8 @@ void cLaunchLayout::RingPosition(int angle) {
   const double r = f.By * K;
   const double t = K * f.Rx;
   const double a = (angle + 225.0) * kDegToRad;
-  rec_.baseX = TruncInt(b.left + b.width / 2 + scrollX_ + r * std::sin(a) + t * std::cos(a) - f.w / 2);
-  rec_.baseY = TruncInt(b.top + b.height / 2 + scrollY_ + t * std::sin(a) - r * std::cos(a) - f.h / 2);
+  rec_.baseX = DoubleToInt(b.left + b.width / 2 + scrollX_ + r * std::sin(a) + t * std::cos(a) - f.w / 2);
+  rec_.baseY = DoubleToInt(b.top + b.height / 2 + scrollY_ + t * std::sin(a) - r * std::cos(a) - f.h / 2);
 }
 
 void cLaunchLayout::StraightARowAngled() {
@@ -183,15 +183,15 @@ void cLaunchLayout::StraightARowAngled() {
   const int A = (f.w / 2 + f.halfGap) * m;
   const int B = (f.h / 2 + f.halfGap) * m;
   if ((sn >= 0 && cs >= 0) || (sn < 0 && cs < 0)) {
-    rec_.baseX = TruncInt(rec_.baseX - sn * A);
-    rec_.stepX = TruncInt(sn * (f.w + f.gap));
-    rec_.baseY = TruncInt(cs * B + rec_.baseY);
-    rec_.stepY = TruncInt(cs * -(f.h + f.gap));
+    rec_.baseX = DoubleToInt(rec_.baseX - sn * A);
+    rec_.stepX = DoubleToInt(sn * (f.w + f.gap));
+    rec_.baseY = DoubleToInt(cs * B + rec_.baseY);
+    rec_.stepY = DoubleToInt(cs * -(f.h + f.gap));
   } else {
-    rec_.baseX = TruncInt(sn * A + rec_.baseX);
-    rec_.stepX = TruncInt(sn * -(f.w + f.gap));
-    rec_.baseY = TruncInt(rec_.baseY - cs * B);
-    rec_.stepY = TruncInt(cs * (f.h + f.gap));
+    rec_.baseX = DoubleToInt(sn * A + rec_.baseX);
+    rec_.stepX = DoubleToInt(sn * -(f.w + f.gap));
+    rec_.baseY = DoubleToInt(rec_.baseY - cs * B);
+    rec_.stepY = DoubleToInt(cs * (f.h + f.gap));
   }
   AddOffsets();
   rec_.vx = -cs * rec_.speed;
@@ -221,8 +221,8 @@ void cLaunchLayout::StraightBColumn() {
   const Frame f = MakeFrame(rec_, def_, self_, scrollX_, scrollY_);
   const LaunchBox& b = self_;
   const double s = rec_.speed;
-  const int leftSide = TruncInt(b.left + scrollX_ + 1 - f.w);
-  const int rightSide = TruncInt(scrollX_ + b.right + 1);
+  const int leftSide = DoubleToInt(b.left + scrollX_ + 1 - f.w);
+  const int rightSide = DoubleToInt(scrollX_ + b.right + 1);
   rec_.baseY = f.syi + b.bottom - f.h + 1;
   rec_.stepX = 0;
   rec_.stepY = -(f.gap + f.h);
@@ -266,10 +266,10 @@ void cLaunchLayout::SpreadPoint() {
   const LaunchBox& b = self_;
   const int besideY = f.syi + b.height / 2 + b.top - f.h / 2;
   const int middleX = f.sxi + b.width / 2 + b.left - f.w / 2;
-  const int leftX = TruncInt(f.X0 - K * f.Lx - f.w / 2);
-  const int rightX = TruncInt(f.X0 + K * f.Rx - f.w / 2);
-  const int upperY = TruncInt(f.Y0 - K * f.Ty - f.h / 2);
-  const int lowerY = TruncInt(f.Y0 + K * f.By - f.h / 2);
+  const int leftX = DoubleToInt(f.X0 - K * f.Lx - f.w / 2);
+  const int rightX = DoubleToInt(f.X0 + K * f.Rx - f.w / 2);
+  const int upperY = DoubleToInt(f.Y0 - K * f.Ty - f.h / 2);
+  const int lowerY = DoubleToInt(f.Y0 + K * f.By - f.h / 2);
   switch (rec_.direction) {
     case 2: rec_.baseX = f.sxi + b.left - f.w + 1, rec_.baseY = besideY; break;
     case 3: rec_.baseX = f.sxi + b.right + 1, rec_.baseY = besideY; break;
@@ -290,8 +290,8 @@ void cLaunchLayout::SpreadPointAngled() {
     return;
   }
   const LaunchBox& b = self_;
-  const int a = (def_.bAim ? AimAngle(TruncInt(scrollX_) + b.width / 2 + rec_.offsetX + b.left,
-                                      TruncInt(scrollY_) + b.height / 2 + rec_.offsetY + b.top)
+  const int a = (def_.bAim ? AimAngle(DoubleToInt(scrollX_) + b.width / 2 + rec_.offsetX + b.left,
+                                      DoubleToInt(scrollY_) + b.height / 2 + rec_.offsetY + b.top)
                            : DirectionAngleTableInt[rec_.direction]) +
                 rec_.angle;
   RingPosition(a);
@@ -325,16 +325,16 @@ void cLaunchLayout::LightningStart(const LaunchBox& ref, int lines) {
   const int gap = lightningSpacingOff_ ? 0 : def_.nFormation[0] * 16;
   const int c = def_.nFormation[2] * 16;
   const int f = ((lines - 1) >> 1) * c + (lines % 2 == 0 ? def_.nFormation[2] * 8 : 0);
-  const int sxi = TruncInt(scrollX_), syi = TruncInt(scrollY_);
+  const int sxi = DoubleToInt(scrollX_), syi = DoubleToInt(scrollY_);
   const int cxr = ref.left + ref.width / 2;
   const int cyr = ref.top + ref.height / 2;
-  const int dStepX = TruncInt((w + gap) * K);
-  const int dStepY = TruncInt((h + gap) * K);
+  const int dStepX = DoubleToInt((w + gap) * K);
+  const int dStepY = DoubleToInt((h + gap) * K);
   rec_.lineStepX = rec_.lineStepY = 0;
   switch (rec_.direction) {
     case 2:
     case 3:
-      rec_.baseX = rec_.direction == 2 ? TruncInt(scrollX_ + 640 - w) : sxi;
+      rec_.baseX = rec_.direction == 2 ? DoubleToInt(scrollX_ + 640 - w) : sxi;
       rec_.baseY = syi + ref.height / 2 + ref.top - h / 2;
       rec_.stepX = rec_.direction == 2 ? -(w + gap) : w + gap;
       rec_.stepY = 0;
@@ -344,7 +344,7 @@ void cLaunchLayout::LightningStart(const LaunchBox& ref, int lines) {
     case 6:
     case 7:
       rec_.baseX = sxi + ref.width / 2 + ref.left - w / 2;
-      rec_.baseY = rec_.direction == 6 ? TruncInt(scrollY_ + 480 - h) : syi;
+      rec_.baseY = rec_.direction == 6 ? DoubleToInt(scrollY_ + 480 - h) : syi;
       rec_.stepX = 0;
       rec_.stepY = rec_.direction == 6 ? -(h + gap) : h + gap;
       rec_.vx = 0, rec_.vy = rec_.direction == 6 ? -s : s;
@@ -353,11 +353,11 @@ void cLaunchLayout::LightningStart(const LaunchBox& ref, int lines) {
     case 8: {
       const int H = 640 - cxr, I = 480 - cyr;
       if (H < I) {
-        rec_.baseX = TruncInt(scrollX_ + 640 - w);
-        rec_.baseY = TruncInt(scrollY_ + cyr + H - h);
+        rec_.baseX = DoubleToInt(scrollX_ + 640 - w);
+        rec_.baseY = DoubleToInt(scrollY_ + cyr + H - h);
       } else {
-        rec_.baseX = TruncInt(scrollX_ + cxr + I - w);
-        rec_.baseY = TruncInt(scrollY_ + 480 - h);
+        rec_.baseX = DoubleToInt(scrollX_ + cxr + I - w);
+        rec_.baseY = DoubleToInt(scrollY_ + 480 - h);
       }
       rec_.stepX = -dStepX, rec_.stepY = -dStepY;
       rec_.vx = -K * s, rec_.vy = -K * s;
@@ -366,10 +366,10 @@ void cLaunchLayout::LightningStart(const LaunchBox& ref, int lines) {
     case 9: {
       const int G = 640 - cxr, H = cyr;
       if (G < H) {
-        rec_.baseX = TruncInt(scrollX_ + 640 - w);
-        rec_.baseY = TruncInt(scrollY_ + cyr - G);
+        rec_.baseX = DoubleToInt(scrollX_ + 640 - w);
+        rec_.baseY = DoubleToInt(scrollY_ + cyr - G);
       } else {
-        rec_.baseX = TruncInt(scrollX_ + cxr + H - w);
+        rec_.baseX = DoubleToInt(scrollX_ + cxr + H - w);
         rec_.baseY = syi;
       }
       rec_.stepX = -dStepX, rec_.stepY = dStepY;
@@ -380,10 +380,10 @@ void cLaunchLayout::LightningStart(const LaunchBox& ref, int lines) {
       const int F = cxr, E = 480 - cyr;
       if (F < E) {
         rec_.baseX = sxi;
-        rec_.baseY = TruncInt(scrollY_ + cyr + F - h);
+        rec_.baseY = DoubleToInt(scrollY_ + cyr + F - h);
       } else {
-        rec_.baseX = TruncInt(scrollX_ + F - E);
-        rec_.baseY = TruncInt(scrollY_ + 480 - h);
+        rec_.baseX = DoubleToInt(scrollX_ + F - E);
+        rec_.baseY = DoubleToInt(scrollY_ + 480 - h);
       }
       rec_.stepX = dStepX, rec_.stepY = -dStepY;
       rec_.vx = K * s, rec_.vy = -K * s;
@@ -393,9 +393,9 @@ void cLaunchLayout::LightningStart(const LaunchBox& ref, int lines) {
       const int F = cxr, E = cyr;
       if (F < E) {
         rec_.baseX = sxi;
-        rec_.baseY = TruncInt(scrollY_ + cyr - F);
+        rec_.baseY = DoubleToInt(scrollY_ + cyr - F);
       } else {
-        rec_.baseX = TruncInt(scrollX_ + F - E);
+        rec_.baseX = DoubleToInt(scrollX_ + F - E);
         rec_.baseY = syi;
       }
       rec_.stepX = dStepX, rec_.stepY = dStepY;
@@ -406,8 +406,8 @@ void cLaunchLayout::LightningStart(const LaunchBox& ref, int lines) {
       break;
   }
   if (lines >= 2 && rec_.direction >= 8 && rec_.direction <= 11) {
-    const int lineStep = TruncInt(c * K);
-    const int shift = TruncInt(K * f);
+    const int lineStep = DoubleToInt(c * K);
+    const int shift = DoubleToInt(K * f);
     rec_.lineStepX = lineStep;
     rec_.baseX -= shift;
     if (rec_.direction == 8 || rec_.direction == 11) {
@@ -451,8 +451,8 @@ void cLaunchLayout::LaunchLightning() {
 
 void cLaunchLayout::CentrePoint() {
   const LaunchBox& b = self_;
-  rec_.baseX = WrapAdd(TruncInt(b.left + b.width / 2 + scrollX_ - rec_.width / 2), rec_.offsetX);
-  rec_.baseY = WrapAdd(TruncInt(b.top + b.height / 2 + scrollY_ - rec_.height / 2), rec_.offsetY);
+  rec_.baseX = WrapAdd(DoubleToInt(b.left + b.width / 2 + scrollX_ - rec_.width / 2), rec_.offsetX);
+  rec_.baseY = WrapAdd(DoubleToInt(b.top + b.height / 2 + scrollY_ - rec_.height / 2), rec_.offsetY);
 }
 
 void cLaunchLayout::LaunchExplosion() {
@@ -473,14 +473,14 @@ void cLaunchLayout::LaunchSurround() {
   LaunchBox ref;
   if (!FindReference(ref)) return;
   const double r = def_.nFormation[0] * 16;
-  rec_.baseX = TruncInt(ref.left + ref.width / 2 + scrollX_ - rec_.width / 2 + rec_.offsetX);
-  rec_.baseY = TruncInt(ref.top + ref.height / 2 + scrollY_ - rec_.height / 2 + rec_.offsetY);
+  rec_.baseX = DoubleToInt(ref.left + ref.width / 2 + scrollX_ - rec_.width / 2 + rec_.offsetX);
+  rec_.baseY = DoubleToInt(ref.top + ref.height / 2 + scrollY_ - rec_.height / 2 + rec_.offsetY);
   const int n = def_.nShotCount;
   double u = DirectionAngle() + rec_.angle;
   for (int i = 0; i < n; ++i) {
     const double a = u * kDegToRad;
-    rec_.x = WrapAdd(TruncInt(r * std::cos(a) + 0.5), rec_.baseX);
-    rec_.y = WrapAdd(TruncInt(r * std::sin(a) + 0.5), rec_.baseY);
+    rec_.x = WrapAdd(DoubleToInt(r * std::cos(a) + 0.5), rec_.baseX);
+    rec_.y = WrapAdd(DoubleToInt(r * std::sin(a) + 0.5), rec_.baseY);
     rec_.vx = -std::cos(a) * rec_.speed;
     rec_.vy = -std::sin(a) * rec_.speed;
     CreateLaunched(rec_);
