@@ -6,7 +6,6 @@
 #include <cstdint>
 
 struct cScrollAxis {
-<<<<<<< HEAD
   // Keeps the position inside [minimum, maximum - view]; reaching the
   // maximum exactly counts as standing at the edge. The argument is unused.
   void Clamp(int unused = 0);
@@ -18,8 +17,6 @@ struct cScrollAxis {
   // never falls below the low one.
   void SetLimits(int a, int b, int limitLow, int limitHigh);
 
-=======
->>>>>>> characters
   double position = 0;        // left or top edge of the view in map pixels
   std::int32_t atEdge = 0;    // the last clamp moved the position
   std::int32_t axisIndex = 0; // 0 x, 1 y
