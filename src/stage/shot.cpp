@@ -7,6 +7,7 @@
 #include "chara/chara.h"
 #include "chara/chara_math.h"
 #include "chara/chara_world.h"
+#include "chara/steering.h"
 #include "data/data_context.h"
 #include "data/database/database.h"
 #include "data/stage/stage_data.h"
