@@ -108,9 +108,9 @@ TEST_F(LaunchTest, AimTowardAStillTarget) {
   cCpuChara& owner = AddChara(1, 1, 100, 200);
   cCpuChara& target = AddChara(2, 2, 100, 400);  // straight below
   owner.targets[0] = &target;
-  cEdShot d = OneShot(2);
+  cEdShot d = OneShot(7);
   d.bAim = 1;
-  d.nLaunchKind = 4;  // explosion: from the centre
+  d.nLaunchKind = 2;  // one object of a fan, from below the character
   FireShots(shots, owner, 0, d);
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_NEAR(AngleOf(shots.front()), 270, 1e-6);

@@ -156,37 +156,37 @@ TEST_F(ShotTest, AccelerationEntersTwicePerSubStep) {
 }
 
 TEST_F(ShotTest, WideShotTestsItsFarColumnAndRow) {
-  // A 40 x 16 shot at (x, y) tests columns x+0, x+32, x+39 on rows y+0, y+15.
-  const int x = 640, y = 640;
+  // A 40 x 16 shot at x = 601 tests the column offsets 0, 32 and 39: only
+  // the last reaches column 20 (pixel 640). Rows: offsets 0 and 15, row 20.
+  const int x = 601, y = 640;
   cEdBlock solid;
   solid.graphic = 1;
   solid.collision = 1;
   cEdBlock deadly = solid;
   deadly.collision = 2;
   struct Case {
-    int px, py;
+    int column, row;
     const cEdBlock* block;
     int expected;
   } cases[] = {
-      {x + 39, y + 15, &solid, 1},
-      {x + 39 + 32, y, &solid, 0},
-      {x, y + 16, &solid, 0},
-      {x + 32, y, &deadly, 1},
+      {20, 20, &solid, 1},
+      {21, 20, &solid, 0},
+      {20, 21, &solid, 0},
+      {18, 20, &deadly, 1},
   };
   for (const Case& c : cases) {
     LiveMap.Build(stage);
-    LiveMap.PutBlock(LiveMap.IndexOfPixel(c.px, c.py), *c.block);
-    stage.shotSizes[0] = 40;
+    LiveMap.PutBlock(LiveMap.IndexOfCell(c.column, c.row), *c.block);
     cEdShot d;
-    d.nScale = 1;
     cShot shot;
     shot.Init(0, Hero(), 11, d, Launch(x, y, 1, 0, 1));
-    shot.baseJudgeWidth = shot.judgeWidth = 40;
-    shot.KeepInAreaXByMode(5);
-    EXPECT_EQ(shot.HitsBlock(), c.expected) << c.px << "," << c.py;
-    d.nBlockPass = 1;
+    shot.baseJudgeWidth = shot.judgeWidth = 40;  // no size factor gives 40: set it
+    shot.ClampX();
+    EXPECT_EQ(shot.HitsBlock(), c.expected) << c.column << "," << c.row;
     shot.def.nBlockPass = 1;
     EXPECT_EQ(shot.HitsBlock(), 0);
+    shot.def.nBlockPass = 2;
+    EXPECT_EQ(shot.HitsBlock(), c.expected);
   }
 }
 
