@@ -9,6 +9,7 @@
 #include "chara/hero.h"
 #include "chara/steering.h"
 #include "data/data_context.h"
+#include "data/database/database.h"
 #include "data/event/shot.h"
 #include "data/palette/palette.h"
 #include "data/stage/stage_data.h"
@@ -169,6 +170,23 @@ void SummonItems(cChara& chara, int inputKind, cEdShot& d) {
   const cEdItem* def = SummonDefinition(d, &cEdPalette::items, &cStageData::itemPalette);
   if (!def) return;
   Summon(chara, inputKind, d, kLaunchItem, WrapMul(32, def->size));
+}
+
+void LaunchSword(std::list<cShot>& list, cChara& chara, cEdShot& d) {
+  cSceneStage* scene = StageScene();
+  const cDatabase* db = CurrentData().database;
+  if (!scene || !db) return;
+  const cEdSwordPart& first = CheckedAt(CheckedAt(db->swordTypes, d.nMotion).parts, 0);
+  SHOTLAUNCH record{};
+  record.sizeFactor = d.nScale;
+  record.offsetX = first.x;
+  record.offsetY = first.y;
+  cShot sword;
+  sword.Init(scene->m_nNextShotId, chara, kLaunchSword, d, record);
+  cShot& added = AddShot(list, scene->m_vecGroupShot, sword);
+  scene->m_nNextShotId = WrapAdd(scene->m_nNextShotId, 1);
+  added.targetLink = nullptr;
+  if (added.ownerLink) added.ownerLink->AddShotLink(&added, kShotOwnerLink);
 }
 
 int AimAngle(int x, int y, cChara& chara, cEdShot& d, SHOTLAUNCH& record) {

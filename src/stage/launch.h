@@ -26,6 +26,10 @@ void SummonBlocks(cChara& chara, int inputKind, cEdShot& definition);
 void SummonCharas(cChara& chara, int inputKind, cEdShot& definition);
 void SummonItems(cChara& chara, int inputKind, cEdShot& definition);
 
+// The sword command's swing: one sword of the definition's sword type
+// beside the character, appended to the shot list.
+void LaunchSword(std::list<cShot>& list, cChara& chara, cEdShot& definition);
+
 // One object of command kind `kind` at the record's x and y.
 void CreateLaunched(std::list<cShot>* list, SHOTLAUNCH& record, cChara& chara, int kind, cEdShot& definition);
 // Kinds 13..15: the summoned block, character or item at the record's x, y.
