@@ -156,7 +156,9 @@ double cChara::JumpSpeed(double height) const {
 double cChara::JumpSpeedFromHeight(std::int8_t halfBlocks) const { return JumpSpeed(halfBlocks * 16.0); }
 
 int cChara::RiseSteps(double speed) {
-  const double steps = SubSteps() - speed / GravityPerSubStep();
+  const double g = GravityPerSubStep();
+  if (g == 0) return 0;
+  const double steps = SubSteps() - speed / g;
   // A stage may set gravity 0: the quotient is not finite then.
   if (!std::isfinite(steps)) return 0;
   return DoubleToInt(steps);

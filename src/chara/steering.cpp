@@ -4,7 +4,10 @@
 
 #include "chara/chara_settings.h"
 #include "chara/chara_world.h"
+#include "chara/run_flow.h"
 #include "chara/stage_obj.h"
+#include "data/event/command.h"
+#include "data/event/move.h"
 
 namespace {
 
@@ -138,4 +141,73 @@ void ImpactToVelocity(double& knockVx, double& knockVy, int impact, double dirX,
   };
   knockVx = axis(dirX);
   knockVy = axis(dirY);
+}
+
+namespace {
+const cEdMove* MoveOf(const cRunCmd& cmd) { return cmd.Def().move.get(); }
+
+// On arrival with stop-on-arrival: refresh the screen boxes unless the
+// movement is inertial, so that the centre lands on the point.
+bool StopsOnArrival(const cRunCmd& cmd, cStageObj& self, cStageObj* target) {
+  const cEdMove* move = MoveOf(cmd);
+  if (!move || !move->stopOnArrival) return false;
+  if (!move->inertial) {
+    self.UpdateScreenBox();
+    if (target) target->UpdateScreenBox();
+  }
+  return true;
+}
+}  // namespace
+
+void cStageObj::TargetPointOfSelf(double& outX, double& outY, const cRunCmd& cmd) const {
+  const cEdMove* move = MoveOf(cmd);
+  const bool noX = move && move->noMoveX;
+  const bool noY = move && move->noMoveY;
+  const double cx = ScreenCenterX();
+  const double cy = ScreenCenterY();
+  if (noY) {
+    outX = cx + cmd.nOffsetX;
+  } else if (noX) {
+    outY = cy + cmd.nOffsetY;
+  } else {
+    outX = cx + cmd.nOffsetX;
+    outY = cy + cmd.nOffsetY;
+  }
+}
+
+int cStageObj::MoveToward(cRunCmd& cmd, cStageObj* target, double toX, double toY, int follow, int arrivalTest) {
+  int direction = cmd.nDirection;
+  const int arrived = VelocityToward(cmd.dVx, cmd.dVy, direction, target, ScreenCenterX(), ScreenCenterY(), toX, toY,
+                                     cmd.dSpeed, follow, 0, arrivalTest);
+  cmd.nDirection = direction;
+  if (arrived && StopsOnArrival(cmd, *this, target)) SetCenterStop(toX, toY, &cmd);
+  return arrived;
+}
+
+namespace {
+// One axis of MoveTowardX/Y: the velocity along it and the arrival test.
+int TowardOnAxis(double centre, double to, double speed, const cStageObj* target, int follow,
+                 const cScrollAxis& axis, double& velocity) {
+  velocity = centre >= to ? -speed : speed;
+  if (!follow && target && target->scrollFollower && ScrollRelativeMovement()) velocity += ScrollingSpeed(axis);
+  return std::fabs(speed) > std::fabs(to - centre) ? 1 : 0;
+}
+}  // namespace
+
+int cStageObj::MoveTowardX(cRunCmd& cmd, cStageObj* target, double toX, int follow, int arrivalTest) {
+  const int near = TowardOnAxis(ScreenCenterX(), toX, cmd.dSpeed, target, follow, AxisX(), cmd.dVx);
+  cmd.dVy = 0;
+  cmd.nDirection = ScreenCenterX() >= toX ? 1 : 2;
+  const int arrived = arrivalTest && near;
+  if (arrived && StopsOnArrival(cmd, *this, target)) SetCenterXStop(toX, &cmd);
+  return arrived;
+}
+
+int cStageObj::MoveTowardY(cRunCmd& cmd, cStageObj* target, double toY, int follow, int arrivalTest) {
+  const int near = TowardOnAxis(ScreenCenterY(), toY, cmd.dSpeed, target, follow, AxisY(), cmd.dVy);
+  cmd.dVx = 0;
+  cmd.nDirection = 0;
+  const int arrived = arrivalTest && near;
+  if (arrived && StopsOnArrival(cmd, *this, target)) SetCenterYStop(toY, &cmd);
+  return arrived;
 }

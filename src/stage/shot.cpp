@@ -64,13 +64,17 @@ cShot& cShot::operator=(const cShot& other) {
   def = other.def;
   targetLink = other.targetLink;
   ownerLink = other.ownerLink;
-  removal = other.removal;
+  consumed = other.consumed;
   hitTrigger = other.hitTrigger;
   hitTriggerKey = other.hitTriggerKey;
   power = other.power;
   impact = other.impact;
   hitEffect = other.hitEffect;
   sizeFactor = other.sizeFactor;
+  removeAfterHit = other.removeAfterHit;
+  pierceChara = other.pierceChara, pierceBlock = other.pierceBlock;
+  erasable = other.erasable, eraseValue = other.eraseValue;
+  rewardKind = other.rewardKind, rewardIndex = other.rewardIndex;
   return *this;
 }
 
@@ -207,13 +211,21 @@ void cShot::Init(int newId, cChara& owner, int commandKind, cEdShot& d, const SH
   motionStep = swordFrame = motionStart = motionEnd = motionDone = 0;
   targetLink = CheckedAt(owner.targets, def.nLinkSlot);
   ownerLink = &owner;
-  removal = 0;
+  consumed = 0;
+  removeAfterHit = 0;
+  hitList.clear();
   hitTrigger = def.bHitTrigger;
   hitTriggerKey = def.nHitTriggerKey;
   power = def.nPower;
   impact = def.nImpact;
   hitEffect = def.nHitEffect;
   sizeFactor = def.nScale;
+  pierceChara = def.bPierceChara;
+  pierceBlock = def.bPierceBlockChara;
+  erasable = def.bHitShots;
+  eraseValue = def.nCancelValue;
+  rewardKind = static_cast<std::uint8_t>(def.nGiveItemPalette);
+  rewardIndex = def.nGiveItem;
 }
 
 void cShot::SetAcceleration(double& ax, double& ay, double velocityX, double velocityY) const {

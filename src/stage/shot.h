@@ -89,11 +89,11 @@ class cShot : public cStageObj {
   double hitLeft = 0, hitTop = 0, hitRight = 0, hitBottom = 0;
   std::int32_t hitInsetX = 0, hitInsetY = 0, hitWidth = 0, hitHeight = 0;
   std::int32_t baseHitInsetX = 0, baseHitInsetY = 0, baseHitWidth = 0, baseHitHeight = 0;
-  std::list<cChara*> hitList;  // characters already hit (the hit pass's)
+  std::vector<std::int32_t> hitList;  // ids of the characters already hit (the hit pass's)
   cEdShot def;
   cChara* targetLink = nullptr;
   cChara* ownerLink = nullptr;
-  std::int32_t removal = 0;  // flagged by the vanish command during the hit pass
+  std::int32_t consumed = 0;  // removed by a command while the hit pass runs
   std::int32_t hitTrigger = 0;
   std::int8_t hitTriggerKey = 0;
 
@@ -102,6 +102,11 @@ class cShot : public cStageObj {
   std::int8_t impact = 0;
   std::int16_t hitEffect = 0;
   std::int32_t sizeFactor = 1;
+  std::int32_t removeAfterHit = 0;  // a projectile that hit without piercing
+  std::int32_t pierceChara = 0, pierceBlock = 0;  // 1: goes on after a hit
+  std::int32_t erasable = 0, eraseValue = 0;      // shot against shot
+  std::uint8_t rewardKind = 0;  // an item given to the hero on a hit
+  std::int16_t rewardIndex = 0;
 
  private:
   // The start and end sub-steps of aiming, homing and falling kinds.
