@@ -16,6 +16,7 @@
 #include "media/gfx/palette.h"
 #include "media/gfx/surface_table.h"
 #include "platform/os/text.h"
+#include "stage/text_lines.h"
 
 namespace {
 
@@ -65,17 +66,5 @@ bool LoadHueTables(int colourSet) {
 }
 
 void DrawTextLines(int x, int y, int first, int count, int blank) {
-  if (count <= 0) return;
-  const cSystemData& data = *CurrentData().systemData;
-  int widest = 0;
-  std::string text;
-  for (int i = first; i < first + count; ++i) {
-    const std::string& line = CheckedAt(data.m_vecText, i);
-    widest = std::max(widest, CountChars(line));
-    if (blank) text += ' ';
-    text += line;
-    text += '\n';
-  }
-  if (!FontReady(&FontTable[1])) return;
-  FontPrintfBox(&FontTable[1], &BackBuffer, x, y, (widest + (blank ? 1 : 0)) * 16, count * 16, "%s", text.c_str());
+  DrawTextLines(&BackBuffer, x, y, first, count, blank);
 }

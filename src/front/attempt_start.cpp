@@ -11,8 +11,9 @@
 #include "platform/os/messages.h"
 
 std::int32_t StartAttemptRecords(bool playback, bool loadStage, const std::string& stagePath,
-                                 cReplayStageSection& stage) {
+                                 cReplayStageSection& stage, bool* loaded) {
   std::int32_t seed;
+  if (loaded != nullptr) *loaded = true;
   if (!playback) {
     seed = static_cast<std::int32_t>(timeGetTime());
     if (CurrentData().systemData->m_bReplay) {
@@ -23,7 +24,10 @@ std::int32_t StartAttemptRecords(bool playback, bool loadStage, const std::strin
       Replay.m_nSeed = seed;
     }
   } else {
-    if (loadStage && !LoadReplayFile(Replay, stagePath, stage, Progress)) PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
+    if (loadStage && !LoadReplayFile(Replay, stagePath, stage, Progress)) {
+      PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
+      if (loaded != nullptr) *loaded = false;
+    }
     seed = Replay.m_nSeed;
     Replay.RewindPlayback();
   }

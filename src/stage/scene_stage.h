@@ -1,0 +1,217 @@
+// The stage-play scene (kind 4): everything that lives only while a stage is
+// played. An eight-state machine on the game thread: fade in, ready (start
+// banners), play, pause menu, stage-end result, retry menu, game over,
+// leave. Modal stops (game waits, messages, effects, the extra-life panel,
+// the ranking view) run their frozen frames on thPause or thRanking while
+// the game thread waits.
+//
+// Every member that decides the game's course is a plain value (the state
+// hash reads them); links between objects are list positions or ids.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "app/scene.h"
+#include "data/system/menu_entry.h"
+#include "front/ranking.h"
+#include "stage/effect_obj.h"
+#include "stage/msg_wnd.h"
+#include "stage/picture_obj.h"
+#include "stage/scr_effect_state.h"
+#include "stage/scroll_axis.h"
+
+class cChara;
+class cCpuChara;
+class cHero;
+class cShot;
+class cItem;
+class cProgress;
+class cRunFlow;
+class cRunCmd;
+
+// The scene's states.
+enum StageState {
+  kStageFadeIn = 0,
+  kStageReady = 1,
+  kStagePlay = 2,
+  kStagePause = 3,
+  kStageEnd = 4,
+  kStageRetry = 5,
+  kStageGameOver = 6,
+  kStageLeave = 7,
+};
+
+// Modes of the wait block.
+enum WaitMode { kWaitGame = 0, kWaitMessage = 1, kWaitEffect = 2, kWaitPicture = 3, kWaitExtraLife = 4 };
+
+constexpr int kGroupCount = 8;
+constexpr int kStageVariableCount = 1001;  // numbers 1..1000 are valid, index = number
+constexpr int kAppearanceSwitchCount = 60;
+
+// What a modal stop asks of PauseLoopProc. Written by the game thread before
+// the loop thread starts and read by it; the atomics make the hand-over
+// explicit.
+struct StageWaitBlock {
+  std::atomic<int> mode{0};
+  std::atomic<int> keyDelay{0};   // frames before the decide key counts
+  std::atomic<int> waitForKey{0};  // 1: ends on a fresh decide press
+  std::atomic<int> frames{0};     // frames still to draw otherwise
+  std::atomic<int> reserved{0};
+};
+
+class cSceneStage : public cScene {
+ public:
+  cSceneStage();
+  ~cSceneStage() override;
+  cSceneStage(const cSceneStage&) = delete;
+  cSceneStage& operator=(const cSceneStage&) = delete;
+
+  void Init() override;
+  void FadeIn() override;
+  void Leave() override;
+  void SetFrameRate(int fps) override { m_nFps = fps; }
+  bool RunsAbove60() const override;
+
+  // --- states --------------------------------------------------------------
+  void StateReady();
+  void StatePlay();  // one play frame
+  void StatePause();
+  void StateStageEnd();
+  void StateRetry();
+  void StateGameOver();
+
+  // SPACE held: sound 4, the state and sub-state saved for the pause menu; 1.
+  int CheckPauseKey();
+
+  // --- attempts ------------------------------------------------------------
+  // Builds the live stage for an attempt (see set_stage.cpp).
+  void SetStage(int bLoadStage, int bResetBgm);
+  void ResetStageCounters();
+  // Takes the life of an attempt: 1 when there was one (or lives are
+  // unlimited, or the stage came from the start-up file), 0 when none is left.
+  int UseLife(cProgress& p);
+  void SetWait(int mode, int waitForKey, int frames, int noDelay);
+
+  // --- drawing -------------------------------------------------------------
+  // The frame into the back buffer; `frozen` draws without advancing anything.
+  void Draw(int still, int frozen, int play, int caption);
+  void DrawFrozen(int caption) { Draw(0, 1, 0, caption); }
+  // The hero, and its death path once its defeat display has ended.
+  void DrawHero(int a);
+  // One computer character; 1 when its defeat display has just ended.
+  int DrawChara(cCpuChara& c, int a);
+
+  // --- stage end -----------------------------------------------------------
+  void EndStage();
+  void ShowRanking();
+  int DecideNextScene();
+
+  // --- play frame helpers used while setting up -------------------------------
+  void UpdateAppearance();
+  int ApplyCharaDefeat(cChara& c, std::list<cCpuChara>& list);
+  bool IsPlaceBlocked(cChara& obj);
+
+  // --- stage resources -----------------------------------------------------
+  void BuildShotSheets();
+  void LoadSpecialImages();
+  void LoadSwordImages();
+  void LoadEffectImages();
+  void ReleasePictures();
+  void ReleaseMsgSurfaces();
+
+  // --- group lists ---------------------------------------------------------
+  // The group list of a group number (0..7); others through CheckedAt.
+  std::list<cChara*>& GroupObjects(int group);
+  std::list<cShot*>& GroupShots(int group);
+  // Takes a computer character out of every list: unlinked, out of its
+  // group list, erased from the character list.
+  void RemoveChara(std::list<cCpuChara>::iterator it);
+
+  // Whether SetStage has built the stage; a scene that is not built only
+  // clears the screen until the program closes.
+  bool Built() const { return m_bBuilt != 0; }
+  int SubStep() const { return m_nSubStep; }
+  void SetState(int state) { m_nState = state; }
+  void SetSubStep(int subStep) { m_nSubStep = subStep; }
+
+  // --- fields, in the design's order ----------------------------------------
+  std::int32_t m_nSavedState = 0;
+  std::int32_t m_nSavedSubStep = 0;
+  std::int32_t m_nStageChange = 0;  // 1 ends the stage, 2 kills the hero
+  cScrollAxis m_AxisX;
+  cScrollAxis m_AxisY;
+  std::vector<std::list<cChara*>> m_vecGroupObj;  // the hero and computer characters by group
+  std::vector<std::list<cShot*>> m_vecGroupShot;
+  std::list<cMsgWnd> m_lstMsgWnd;
+  std::list<cEffectObj> m_lstEffect;
+  std::list<cPictureObj> m_lstPicture;
+  cScrEffectState m_ScrEffect;
+  std::int32_t m_nScreenColour[14] = {};  // word 13 the alpha, 255 at rest
+  StageWaitBlock m_Wait;
+  std::atomic<int> m_bClosing{0};  // WM_CLOSE arrived while thPause ran
+  std::int32_t m_nHeroCount = 0;
+  std::int32_t m_nCurSubStep = 0;
+  std::int32_t m_nSubStepTotal = 0;
+  std::vector<std::int32_t> m_vecShotTest;  // per sub-step: shots tested against characters
+  std::int32_t m_nTimeLeft = 0;
+  std::int32_t m_bNoTimeLimit = 0;
+  std::int32_t m_nFrameCount = 0;
+  std::int32_t m_nPlayedFrames = 0;
+  std::int32_t m_nPlayTime = 0;  // 1/100 s
+  std::int32_t m_nBanner = 0;
+  std::int32_t m_nBanner2 = 0;
+  std::int32_t m_nSeed = 0;
+  std::atomic<int> m_bButtonGate{0};  // held buttons read as released while set
+  std::int32_t m_bDefeatCheck = 0;
+  std::vector<std::int32_t> m_vecStageVar;     // kStageVariableCount
+  std::vector<std::uint8_t> m_vecAppearSwitch;  // kAppearanceSwitchCount
+  std::int32_t m_nNextCharaId = 0;
+  std::int32_t m_nNextItemId = 0;
+  std::int32_t m_nNextShotId = 0;
+  std::int32_t m_bRemoveChara = 0;
+  std::int32_t m_bRemoveBlockChara = 0;
+  std::int32_t m_bRemoveItem = 0;
+  std::vector<std::int32_t> m_vecChangedCell;  // cells toggled by launched blocks; lives with the scene
+  std::int32_t m_nFramesSinceStart = 0;
+  std::int32_t m_nNextPart = 0;
+  std::string m_strNextStage;
+  std::int32_t m_bNewRanking = 0;
+  std::vector<std::int32_t> m_vecRankPos;     // 5, -1 no place
+  std::vector<std::int32_t> m_vecResultScore;  // 5
+  std::string m_strEntryName;
+  std::int32_t m_bRankingShown = 0;
+  std::int32_t m_bStatusBar = 0;
+  std::vector<cCmd> m_vecPauseMenu;
+
+  // The running context of flows (not game state: they point at what runs now).
+  cChara* m_pCurChara = nullptr;
+  cRunFlow* m_pCurFlow = nullptr;
+  cRunCmd* m_pCurCmd = nullptr;
+
+  // Not part of the design's list: the frame rate the frame step measured,
+  // and whether SetStage completed.
+  std::int32_t m_nFps = 0;
+  std::int32_t m_bBuilt = 0;
+};
+
+// The scene of kind 4 while it exists (cGame keeps it in g_pSceneStage).
+cSceneStage* StageScene();
+
+// Menu and banner positions of the states: {x, y, 0, 0}.
+struct StagePosition {
+  int x, y, z, w;
+};
+extern StagePosition PauseMenuPos;
+extern StagePosition RetryMenuPos;
+extern StagePosition RankingViewPos;
+
+// The modal loops' thread procedures; the argument is the scene.
+unsigned PauseLoopProc(void* scene);
+unsigned RankingLoopProc(void* scene);
+// Starts PauseLoopProc on thPause for the wait block already written, and
+// waits for it; what every modal stop does.
+void RunPauseLoop(cSceneStage& scene);

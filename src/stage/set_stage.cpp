@@ -1,0 +1,238 @@
+// Building the live stage for an attempt: the stage's settings back from
+// the copy taken at load, the records and seed of the attempt, the music,
+// the scroll axes, the map, the objects, every per-attempt counter, and
+// the stage-start trigger.
+#include <algorithm>
+#include <string>
+
+#include "app/game.h"
+#include "app/input.h"
+#include "app/menu_cursor.h"
+#include "base/checked_at.h"
+#include "base/game_messages.h"
+#include "base/log.h"
+#include "base/shell_state.h"
+#include "base/timing.h"
+#include "data/data_context.h"
+#include "data/stage/stage_data.h"
+#include "data/stage/stage_loader.h"
+#include "data/system/stage_settings.h"
+#include "front/attempt_start.h"
+#include "front/progress.h"
+#include "front/replay_stage.h"
+#include "front/shell_queries.h"
+#include "media/gfx/gfx_device.h"
+#include "media/gfx/palette.h"
+#include "platform/os/messages.h"
+#include "platform/os/text.h"
+#include "stage/live_map.h"
+#include "stage/scene_stage.h"
+#include "stage/set_stage.h"
+#include "stage/sound_requests.h"
+#include "stage/stage_objects.h"
+#include "stage/stage_resources.h"
+
+namespace {
+
+// Shot-test flags of N sub-steps for M tests per frame: spread as evenly as
+// truncation gives, the last sub-step taking up a test the spreading left
+// over. M = 0 tests every sub-step; so does an M below 0, which the spread
+// could never reach.
+std::vector<std::int32_t> ShotTestFlags(int n, int m) {
+  if (n <= 0) return {};
+  if (m <= 0) return std::vector<std::int32_t>(static_cast<std::size_t>(n), 1);
+  std::vector<std::int32_t> flags(static_cast<std::size_t>(n), 0);
+  const double step = static_cast<double>(n) / m;
+  double p = 0.0;
+  int counter = 0;
+  while (static_cast<int>(p) < n) {
+    flags[static_cast<std::size_t>(static_cast<int>(p))] = 1;
+    p += step;
+    ++counter;
+  }
+  if (counter < m) flags[static_cast<std::size_t>(n - 1)] = 1;
+  return flags;
+}
+
+void SetUpAxis(cScrollAxis& axis, int index, int view, int size, int extent, int cells, int pitch, int shift) {
+  axis.axisIndex = index;
+  axis.viewSize = view;
+  axis.margin = 10;
+  axis.cellCount = cells;
+  axis.objectBound = static_cast<std::int32_t>(std::clamp<long long>(static_cast<long long>(extent) + 640,
+                                                                        INT32_MIN, INT32_MAX));
+  axis.shift = shift;
+  axis.pitch = pitch;
+  axis.base = 320;
+  const long long limit = (static_cast<long long>(size) + 10) * 32;
+  axis.limit = static_cast<std::int32_t>(std::clamp<long long>(limit, 0, INT32_MAX));
+}
+
+}  // namespace
+
+std::vector<std::int32_t> StageShotTestFlags(int n, int m) { return ShotTestFlags(n, m); }
+
+// The stage music rule: with bResetBgm the stage's music is asked for
+// unless the stage keeps the music already playing (a kept 0 is sent again,
+// so that silence stays silence); without it, only a change is asked for.
+void RequestStageMusic(int bResetBgm, const cStageData& stage) {
+  const int music = stage.music;
+  const int playing = Progress.StageBgmIndex;
+  if (bResetBgm) {
+    if (stage.keepMusic && playing == music && music != 0) return;
+    SendBgmRequest(music, stage.musicLoop);
+  } else if (playing != music) {
+    SendBgmRequest(music, stage.musicLoop);
+  }
+}
+
+void cSceneStage::SetStage(int bLoadStage, int bResetBgm) {
+  m_bBuilt = 0;
+  ErrorLogF("In SetStage bLoadStage = %d", bLoadStage);
+  DataContext& data = CurrentData();
+  cStageData& stage = *data.liveStage;
+  const bool playback = Game.m_nTitleChoice == 4;
+  m_nFramesSinceStart = 0;
+
+  // 2. Lists.
+  m_vecGroupShot.assign(kGroupCount, {});
+  m_vecGroupObj.assign(kGroupCount, {});
+  ClearStageObjects(*this);
+
+  // 3. The stage's settings as loaded.
+  if (bLoadStage) {
+    CopySettings(stage, StageSnapshot);
+    if (!playback && !settings::KeepHeroEntry()) {
+      const int hero = stage.FindHeroIndex();
+      CheckedAt(stage.placedCharas, hero) = HeroDef;
+    }
+  }
+
+  // 4. The attempt's records and random seed; a replay that cannot be
+  // read again stops the set-up (the program is closing).
+  {
+    cStageDataSection section(stage, StageSnapshot);
+    bool loaded = true;
+    m_nSeed = StartAttemptRecords(playback, bLoadStage != 0, stage.stagePath, section, &loaded);
+    if (!loaded) return;
+  }
+
+  // 5. The carried hero status.
+  if (settings::StatusCarry(stage)) {
+    StageCarryValues carry;
+    const int hero = stage.FindHeroIndex();
+    Progress.RestoreHeroStatus(0, CheckedAt(stage.placedCharas, hero), carry);
+    if (carry.timeLimitSet) stage.timeLimit = carry.timeLimit;
+    if (carry.musicSet) stage.music = carry.music;
+  }
+
+  // 6. Music.
+  RequestStageMusic(bResetBgm, stage);
+
+  // 7, 8.
+  Game.m_nLastMenuBgm = 0;
+  m_nNextCharaId = 0;
+  m_nNextItemId = 0;
+  m_nNextShotId = 0;
+  stage.SetHitCheckLevel(stage.hitCheckLevel);
+
+  // 9. Scroll axes.
+  const int shift = cLiveMap::ShiftForWidth(stage.width);
+  const int pitch = shift < 31 ? (1 << shift) : 0;
+  SetUpAxis(m_AxisX, 0, 640, stage.width, stage.outerExtents[0], stage.width + 20, pitch, shift);
+  m_AxisX.SetAutoScroll(stage.xScroll, stage.xAutoSpeed);
+  m_AxisX.SetLimits(stage.xMin, stage.xMax, stage.xMinLimited, stage.xMaxLimited);
+  SetUpAxis(m_AxisY, 1, 480, stage.height, stage.outerExtents[1], stage.height + 20, stage.height + 20, 0);
+  m_AxisY.SetAutoScroll(stage.yScroll, stage.yAutoSpeed);
+  m_AxisY.SetLimits(stage.yMin, stage.yMax, stage.yMinLimited, stage.yMaxLimited);
+
+  // 10. The map.
+  if (!LiveMap.Build(stage)) {
+    ErrorBoxF("%s", Sjis("メモリ不足により、ステージの初期設定に失敗しました！").c_str());
+    PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
+    return;
+  }
+
+  // 11-13. The hero and the view.
+  PlaceHero(*this);
+
+  // 14, 15.
+  CreateHeroSightMask();
+  std::fill(m_vecStageVar.begin(), m_vecStageVar.end(), 0);
+  m_vecStageVar.resize(kStageVariableCount, 0);
+  data.stageVariables = &m_vecStageVar;
+  ErrorLog("10");
+
+  // 16, 17. Characters and items from their placements, then group lists.
+  CreatePlacedObjects(*this);
+
+  // 18. Removal switches.
+  auto anySide = [](const cScreenMargin& m) { return (m.leftOn || m.rightOn || m.topOn || m.bottomOn) ? 1 : 0; };
+  m_bRemoveChara = anySide(stage.margins[0]);
+  m_bRemoveBlockChara = anySide(stage.margins[1]);
+  m_bRemoveItem = anySide(stage.margins[2]);
+
+  // 19. Display state.
+  m_lstMsgWnd.clear();
+  m_lstEffect.clear();
+  m_ScrEffect.Reset();
+  std::fill(std::begin(m_nScreenColour), std::end(m_nScreenColour), 0);
+  m_nScreenColour[13] = 255;
+  m_Wait.reserved = 0;
+  ReleasePictures();
+  ReleaseMsgSurfaces();
+
+  // 20-23. Counters.
+  m_vecShotTest = ShotTestFlags(stage.subSteps, settings::ShotTestCount(stage));
+  m_nStageChange = 0;
+  m_nBanner = 0;
+  m_nBanner2 = 0;
+  if (stage.timeLimitOn) {
+    m_nTimeLeft = stage.timeLimit;
+    m_bNoTimeLimit = 0;
+  } else {
+    m_nTimeLeft = 999;
+    m_bNoTimeLimit = 1;
+  }
+  m_nFrameCount = 0;
+  m_nPlayedFrames = 0;
+  m_nPlayTime = 0;
+  m_vecAppearSwitch.assign(kAppearanceSwitchCount, 0);
+  m_nFramesSinceStart = 0;
+  m_nCurSubStep = 0;
+  m_nSubStepTotal = 0;
+
+  // 24. Scores of the attempt.
+  Progress.m_nPartScore = 0;
+  if (playback || (TestPlay && StartedWithStageFile())) {
+    Progress.m_nStageScore = 0;
+    Progress.m_nTimeTally = 0;
+    Progress.m_nClearTimeTally = 0;
+    Progress.m_nHpTally = 0;
+    Progress.m_nSpTally = 0;
+  }
+  Progress.SaveVariables();
+
+  // 25-28.
+  for (cInput& input : InputVector) input.Refresh();
+  ResetMenuCursor();
+  TickCounter(0, static_cast<DWORD>(stage.frameRate > 0 ? stage.frameRate : 60));
+  for (cStageBg& background : stage.backgrounds) {
+    background.xOffset = 0;
+    background.yOffset = 0;
+  }
+  if (DDConfig.nBpp == 8 && lpDDPalette != nullptr) {
+    std::copy(std::begin(Palette), std::end(Palette), std::begin(PaletteBase));
+    lpDDPalette->SetEntries(0, 256, PaletteBase);
+  }
+  Game.m_nFrameRate = stage.frameRate;
+
+  // 29, 30. Default links, then the stage-start trigger.
+  StartStageObjects(*this);
+
+  // 31.
+  m_bStatusBar = settings::StatusBarOn(stage);
+  DDSetVirBackBuffer(0);
+  ErrorLog("Out SetStage");
+  m_bBuilt = 1;
+}

@@ -1,0 +1,37 @@
+// The objects of the stage being played, emptied and rebuilt by every
+// SetStage: the hero (exactly one), the computer characters, the items and
+// the shots, each held by value in its list's own order.
+#pragma once
+
+#include <list>
+#include <vector>
+
+class cHero;
+class cCpuChara;
+class cItem;
+class cShot;
+
+extern std::vector<cHero> HeroVector;
+extern std::list<cCpuChara> CharaList;
+extern std::list<cItem> ItemList;
+extern std::list<cShot> ShotList;
+
+class cSceneStage;
+
+// Every object list emptied (the scene's group lists included).
+void ClearStageObjects(cSceneStage& scene);
+// The hero from the stage's placed hero entry, put on its cell, and the
+// view centred on it.
+void PlaceHero(cSceneStage& scene);
+// The hero's sight mask when its definition asks for one.
+void CreateHeroSightMask();
+// Computer characters and items from the stage's placements, then the
+// group lists.
+void CreatePlacedObjects(cSceneStage& scene);
+// Default links of every character, then the stage-start trigger.
+void StartStageObjects(cSceneStage& scene);
+// The hero's first animation when the ready state hands over to play.
+void StartHeroAnimation();
+// A plain layer of the hero and the characters (until the stage drawing
+// takes over).
+void DrawStageObjects(cSceneStage& scene);
