@@ -26,6 +26,7 @@
 #include "media/gfx/sprite_batch.h"
 #include "media/gfx/surface.h"
 #include "media/gfx/surface_table.h"
+#include "stage/backgrounds.h"
 #include "stage/display_math.h"
 #include "stage/live_map.h"
 #include "stage/scene_stage.h"
@@ -34,115 +35,23 @@
 #include "stage/stage_display_host.h"
 #include "stage/stage_draw_links.h"
 #include "stage/stage_resources.h"
+#include "stage/status_bar.h"
 #include "stage/text_lines.h"
 
 namespace {
 
 constexpr int kScreenW = 640;
 constexpr int kScreenH = 480;
-constexpr int kMarginPixels = 10 * 32;
-constexpr int kMaxTiles = 1000;
-constexpr int kFirstBackgroundSurface = 55;
-constexpr int kBackgroundSurfaces = 8;
-
-// The picture of background entry i: surfaces 55 to 62, one per entry of the
-// first eight; later entries have none.
-DDSURFACEDATA* BackgroundSurface(size_t i) {
-  if (i >= kBackgroundSurfaces) return nullptr;
-  DDSURFACEDATA* sd = &SurfaceTable[kFirstBackgroundSurface + i];
-  if (sd->nWidth <= 0 || sd->nHeight <= 0 || DDSurfacePixels(sd) == nullptr) return nullptr;
-  return sd;
-}
-
-// A coordinate brought into [0, size).
-int Wrap(std::int64_t v, int size) {
-  const std::int64_t m = v % size;
-  return static_cast<int>(m < 0 ? m + size : m);
-}
-
-// The picture tiled over the screen from source position (sx0, sy0).
-void TilePicture(DDSURFACEDATA* target, DDSURFACEDATA* picture, int sx0, int sy0, int key) {
-  const int w = picture->nWidth, h = picture->nHeight;
-  int sy = sy0;
-  for (int y = 0, rows = 0; y < kScreenH && rows < kMaxTiles; ++rows) {
-    const int th = h - sy;
-    int sx = sx0;
-    for (int x = 0, cols = 0; x < kScreenW && cols < kMaxTiles; ++cols) {
-      const int tw = w - sx;
-      DDBlt(target, x, y, tw, th, picture, sx, sy, key);
-      x += tw;
-      sx = 0;
-    }
-    y += th;
-    sy = 0;
-  }
-}
-
-Font* SmallFont() {
-  Font* font = &FontTable[0];
-  const bool created = std::find(FontList.begin(), FontList.end(), font) != FontList.end();
-  return created && font->Glyphs() != nullptr ? font : nullptr;
-}
-
-void Print(Font* font, DDSURFACEDATA* target, int x, int y, const std::string& text) {
-  if (font != nullptr) font->Draw(target, x, y, text.c_str());
-}
 
 }  // namespace
 
 void cSceneStage::ScrollBackgrounds() {
   if (State() == kStagePause) return;
-  std::vector<cStageBg>& list = CurrentData().liveStage->backgrounds;
-  for (size_t i = 0; i < list.size(); ++i) {
-    cStageBg& bg = list[i];
-    DDSURFACEDATA* picture = BackgroundSurface(i);
-    if (picture == nullptr) continue;
-    if (bg.xAuto) {
-      bg.xOffset -= bg.xRatio;
-      if (bg.xOffset < 0) {
-        bg.xOffset += picture->nWidth;
-      } else if (bg.xOffset >= picture->nWidth) {
-        bg.xOffset -= picture->nWidth;
-      }
-    }
-    if (bg.yAuto) {
-      bg.yOffset -= bg.yRatio;
-      if (bg.yOffset < 0) {
-        bg.yOffset += picture->nHeight;
-      } else if (bg.yOffset >= picture->nHeight) {
-        bg.yOffset -= picture->nHeight;
-      }
-    }
-  }
+  ScrollStageBackgrounds(CurrentData().liveStage->backgrounds);
 }
 
 void cSceneStage::DrawBackgrounds(DDSURFACEDATA* target, int layer) {
-  const std::vector<cStageBg>& list = CurrentData().liveStage->backgrounds;
-  if (layer == 0 && std::none_of(list.begin(), list.end(), [](const cStageBg& bg) { return bg.shown != 0; })) {
-    DDFillRect(target, 0, 0, kScreenW, kScreenH, 16);
-    return;
-  }
-  const double viewX = m_AxisX.position, viewY = m_AxisY.position;
-  int drawn = 0;
-  for (size_t i = 0; i < list.size(); ++i) {
-    const cStageBg& bg = list[i];
-    if (!bg.shown || bg.layer != layer) continue;
-    const int key = layer == 0 && drawn == 0 ? 0 : 1;
-    if (bg.fill) {
-      DDFillRect(target, 0, 0, kScreenW, kScreenH, static_cast<DWORD>(bg.fillColour));
-      ++drawn;
-      continue;
-    }
-    DDSURFACEDATA* picture = BackgroundSurface(i);
-    if (picture == nullptr) continue;
-    const double x0 = bg.xAuto ? viewX + bg.xOffset - kMarginPixels
-                               : (TruncToInt(viewX + 0.5) - static_cast<double>(kMarginPixels)) * bg.xRatio;
-    const double y0 = bg.yAuto ? viewY + bg.yOffset - kMarginPixels
-                               : (TruncToInt(viewY) - static_cast<double>(kMarginPixels)) * bg.yRatio;
-    TilePicture(target, picture, Wrap(TruncToInt(x0), picture->nWidth), Wrap(TruncToInt(y0), picture->nHeight), key);
-    ++drawn;
-  }
-  if (layer == 0 && drawn == 0) DDFillRect(target, 0, 0, kScreenW, kScreenH, 16);
+  DrawStageBackgrounds(target, CurrentData().liveStage->backgrounds, m_AxisX.position, m_AxisY.position, layer);
 }
 
 void cSceneStage::DrawMapLayer(DDSURFACEDATA* target, int layer) {
@@ -184,63 +93,12 @@ void cSceneStage::DrawPictures(DDSURFACEDATA* target, int layer, int frozen) {
 
 void cSceneStage::DrawStatusBar(DDSURFACEDATA* target) {
   if (!m_bStatusBar) return;
-  const cSystemData& system = settings::System();
-  const std::vector<cStatusItem>& items = system.m_vecStatusItem;
-  constexpr int kEntries = 5;
-  int width[kEntries] = {};
-  int enabled = 0;
-  std::int64_t sum = 0;
-  for (int i = 0; i < kEntries; ++i) {
-    const cStatusItem& item = CheckedAt(items, i);
-    if (!item.shown) continue;
-    std::int64_t w = item.icon ? 16 : std::int64_t{CountChars(item.label)} * 16;
-    w += (i == 2 || i == 3) ? 50 : std::int64_t{std::clamp(item.width, 0, 64)} * 16;
-    width[i] = static_cast<int>(w);
-    sum += w;
-    ++enabled;
-  }
-  if (enabled == 0) return;
-  const int gap = static_cast<int>((638 - sum) / (enabled + 1));
-  DDBlt(target, 0, 0, 640, 20, &SurfaceTable[46], 0, 0, 1);
-  Font* font = MainFont();
-  DDSURFACEDATA* icons = &SurfaceTable[49];
-  int hp = 0, hpMax = 0, sp = 0, spMax = 0;
-  StageHeroGauges(hp, hpMax, sp, spMax);
-  int x = gap;
-  for (int i = 0; i < kEntries; ++i) {
-    const cStatusItem& item = CheckedAt(items, i);
-    if (!item.shown) continue;
-    if (i == 0 || i == 1 || i == 4) {
-      const int iconX[kEntries] = {0, 16, 0, 0, 64};
-      int value = i == 0 ? Progress.m_nStageScore + Progress.m_nPartScore
-                         : i == 1 ? Progress.m_nPartScore : Progress.m_nLivesLeft;
-      const bool unlimited = i == 4 && value == kUnlimitedLives;
-      const std::string number = unlimited ? std::string("-") : std::to_string(value);
-      if (item.icon) {
-        DDBlt(target, x, 2, 16, 16, icons, iconX[i], 32, 1);
-        Print(font, target, x + 16, 3, number);
-      } else {
-        Print(font, target, x, 3, item.label + number);
-      }
-    } else {
-      const int value = i == 2 ? hp : sp, maximum = i == 2 ? hpMax : spMax;
-      int gaugeX = x;
-      if (item.icon) {
-        DDBlt(target, x, 2, 16, 16, icons, i == 2 ? 32 : 48, 32, 1);
-        gaugeX += 16;
-      } else {
-        Print(font, target, x, 3, item.label);
-        gaugeX += CountChars(item.label) * 16;
-      }
-      const int sourceX = i == 2 ? 0 : 64;
-      DDBlt(target, gaugeX, 2, 50, 16, icons, sourceX, 128, 1);
-      const std::int64_t filled = maximum == 0 ? 0 : std::int64_t{value} * 50 / maximum;
-      const int row = system.TestRowValue(i, value, maximum) ? 160 : 144;
-      DDBlt(target, gaugeX, 2, static_cast<int>(std::clamp<std::int64_t>(filled, 0, 50)), 16, icons, sourceX, row, 1);
-      if (item.number) Print(SmallFont(), target, gaugeX, 6, std::to_string(value));
-    }
-    x += width[i] + gap;
-  }
+  StatusValues v;
+  v.totalScore = Progress.m_nStageScore + Progress.m_nPartScore;
+  v.stageScore = Progress.m_nPartScore;
+  v.lives = Progress.m_nLivesLeft;
+  StageHeroGauges(v.hp, v.hpMax, v.sp, v.spMax);
+  DrawStatusItems(target, settings::System(), v);
 }
 
 void cSceneStage::DrawTime(DDSURFACEDATA* target, int play) {

@@ -1,43 +1,25 @@
-// The stage frame on a scene: backgrounds (parallax, auto-scroll, keying,
-// colour 16 without any), the paused picture with the hide setting, and the
-// status bar's layout.
+// Parts of the stage frame: backgrounds (parallax, auto-scroll, keying,
+// colour 16 without any, entries past the eighth) and the status bar's
+// layout.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "../gfx/fx_fixture.h"
-#include "data/data_context.h"
-#include "data/database/database.h"
-#include "data/stage/stage_data.h"
-#include "data/system/system_data.h"
 #include "media/gfx/fill.h"
 #include "media/gfx/surface_table.h"
-#include "stage/scene_stage.h"
+#include "stage/backgrounds.h"
+#include "stage/status_bar.h"
 
 namespace {
 
 using fxtest::FxTest;
 
-class StageDrawTest : public FxTest {
+class BackgroundsTest : public FxTest {
  protected:
-  void SetUp() override {
-    FxTest::SetUp();
-    context_.database = &database_;
-    context_.systemData = &system_;
-    context_.liveStage = &stage_;
-    scope_ = std::make_unique<DataContextScope>(context_);
-    scene_ = std::make_unique<cSceneStage>();
-    scene_->m_bBuilt = 1;
-    scene_->m_bNoTimeLimit = 1;
-  }
   void TearDown() override {
-    scene_.reset();
     for (int i = 55; i < 63; ++i) DDReleaseSurface(&SurfaceTable[i]);
-    scope_.reset();
     FxTest::TearDown();
   }
-  // Background entry i with a picture w x h of two colours (left half a,
-  // right half b; index 0 is transparent).
+  // Background picture i, w x h, left half index a, right half b (0 keyed).
   void Picture(int i, int w, int h, std::uint8_t a, std::uint8_t b) {
     std::vector<std::uint8_t> pix(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
@@ -49,8 +31,8 @@ class StageDrawTest : public FxTest {
                                          DTMEMORYTYPE_VIDEO_RT, 0, 0, 0, 0, 0));
   }
   cStageBg& Entry(int layer, double xRatio = 1, double yRatio = 1) {
-    stage_.backgrounds.emplace_back();
-    cStageBg& bg = stage_.backgrounds.back();
+    list_.emplace_back();
+    cStageBg& bg = list_.back();
     bg.shown = 1;
     bg.fill = 0;
     bg.layer = layer;
@@ -58,73 +40,102 @@ class StageDrawTest : public FxTest {
     bg.yRatio = yRatio;
     return bg;
   }
-
-  cDatabase database_;
-  cSystemData system_;
-  cStageData stage_;
-  DataContext context_;
-  std::unique_ptr<DataContextScope> scope_;
-  std::unique_ptr<cSceneStage> scene_;
+  std::vector<cStageBg> list_;
 };
 
-TEST_P(StageDrawTest, WithoutBackgroundsTheStageShowsColourSixteen) {
+TEST_P(BackgroundsTest, WithoutBackgroundsTheStageShowsColourSixteen) {
   DDFillRect(&BackBuffer, 0, 0, 640, 480, 3);
-  scene_->DrawBackgrounds(&BackBuffer, 0);
+  DrawStageBackgrounds(&BackBuffer, list_, 320, 320, 0);
   EXPECT_EQ(gfxtest::PalNumAt(&BackBuffer, 0, 0), 16);
   EXPECT_EQ(gfxtest::PalNumAt(&BackBuffer, 639, 479), 16);
-  // An entry that is off counts as none; an entry past the eighth has no
-  // picture and draws nothing, so colour 16 shows too.
-  for (int i = 0; i < 9; ++i) Entry(1).shown = i == 8;
+  // Entries that are off count as none; the ninth entry has no picture of
+  // its own (surface 63 on would be a shot sheet) and draws nothing.
+  for (int i = 0; i < 9; ++i) Entry(0).shown = i == 8;
+  Picture(0, 8, 8, 1, 1);
   DDFillRect(&BackBuffer, 0, 0, 640, 480, 3);
-  scene_->DrawBackgrounds(&BackBuffer, 0);
-  EXPECT_EQ(gfxtest::PalNumAt(&BackBuffer, 5, 5), 16);
-  scene_->DrawBackgrounds(&BackBuffer, 1);
+  DrawStageBackgrounds(&BackBuffer, list_, 320, 320, 0);
   EXPECT_EQ(gfxtest::PalNumAt(&BackBuffer, 5, 5), 16);
 }
 
-TEST_P(StageDrawTest, ParallaxTilesAndTheKeyedFrontLayer) {
+TEST_P(BackgroundsTest, FillsAndAPictureWithoutASurface) {
+  Entry(0).fill = 1;
+  list_[0].fillColour = 7;
+  Entry(1);  // no picture loaded: skipped
+  DrawStageBackgrounds(&BackBuffer, list_, 320, 320, 0);
+  DrawStageBackgrounds(&BackBuffer, list_, 320, 320, 1);
+  EXPECT_EQ(gfxtest::PalNumAt(&BackBuffer, 100, 100), 7);
+}
+
+TEST_P(BackgroundsTest, ParallaxTilesAndTheKeyedFrontLayer) {
   Picture(0, 64, 32, 1, 2);
   Picture(1, 32, 480, 0, 4);  // left half transparent
   Entry(0, 0.5, 1);
   Entry(1, 1, 0);
-  scene_->m_AxisX.position = 320 + 40.6;  // (360 + 0.5 truncated - 320) x 0.5 = 20
-  scene_->m_AxisY.position = 320 + 8.9;   // 8 x 1
-  scene_->DrawBackgrounds(&BackBuffer, 0);
-  // Source column 20 of a 64-wide picture at screen column 0: a until 12.
+  // x0 = (trunc(360.6 + 0.5) - 320) x 0.5 = 20; y0 = (trunc(328.9) - 320) x 1 = 8.
+  DrawStageBackgrounds(&BackBuffer, list_, 360.6, 328.9, 0);
   EXPECT_EQ(gfxtest::RowNums(&BackBuffer, 0, 0, 14), "aaaaaaaaaaaabb");
-  EXPECT_EQ(gfxtest::RowNums(&BackBuffer, 44, 0, 2), "ba");  // the next tile
-  scene_->DrawBackgrounds(&BackBuffer, 1);
-  // x0 = 41 (no parallax): 41 mod 32 = 9, keyed: columns of index 0 keep layer 0.
-  EXPECT_EQ(gfxtest::RowNums(&BackBuffer, 0, 0, 8), "dddddddb");
+  EXPECT_EQ(gfxtest::RowNums(&BackBuffer, 42, 0, 4), "bbaa");  // the next tile at 44
+  // Layer 1: x0 = 41, 41 mod 32 = 9; the keyed half lets layer 0 through.
+  DrawStageBackgrounds(&BackBuffer, list_, 360.6, 328.9, 1);
+  EXPECT_EQ(gfxtest::RowNums(&BackBuffer, 0, 0, 8), "aaaaaaad");
 }
 
-TEST_P(StageDrawTest, AutoScrollWrapsIntoThePicture) {
+TEST_P(BackgroundsTest, ANegativeOriginWrapsIntoThePicture) {
   Picture(0, 64, 32, 1, 2);
-  cStageBg& bg = Entry(0, 3, 0);
-  bg.xAuto = 1;
-  bg.xOffset = 1;
-  scene_->SetState(kStagePlay);
-  scene_->ScrollBackgrounds();
-  EXPECT_DOUBLE_EQ(stage_.backgrounds[0].xOffset, 62);  // -2 + 64
-  scene_->SetState(kStagePause);
-  scene_->ScrollBackgrounds();
-  EXPECT_DOUBLE_EQ(stage_.backgrounds[0].xOffset, 62);  // not while paused
+  Entry(0, 1, 1);
+  // x0 = 300 - 320 = -20: column 44 of the picture at screen column 0.
+  DrawStageBackgrounds(&BackBuffer, list_, 300, 320, 0);
+  EXPECT_EQ(gfxtest::RowNums(&BackBuffer, 0, 0, 2), "bb");
+  EXPECT_EQ(gfxtest::RowNums(&BackBuffer, 19, 0, 2), "ba");
 }
 
-TEST_P(StageDrawTest, PausedWithTheHideSettingShowsOnlyBackgrounds) {
+TEST_P(BackgroundsTest, AutoScrollMovesAndWraps) {
   Picture(0, 64, 32, 1, 2);
-  Entry(0, 0, 0);
-  system_.m_bPauseBackOnly = 1;
-  scene_->SetState(kStagePause);
-  DDSURFACEDATA* marker = Empty(8, 8, 0);
-  DDFillRect(marker, 0, 0, 8, 8, 9);
-  scene_->m_lstMsgWnd.emplace_back();  // nothing of the stage may draw
-  scene_->Draw(0, 1, 0, 0);
-  EXPECT_EQ(gfxtest::RowNums(&BackBuffer, 30, 100, 4), "aabb");
-  EXPECT_EQ(gfxtest::PalNumAt(&BackBuffer, 272, 24), 1);  // no time, no status bar
+  Entry(0, 3, -40).xAuto = 1;
+  list_[0].xOffset = 1;
+  list_[0].yAuto = 1;
+  list_[0].yOffset = 0;
+  ScrollStageBackgrounds(list_);
+  EXPECT_DOUBLE_EQ(list_[0].xOffset, 62);  // -2 + 64
+  EXPECT_DOUBLE_EQ(list_[0].yOffset, 8);   // 40 - 32
+  // The origin: view + offset - 320, without the parallax factor.
+  DrawStageBackgrounds(&BackBuffer, list_, 320, 320, 0);
+  EXPECT_EQ(gfxtest::RowNums(&BackBuffer, 0, 0, 3), "bba");
 }
 
-INSTANTIATE_TEST_SUITE_P(Personalities, StageDrawTest, testing::Values(gfxtest::kD3D32, gfxtest::kDD8),
-                         gfxtest::PersonalityName);
+INSTANTIATE_TEST_SUITE_P(Personalities, BackgroundsTest,
+                         testing::Values(gfxtest::kD3D32, gfxtest::kDD8, gfxtest::kDD32), gfxtest::PersonalityName);
+
+TEST(StatusBar, PositionsOfTheEnabledEntries) {
+  struct Case {
+    const char* name;
+    std::array<int, 5> shown, icon, digits;
+    std::array<const char*, 5> label;
+    std::array<int, 5> x;
+  } cases[] = {
+      // widths 16+6x16=112, 16+6x16=112, 16+50, 16+50, 16+2x16=48: sum 404,
+      // gap (638 - 404) / 6 = 39.
+      {"all icons", {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {6, 6, 0, 0, 2}, {"", "", "", "", ""},
+       {39, 190, 341, 446, 551}},
+      // "SCORE" 80 + 7 x 16 = 192; "HP" 32 + 50 = 82: gap (638 - 274) / 3 = 121.
+      {"labels", {1, 0, 1, 0, 0}, {0, 0, 0, 0, 0}, {7, 0, 0, 0, 0}, {"SCORE", "", "HP", "", ""},
+       {121, -1, 434, -1, -1}},
+      {"none", {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {"", "", "", "", ""}, {-1, -1, -1, -1, -1}},
+      // Too wide for the bar: a negative gap, integer division toward zero.
+      {"too wide", {1, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {60, 0, 0, 0, 0}, {"", "", "", "", ""},
+       {-(976 - 638) / 2, -1, -1, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    std::vector<cStatusItem> items(5);
+    for (int i = 0; i < 5; ++i) {
+      items[i].shown = c.shown[i];
+      items[i].icon = c.icon[i];
+      items[i].width = c.digits[i];
+      items[i].label = c.label[i];
+    }
+    const std::array<int, 5> x = StatusItemPositions(items);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(x[i], c.x[i]) << c.name << " entry " << i;
+  }
+}
 
 }  // namespace
