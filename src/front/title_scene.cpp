@@ -65,7 +65,7 @@ void cSceneTitle::Init() {
   MenuCursor.Top().row = row;
   MenuCursor.Top().x = TitleMenuPos.x;
   MenuCursor.Top().y = TitleMenuPos.y + 32 * row;
-  if (system.m_bTitlePicture && DDStarted) TitleMenuPos.x = 288 - SurfaceTable[48].nWidth / 2;
+  if (system.m_bTitlePicture) TitleMenuPos.x = 288 - SurfaceTable[48].nWidth / 2;
   BuildMenuSurface();
   m_nSubStep = 0;
 }
@@ -83,7 +83,7 @@ void cSceneTitle::BuildMenuSurface() {
   const int count = static_cast<int>(m_vecItems.size());
   int width = 0;
   if (system.m_bTitlePicture) {
-    width = (DDStarted ? SurfaceTable[48].nWidth : 0) + 32;
+    width = SurfaceTable[48].nWidth + 32;
   } else {
     int widest = 0;
     for (int item : m_vecItems)

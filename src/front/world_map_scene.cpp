@@ -149,7 +149,9 @@ void cSceneWorldMap::MoveCursor(int keys) {
   } else {
     m_nViewX = cursor.column - 9;
     m_nViewY = cursor.row - 7;
-    Progress.m_nMapFacing = m_nFacing;
+    // The stored facing is that of the last move made: a refused move
+    // turns only the figure, also in the frames after it.
+    if (cursor.column != m_SavedCursor.column || cursor.row != m_SavedCursor.row) Progress.m_nMapFacing = m_nFacing;
     if (m_nViewX != builtViewX || m_nViewY != builtViewY) {
       BuildMapSurface();
       builtViewX = m_nViewX;
@@ -375,13 +377,18 @@ void cSceneWorldMap::Draw(bool withStageInfo) {
   CycleColors();
 }
 
+MapLivesBoxRect MapLivesBox(int livesLeft) {
+  const int digits = livesLeft == kUnlimitedLives ? 1 : DigitCount(livesLeft);
+  const int width = (digits + 1) * 16;
+  return MapLivesBoxRect{621 - width, width};
+}
+
 void cSceneWorldMap::DrawLives() {
   const int lives = Progress.m_nLivesLeft;
   const bool unlimited = lives == kUnlimitedLives;
-  const int digits = unlimited ? 1 : DigitCount(lives);
-  const int width = (digits + 1) * 16;
-  const int x = 621 - width;
-  FontTable[1].DrawBox(&BackBuffer, x, 17, width, 20);
+  const MapLivesBoxRect box = MapLivesBox(lives);
+  const int x = box.x;
+  FontTable[1].DrawBox(&BackBuffer, x, 17, box.width, 20);
   DDBlt(&BackBuffer, x, 19, 16, 16, &SurfaceTable[49], 0, 48, 1);
   if (unlimited) {
     FontTable[1].Draw(&BackBuffer, x + 16, 19, Sjis("∞").c_str());
