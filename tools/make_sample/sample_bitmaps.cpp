@@ -114,7 +114,7 @@ Canvas Letters(int w, int h, const char* text) {
 // The title menu as seven 32-pixel strips, one per title item.
 Canvas GameModeStrips() {
   Canvas c(200, 7 * 32);
-  const char* const labels[] = {"NEW GAME", "CONTINUE", "CHALLENGE", "FREE PLAY", "REPLAY", "OPTIONS", "QUIT"};
+  const char* const labels[] = {"START", "CONTINUE", "CHALLENGE", "FREE PLAY", "REPLAY", "OPTIONS", "END"};
   for (int i = 0; i < 7; ++i) {
     c.Fill(0, i * 32 + 2, 200, 28, kDarkBlue);
     c.Frame(0, i * 32 + 2, 200, 28, kGold);
@@ -209,7 +209,7 @@ bool WriteBitmaps(SampleGame&) {
   const std::pair<const char*, std::function<Canvas()>> files[] = {
       {"bmp\\Title.bmp", Title},
       {"bmp\\GameMode.bmp", GameModeStrips},
-      {"bmp\\Window.bmp", [] { return Framed(96, 96, kDarkBlue); }},
+      {"bmp\\Window.bmp", [] { return Canvas(640, 480, kDarkBlue); }},
       {"bmp\\StatusWindow.bmp", [] { return Framed(640, 20, kBlack); }},
       {"bmp\\Word.bmp", [] { return Letters(320, 120, "READY GO CLEAR GAME OVER TIME UP PAUSE"); }},
       {"bmp\\Symbol.bmp", [] { return Letters(256, 64, "0123456789:-/"); }},
