@@ -183,9 +183,11 @@ Canvas WorldChips() {
   return c;
 }
 
+// The colour table, and the 16 x 16 block at (0, 8) that the modes without
+// a hardware palette read the colours from.
 Canvas PaletteBitmap() {
-  Canvas c(16, 16);
-  for (int i = 0; i < 256; ++i) c.Pixel(i % 16, i / 16, static_cast<std::uint8_t>(i));
+  Canvas c(16, 24);
+  for (int i = 0; i < 256; ++i) c.Pixel(i % 16, 8 + i / 16, static_cast<std::uint8_t>(i));
   return c;
 }
 
