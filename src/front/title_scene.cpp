@@ -28,6 +28,8 @@ LayoutPos TitleSlotListPos{160, 160};
 namespace {
 
 enum TitleState { kFadeIn, kMenu, kNewGame, kContinue, kLeave };
+// A damaged course count asks for no more course records than this.
+constexpr int kMaxCourses = 9999;
 
 const cSystemData& System() { return *CurrentData().systemData; }
 
@@ -160,7 +162,7 @@ void cSceneTitle::MenuState() {
       Game.m_nRankingOn = RankingOnOf(1);
       if (!Progress.LoadChallenge()) {
         Progress.Reset();
-        Progress.m_vecCourse.assign(static_cast<std::size_t>(std::max(0, System().m_nCourseCount)),
+        Progress.m_vecCourse.assign(static_cast<std::size_t>(std::clamp(System().m_nCourseCount, 0, kMaxCourses)),
                                     cCourseRecord());
       }
       Game.m_nNextKind = kSceneChallenge;
