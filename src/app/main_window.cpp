@@ -13,6 +13,7 @@
 #include "app/window_data.h"
 #include "data/database/database.h"
 #include "data/system/system_data.h"
+#include "front/option_scene.h"
 #include "front/replay_window.h"
 #include "media/gfx/gfx.h"
 #include "media/music/bgm.h"
@@ -141,7 +142,12 @@ LRESULT FileDialogRequest(UINT msg, WPARAM wParam) {
       ok = LoadReplayFile(path);
       SetLiveStagePath(path);
     } else {
+      // A replay that cannot be written is optional: its box has told the
+      // player, and play goes on without it.
       ok = SaveReplayFile(path, wParam != 0 ? 1 : 0);
+      DialogResult = ok ? 1 : 0;
+      DialogDone = 1;
+      return 0;
     }
     if (!ok) PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
   }
@@ -228,6 +234,9 @@ LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GAME_BGM:
       MusicRequest(wParam, lParam);
+      return 0;
+    case WM_GAME_APPLYBGM:
+      ApplyBgmSetting();
       return 0;
     case WM_GAME_MESSAGEBOX: {
       const auto* request = reinterpret_cast<const MessageBoxRequest*>(lParam);

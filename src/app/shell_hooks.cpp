@@ -26,17 +26,6 @@ bool StartSessionFromStageFile(const std::string& path, int resolve) {
   return LoadStageFile(path.c_str(), resolve, &StageSnapshot, &HeroDef) != 0;
 }
 
-void PlayTitleMusic() {
-  auto hook = RegisteredShellHooks().playTitleMusic;
-  if (hook) {
-    hook();
-    return;
-  }
-  if (HasSceneFactory(kSceneTitle) || SystemData.m_vecMenuBgm.empty()) return;
-  const int loop = SystemData.m_vecMenuBgmLoop.empty() ? 1 : SystemData.m_vecMenuBgmLoop[0];
-  Game.PlayMenuBgm(SystemData.m_vecMenuBgm[0], loop, 0);
-}
-
 void SetLiveStagePath(const std::string& path) {
   auto hook = RegisteredShellHooks().setLiveStagePath;
   if (hook) hook(path);

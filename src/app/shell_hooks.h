@@ -2,8 +2,7 @@
 // above nothing of the shell's start-up, so each registers its own entry
 // points (from its Register function, which start-up calls); until one is
 // registered, the call behaves as a program without that part: dialogs
-// count as cancelled, a stage file is only loaded, the title's music plays
-// without a title scene.
+// count as cancelled, a stage file is only loaded.
 #pragma once
 
 #include <string>
@@ -15,8 +14,6 @@ struct ShellHooks {
   int (*runFileSelectDialog)(int mode, std::string& path) = nullptr;
   // Starts a session on a stage file (command line, FreeStage, dialog).
   bool (*startSessionFromStageFile)(const std::string& path, int resolve) = nullptr;
-  // The title's menu music at start-up, while no title scene plays it.
-  void (*playTitleMusic)() = nullptr;
   // The stage path that stage loading keeps (it outlives the stage scene).
   void (*setLiveStagePath)(const std::string& path) = nullptr;
   // The stage-play scene's quit request (from the window thread).
@@ -30,6 +27,5 @@ ShellHooks& RegisteredShellHooks();
 int RunNameEntryDialog();
 int RunFileSelectDialog(int mode, std::string& path);
 bool StartSessionFromStageFile(const std::string& path, int resolve);
-void PlayTitleMusic();
 void SetLiveStagePath(const std::string& path);
 void RequestStageQuit();

@@ -292,8 +292,7 @@ bool InitGame(const std::string& commandLine, int showCommand) {
   for (cInput& input : InputVector) input.InitButtonMasks();
   if (!ReadKeyConfig(PathTable[kPathKeyConfig], KeyConfig)) DefaultKeyConfig(KeyConfig);
 
-  OptionData.LoadFile(PathTable[kPathOption]);
-  OptionData.ClampToTables();
+  LoadOptionFile();
   if (SystemIni.Bpp == 8 && !LoadHuePalette(OptionData.m_nColourSet)) return false;
 
   if (OptionData.m_nMusic) BgmManager.Init(1, BgmOggTable, BgmMidiTable, kBgmSlotCount);

@@ -125,7 +125,6 @@ int WinMain(int argc, char** argv) {
   }
 
   Running = 1;
-  PlayTitleMusic();
   thGame.Start(GameLoop, nullptr);
   thGame.PingUntilAccepted();
 

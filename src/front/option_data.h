@@ -26,3 +26,11 @@ extern cOptionData OptionData;
 
 constexpr int kColourSetCount = 24;
 constexpr int kVolumeStepCount = 11;
+constexpr int kRegisterModeCount = 4;
+
+// user_data\Option.dat into OptionData through the user-file reader (a
+// damaged file is reported once and kept aside before the next save; the
+// defaults stay), then clamped to the tables. True when it was read.
+bool LoadOptionFile();
+// OptionData written through the user-file writer.
+bool SaveOptionFile();

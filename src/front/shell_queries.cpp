@@ -25,3 +25,10 @@ bool RequestDialogAndWait(UINT msg, WPARAM wParam) {
   while (!DialogDone && IsWindow(window)) Sleep(1);
   return DialogDone && DialogResult != 0;
 }
+
+void RequestNameEntry() {
+  NameEntryDone = 0;
+  HWND window = g_hwnd;
+  SendMessageA(window, WM_GAME_NAMEENTRY, 0, 0);
+  while (!NameEntryDone && IsWindow(window)) Sleep(1);
+}

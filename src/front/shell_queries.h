@@ -18,3 +18,6 @@ void RequestFixedSound(int n);
 // DialogDone := 0, the message sent to the main window, then 1-ms sleeps
 // until the window thread sets DialogDone; true when DialogResult is set.
 bool RequestDialogAndWait(UINT msg, WPARAM wParam);
+// NameEntryDone := 0, WM_GAME_NAMEENTRY sent to the main window, then 1-ms
+// sleeps until the window thread has ended the name-entry dialog.
+void RequestNameEntry();

@@ -172,6 +172,8 @@ bool cStageData::Load(cRecordFile& file) {
   if (file.Version() >= kStageTrailerWrittenFrom) {
     std::uint32_t trailer;
     if (!file.ReadU32(trailer)) return false;
+    // Inside a replay file nothing else tells where the stage section ends.
+    if (file.Version() >= kStageTrailerCheckedFrom && trailer != kStageTrailer) return false;
   }
   UpgradeFromVersion(file.Version());
   Validate();

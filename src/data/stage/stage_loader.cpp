@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <thread>
 
@@ -64,7 +65,17 @@ void CopySettings(cStageData& to, cStageData& from) {
 
 bool StageLoadCancelled() { return cancelRequested.load(std::memory_order_relaxed); }
 
+bool IsReplayFileName(const char* path) {
+  if (path == nullptr) return false;
+  const char* dot = std::strrchr(path, '.');
+  if (dot == nullptr || std::strchr(dot, '\\') != nullptr) return false;
+  return strncasecmp(dot + 1, "rpl4_", 5) == 0;
+}
+
 int CheckStageTrailer(const char* path) {
+  // A replay file goes on after its stage section; the stage read itself
+  // checks the word that ends that section.
+  if (IsReplayFileName(path)) return 1;
   RecordFilePtr file = OpenRecordFile(path);
   if (!file) return 1;
   if (file->Version() < kStageTrailerCheckedFrom) return 1;

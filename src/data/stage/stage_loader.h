@@ -31,6 +31,10 @@ unsigned LoadThreadProc(void* argument);
 // file cannot be opened (the load that follows reports that).
 int CheckStageTrailer(const char* path);
 
+// Whether the file's extension is a replay's ("rpl4_...", case ignored):
+// its stage section is followed by the replay and the progress.
+bool IsReplayFileName(const char* path);
+
 // The loader stops at its next definition once this is set (WM_QUIT during
 // a load); LoadStageFile clears it before each load.
 bool StageLoadCancelled();

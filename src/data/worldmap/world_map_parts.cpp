@@ -22,7 +22,10 @@ void cWorldEventEntry::RegisterFields(std::uint32_t version) {
   ClearFieldTables();
   AddField4(&kind);
   AddField4(&icon);
-  for (std::int32_t& v : values) AddField4(&v);
+  AddField4(&clearSwitch);
+  AddField4(&passable);
+  AddField4(&replayable);
+  AddField4(&afterClear);
   AddField4(&progressSwitch);
   AddField4(&variable);
   AddField4(&value);

@@ -30,13 +30,16 @@ class cWorldEventEntry : public cRecord {
 
   std::int32_t kind = 0;  // 0 a stage point, 1 a road, 2 a wall
   std::int32_t icon = 0;  // row of bmp\WorldEvent.bmp
-  std::int32_t values[4] = {};
+  std::int32_t clearSwitch = 0;  // progress switch set when the stage is cleared
+  std::int32_t passable = 0;     // the cursor may walk past the stage before it is cleared
+  std::int32_t replayable = 0;   // a cleared stage can be played again
+  std::int32_t afterClear = 0;   // after the clear: 0 back to the map, 1 the map starts over, 2 the ending
   std::int32_t progressSwitch = 0;
   std::int32_t variable = 0;
   std::int32_t value = 0;
   std::int32_t comparison = 0;
   std::int32_t requiredTotal = 0;
-  std::int32_t numbered = 0;
+  std::int32_t numbered = 0;  // course flag: entering sets common variable number1 to number2
   std::int32_t number1 = 1;
   std::int32_t number2 = 0;
   std::string title;

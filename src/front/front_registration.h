@@ -1,0 +1,6 @@
+// The front end's scenes (title, world map, world-map menu, challenge list,
+// options) and its answers to the shell's hooks (the dialogs, the start of
+// a stage-file session), registered once before start-up.
+#pragma once
+
+void RegisterFrontEnd();
