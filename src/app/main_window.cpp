@@ -14,6 +14,7 @@
 #include "data/database/database.h"
 #include "data/system/system_data.h"
 #include "front/option_scene.h"
+#include "front/progress.h"
 #include "front/replay_window.h"
 #include "media/gfx/gfx.h"
 #include "media/music/bgm.h"
@@ -29,8 +30,6 @@ std::atomic<unsigned char> Running{0};
 std::atomic<int> NameEntryDone{0};
 std::atomic<int> DialogDone{0};
 std::atomic<int> DialogResult{0};
-std::atomic<int> StageBgmIndex{0};
-std::atomic<int> StageBgmLoop{0};
 
 namespace {
 
@@ -110,12 +109,12 @@ void MusicRequest(WPARAM slot, LPARAM lParam) {
     BgmManager.Play(0, menuSlot, CheckedAt(SystemData.m_vecMenuBgmLoop, menuSlot), 0, 1);
   } else if (slot == 4) {
     const int entry = static_cast<int>(lParam);
-    StageBgmIndex = entry;
+    Progress.StageBgmIndex = entry;
     SetFileOfBgmEntry(4, entry);
     if (entry == 0) {
       BgmManager.Stop();
     } else {
-      BgmManager.Play(0, 4, StageBgmLoop.load(), 0, 1);
+      BgmManager.Play(0, 4, Progress.m_bBgmLoop, 0, 1);
     }
   }
 }

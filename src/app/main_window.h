@@ -18,8 +18,6 @@ extern std::atomic<unsigned char> Running;     // 1 once InitGame succeeded
 extern std::atomic<int> NameEntryDone;
 extern std::atomic<int> DialogDone;
 extern std::atomic<int> DialogResult;
-extern std::atomic<int> StageBgmIndex;
-extern std::atomic<int> StageBgmLoop;
 
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_QUERYNEWPALETTE = 0x030F;

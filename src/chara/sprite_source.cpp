@@ -5,6 +5,7 @@
 #include "chara/chara.h"
 #include "data/data_context.h"
 #include "data/database/database.h"
+#include "media/gfx/blit.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/surface_table.h"
 
@@ -12,16 +13,45 @@ namespace {
 
 std::atomic<std::vector<DDSURFACEDATA>*> charaExcSurfaces{nullptr};
 std::atomic<int> videoStretch{0};
+std::atomic<int> markSurface{44};
+std::atomic<int> spriteWorkSurface{68};
+std::atomic<int> effectWorkSurface{70};
 
 // Numbered surfaces of the sheets.
 constexpr int kBlockSheet = 2;
 constexpr int kCharaSheet = 4;        // 4 + 2s, its mirror 5 + 2s
+constexpr int kCharaSheets = 8;
 constexpr int kSecondCopyOffset = 18;  // a sheet's second copy is 18 numbers higher
 constexpr int kItemSheet = 40;
-constexpr int kShotWorkImage = 63;
+constexpr int kItemMini = 42;
+constexpr int kMarkSheet = 43;
+constexpr int kWorkImage = 63;         // 63 facing 0, 64 facing 1
 
 bool Inside(const DDSURFACEDATA* image, int x, int y) {
+  if (image && image->lpLink) image = image->lpLink;
   return image && x >= 0 && y >= 0 && x < image->nWidth && y < image->nHeight;
+}
+
+DDSURFACEDATA* Surface(int n) { return n >= 0 && n < SURFACE_COUNT ? &SurfaceTable[n] : nullptr; }
+
+// The cell size factor an entry of the special pictures declares (0 none).
+int ExcCellFactor(int entry) {
+  const cDatabase* db = CurrentData().database;
+  if (!db || entry < 0 || static_cast<std::size_t>(entry) >= db->bmpCharaExc.size()) return 0;
+  const auto& e = db->bmpCharaExc[static_cast<std::size_t>(entry)];
+  return e.largeCells != 0 && e.cellWidth >= 1 && e.cellWidth <= 16 ? e.cellWidth : 0;
+}
+
+// The corner of frame `frame` in a special picture with its cell factor.
+void ExcCell(int factor, int frame, int& sx, int& sy) {
+  if (factor > 0) {
+    const int perRow = 16 / factor;
+    sx = (frame % perRow) * factor * 32;
+    sy = (frame / perRow) * factor * 32;
+  } else {
+    sx = (frame % 16) * 32;
+    sy = (frame / 16) * 32;
+  }
 }
 
 }  // namespace
@@ -30,80 +60,149 @@ void SetCharaExcSurfaces(std::vector<DDSURFACEDATA>* surfaces) { charaExcSurface
 void SetSpriteVideoStretch(int on) { videoStretch = on; }
 bool SpriteUsesFirstCopies() { return bUseD3D == 0 && videoStretch.load() != 0; }
 
-void cChara::SetSpriteSource(cSpriteSource& s, int /*use*/, int sheet, int number, int column,
-                             const cChara* /*chara*/, int /*extra*/) {
+void SelectSheetSurfaces() {
+  const bool first = SpriteUsesFirstCopies();
+  markSurface = first ? kMarkSheet : kMarkSheet + 1;
+  spriteWorkSurface = first ? 67 : 68;
+  effectWorkSurface = bUseD3D == 0 ? 68 : 70;
+}
+int MarkSurfaceNumber() { return markSurface; }
+int SpriteWorkSurfaceNumber() { return spriteWorkSurface; }
+int EffectWorkSurfaceNumber() { return effectWorkSurface; }
+
+void cChara::SetSpriteSource(cSpriteSource& s, int use, int sheet, int number, int column, const cStageObj* object,
+                             int extra) {
   s.customCellSize = 0;
   s.cellScale = 1;
+  const int facing = use == kSpriteFacing && object && object->facing == 1 ? 1 : 0;
   switch (sheet) {
     case 0:
-      s.imageA = s.imageB = &SurfaceTable[kBlockSheet];
-      s.imageA2 = s.imageB2 = &SurfaceTable[kBlockSheet + 1];
+      s.imageA = s.imageB = Surface(kBlockSheet);
+      s.imageA2 = s.imageB2 = Surface(kBlockSheet + 1);
       s.sx = (number / 15) * 32;
       s.sy = (number % 15) * 32;
       break;
     case 1: {
       const int sheetIndex = number / 15;
-      const bool mirrored = column >= 20;
-      const int frame = mirrored ? column - 20 : column;
-      s.sx = frame * 32;
       s.sy = (number % 15) * 32;
-      const int image = kCharaSheet + 2 * sheetIndex + (mirrored ? 1 : 0);
-      if (sheetIndex >= 0 && sheetIndex < 8 && image + kSecondCopyOffset < SURFACE_COUNT) {
-        s.imageA = &SurfaceTable[image];
-        s.imageA2 = &SurfaceTable[image + kSecondCopyOffset];
+      const bool known = sheetIndex >= 0 && sheetIndex < kCharaSheets;
+      const int first = kCharaSheet + 2 * sheetIndex;
+      if (use == kSpriteFacing) {
+        s.sx = (column + extra) * 32;
+        if (known) {
+          s.imageA = Surface(first + facing);
+          s.imageA2 = Surface(first + facing + kSecondCopyOffset);
+          s.imageB = Surface(first + 1 - facing);
+          s.imageB2 = Surface(first + 1 - facing + kSecondCopyOffset);
+        } else {
+          s.imageA = s.imageA2 = nullptr;
+        }
       } else {
-        s.imageA = s.imageA2 = nullptr;
+        const bool mirrored = column >= 20;
+        s.sx = (mirrored ? column - 20 : column) * 32;
+        if (known) {
+          s.imageA = Surface(first + (mirrored ? 1 : 0));
+          s.imageA2 = Surface(first + (mirrored ? 1 : 0) + kSecondCopyOffset);
+        } else {
+          s.imageA = s.imageA2 = nullptr;
+        }
       }
-      DDSURFACEDATA* first = s.imageA;
-      if (first && first->lpLink) first = first->lpLink;
-      if (!Inside(first, s.sx, s.sy)) {
-        s.imageA = s.imageB = &SurfaceTable[kCharaSheet];
-        s.imageA2 = s.imageB2 = &SurfaceTable[kCharaSheet + kSecondCopyOffset];
+      // A cell outside its picture (or a sheet beyond the eight) is drawn
+      // from the first cell of the first character sheet.
+      if (!Inside(s.imageA, s.sx, s.sy)) {
+        s.imageA = s.imageB = Surface(kCharaSheet);
+        s.imageA2 = s.imageB2 = Surface(kCharaSheet + kSecondCopyOffset);
         s.sx = s.sy = 0;
       }
       break;
     }
     case 2:
-      s.imageA = s.imageB = &SurfaceTable[kItemSheet];
-      s.imageA2 = s.imageB2 = &SurfaceTable[kItemSheet + 1];
-      s.sx = (number / 15) * 64;
+      s.imageA = s.imageB = Surface(kItemSheet);
+      s.imageA2 = s.imageB2 = Surface(kItemSheet + 1);
+      s.sx = (number / 15) * 64 + (use == kSpriteItem ? extra * 32 : 0);
       s.sy = (number % 15) * 32;
       break;
     case 3:
-      s.imageA = s.imageA2 = &SurfaceTable[kShotWorkImage];
+      if (use == kSpriteFacing) {
+        s.imageA = s.imageA2 = Surface(kWorkImage + facing);
+        s.imageB = s.imageB2 = Surface(kWorkImage + 1 - facing);
+      } else {
+        s.imageA = s.imageA2 = Surface(kWorkImage);
+      }
       s.sx = (number / 30) * 64;
       s.sy = (number % 30) * 32;
       break;
     case 4: {
       std::vector<DDSURFACEDATA>* pictures = charaExcSurfaces.load();
-      const cDatabase* db = CurrentData().database;
       const std::size_t entry = static_cast<std::size_t>(number);
       if (number < 0 || pictures == nullptr || 4 * entry + 3 >= pictures->size()) {
         s.imageA = s.imageA2 = nullptr;
         break;
       }
-      s.imageA = &(*pictures)[4 * entry];
-      s.imageA2 = &(*pictures)[4 * entry + 2];
-      int factor = 0;
-      if (db && entry < db->bmpCharaExc.size() && db->bmpCharaExc[entry].largeCells != 0)
-        factor = db->bmpCharaExc[entry].cellWidth;
-      if (factor >= 1 && factor <= 16) {
+      const int frame = use == kSpriteFacing ? column + extra : column;
+      const std::size_t own = use == kSpriteFacing ? static_cast<std::size_t>(facing) : 0;
+      s.imageA = &(*pictures)[4 * entry + own];
+      s.imageA2 = &(*pictures)[4 * entry + 2 + own];
+      if (use == kSpriteFacing) {
+        s.imageB = &(*pictures)[4 * entry + 1 - own];
+        s.imageB2 = &(*pictures)[4 * entry + 3 - own];
+      }
+      const int factor = ExcCellFactor(number);
+      if (factor > 0) {
         s.customCellSize = 1;
         s.cellScale = static_cast<std::uint8_t>(factor);
-        const int perRow = 16 / factor;
-        s.sx = (column % perRow) * factor * 32;
-        s.sy = (column / perRow) * factor * 32;
-      } else {
-        s.sx = (column % 16) * 32;
-        s.sy = (column / 16) * 32;
       }
+      ExcCell(factor, frame, s.sx, s.sy);
       break;
     }
     default:
-      s.imageA = s.imageA2 = nullptr;
       break;
   }
   const bool firstCopies = SpriteUsesFirstCopies();
   s.chosen = firstCopies ? s.imageA : s.imageA2;
   s.chosenOpposite = firstCopies ? s.imageB : s.imageB2;
+}
+
+void DrawSpriteIcon(DDSURFACEDATA* target, int x, int y, int sheet, int cell, int frame) {
+  if (!target) return;
+  switch (sheet) {
+    case 0:
+      DDBltStretch(target, x, y, 16, 16, Surface(kBlockSheet + 1), (cell / 15) * 32, (cell % 15) * 32, 32, 32, 1);
+      break;
+    case 1: {
+      const int s = cell / 15;
+      if (s < 0 || s >= kCharaSheets) return;
+      DDBltStretch(target, x, y, 16, 16, Surface(kCharaSheet + 2 * s + kSecondCopyOffset), frame * 32,
+                   (cell % 15) * 32, 32, 32, 1);
+      break;
+    }
+    case 2:
+      DDBlt(target, x, y, 16, 16, Surface(kItemMini), (cell / 15) * 32, (cell % 15) * 16, 1);
+      break;
+    case 3:
+      DDBltStretch(target, x, y, 16, 16, Surface(kWorkImage), (cell / 30) * 64, (cell % 30) * 32, 32, 32, 1);
+      break;
+    case 4: {
+      std::vector<DDSURFACEDATA>* pictures = charaExcSurfaces.load();
+      const std::size_t entry = static_cast<std::size_t>(cell);
+      if (cell < 0 || pictures == nullptr || 4 * entry + 3 >= pictures->size()) return;
+      const int factor = ExcCellFactor(cell);
+      int sx = 0, sy = 0;
+      ExcCell(factor, frame, sx, sy);
+      const int size = (factor > 0 ? factor : 1) * 32;
+      DDBltStretch(target, x, y, 16, 16, &(*pictures)[4 * entry + 2], sx, sy, size, size, 1);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+int GiantSheetIndex(int number, int flag) {
+  if (SpriteUsesFirstCopies()) return number;
+  const DDSURFACEDATA* own = Surface(number);
+  const DDSURFACEDATA* second = Surface(number + kSecondCopyOffset);
+  if (flag == 0 && own && own->nWidth == 0 && second) return number + kSecondCopyOffset;
+  if (flag == 1 && second && second->nWidth > 0) return number + kSecondCopyOffset;
+  return number;
 }

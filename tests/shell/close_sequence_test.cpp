@@ -15,6 +15,7 @@
 #include "platform/os/messages.h"
 #include "platform/os/text.h"
 #include "support/temp_dir.h"
+#include "front/progress.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ unsigned SendingWorker(void*) {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) return 1;
     }
-    StageBgmLoop = 1;
-    if (SendMessageA(g_hwnd, WM_GAME_BGM, 4, 7) == 0 && StageBgmIndex.load() == 7) {
+    Progress.m_bBgmLoop = 1;
+    if (SendMessageA(g_hwnd, WM_GAME_BGM, 4, 7) == 0 && Progress.StageBgmIndex == 7) {
       sendsAnswered.fetch_add(1);
     } else {
       refusedSends.fetch_add(1);
@@ -53,7 +54,7 @@ class CloseSequence : public ::testing::Test {
     hwnd = platform::CreateMessageWindow(WindowProcThunk);
     g_hwnd = hwnd;
     MainWindow.SetHandle(hwnd);
-    StageBgmIndex = 0;
+    Progress.StageBgmIndex = 0;
     sendsAnswered = 0;
     GameDatabase.bgms.resize(8);  // entry 7 exists: the requests are good ones
   }
@@ -99,7 +100,7 @@ TEST_F(CloseSequence, StopsAWorkerBlockedInASendThenDestroysTheWindow) {
   ASSERT_TRUE(thGame.PingUntilAccepted());
   PumpFor(50);  // the worker's sends are handled while the window thread pumps
   EXPECT_GT(sendsAnswered.load(), 0);
-  EXPECT_EQ(StageBgmIndex.load(), 7);
+  EXPECT_EQ(Progress.StageBgmIndex, 7);
 
   // From here the worker sits in a send that nobody handles until WM_CLOSE runs.
   PostMessageA(hwnd, WM_CLOSE, 0, 0);
@@ -126,7 +127,7 @@ TEST_F(CloseSequence, SendsAfterTheWindowIsGoneAnswerZeroAtOnce) {
   std::thread late([&] { answer = SendMessageA(hwnd, WM_GAME_BGM, 4, 9); });
   late.join();  // would hang if the send waited for a handler
   EXPECT_EQ(answer.load(), 0);
-  EXPECT_EQ(StageBgmIndex.load(), 0);
+  EXPECT_EQ(Progress.StageBgmIndex, 0);
 }
 
 TEST_F(CloseSequence, WhileAPauseLoopRunsTheWindowStaysAndThePauseEnds) {

@@ -13,6 +13,7 @@
 #include "platform/os/messages.h"
 #include "platform/window/window.h"
 #include "support/temp_dir.h"
+#include "front/progress.h"
 
 namespace {
 
@@ -46,11 +47,11 @@ TEST_F(MainWindowMessages, FileRequestsAlwaysSetTheirDoneFlag) {
 
 TEST_F(MainWindowMessages, StageMusicRequestsRecordTheirEntry) {
   SendMessageA(hwnd, WM_GAME_BGM, 4, 3);
-  EXPECT_EQ(StageBgmIndex.load(), 3);
+  EXPECT_EQ(Progress.StageBgmIndex, 3);
   SendMessageA(hwnd, WM_GAME_BGM, 9, 2);  // no such slot: nothing
-  EXPECT_EQ(StageBgmIndex.load(), 3);
+  EXPECT_EQ(Progress.StageBgmIndex, 3);
   SendMessageA(hwnd, WM_GAME_BGM, 4, 0);
-  EXPECT_EQ(StageBgmIndex.load(), 0);
+  EXPECT_EQ(Progress.StageBgmIndex, 0);
   SendMessageA(hwnd, WM_GAME_BGM, 2, 0);  // menu slot whose entry is 0: stops
   MSG msg;
   EXPECT_FALSE(PeekMessageA(&msg, hwnd, WM_CLOSE, WM_CLOSE, PM_NOREMOVE));

@@ -1,0 +1,155 @@
+// The basic animation set of a character, the animations its flows and
+// commands start over it, and the rule that picks which one is shown.
+#include <climits>
+
+#include "base/checked_at.h"
+#include "chara/chara.h"
+#include "chara/chara_settings.h"
+#include "data/data_context.h"
+#include "data/database/database.h"
+#include "media/gfx/gfx_device.h"
+
+namespace {
+
+const cEdAnimeSet& AnimeSetEntry(int index) {
+  static const std::vector<cEdAnimeSet> none;
+  const cDatabase* db = CurrentData().database;
+  return CheckedAt(db ? db->animeSets : none, index);
+}
+
+const AnimPatternSteps* PreparedAnime(int index) {
+  const PreparedTables* t = CurrentData().prepared;
+  if (!t) return nullptr;
+  return &CheckedAt(t->animePatterns, index);
+}
+
+}  // namespace
+
+void cChara::SetAnimeSet(int index, int force) {
+  if (!force && index == animeSet) return;
+  animeSet = index;
+  const cEdAnimeSet& set = AnimeSetEntry(index);
+  std::vector<AnimPatternSteps> patterns;
+  patterns.reserve(set.animations.size());
+  for (const cEdAnime& a : set.animations) {
+    AnimPatternSteps steps;
+    steps.reserve(a.frames.size() + 1);
+    for (const cEdAnimeFrame& f : a.frames) steps.push_back(ANIMSTEP{f.cell, f.duration * 6, 1});
+    steps.push_back(ANIMSTEP{kAnimLoop, 0, 1});
+    patterns.push_back(std::move(steps));
+  }
+  anim.Create(patterns);
+  anim.SetPattern(0, 1);
+}
+
+int cChara::GetSheetCell(cSpriteSource& source) const {
+  const cEdAnimeSet& set = AnimeSetEntry(animeSet);
+  int base = def.column;
+  if (def.flying != 0) base += set.offset3;
+  if (def.blockChara != 0) base += set.offset2;
+  if (def.invincible != 0) base += set.offset1;
+  source.colourChange = 0;
+  if (def.invincible != 0 && bUseD3D != 0 && InvincibleColourChange() && def.invincibleColour != 0) {
+    source.colourChange = 1;
+    // The neutral pair until the media layer's colour-change table exists:
+    // the full diffuse colour and the modulate operation.
+    source.colourPair[0] = static_cast<std::int32_t>(0xFFFFFFFFu);
+    source.colourPair[1] = 4;
+  }
+  return base;
+}
+
+void cChara::StartFlowAnimes() {
+  for (const cRunFlow& flow : runFlows) {
+    if (!flow.bRun || flow.bPause) continue;
+    for (const AnimSchedule& rec : flow.vecAnimSched) {
+      if (rec.startTime != flow.nElapsed) continue;
+      const AnimPatternSteps* prepared = PreparedAnime(rec.anime);
+      AnimPatternSteps steps = prepared ? *prepared : AnimPatternSteps{};
+      if (rec.commandFrames > 1 && rec.hold) {
+        for (ANIMSTEP& step : steps) {
+          if (step.flag) {
+            step.duration += rec.commandFrames - 1;
+            break;
+          }
+        }
+      }
+      FlowAnime entry;
+      entry.player.Create(std::vector<AnimPatternSteps>{steps});
+      entry.timed = 1;
+      entry.timeLeft = rec.length + (rec.startOffset != 0 ? rec.startOffset : 0);
+      entry.commandFrames = static_cast<std::int16_t>(rec.commandFrames);
+      entry.key = flow.nKey;
+      entry.paused = 0;
+      entry.player.SetPattern(0, 1);
+      flowAnimes.push_back(std::move(entry));
+    }
+  }
+}
+
+void cChara::RemoveFlowAnimes(int key) {
+  flowAnimes.remove_if([key](const FlowAnime& e) { return e.key == key; });
+}
+
+void cChara::PauseFlowAnimes(int key) {
+  for (auto it = flowAnimes.begin(); it != flowAnimes.end();) {
+    if (it->key != key) {
+      ++it;
+      continue;
+    }
+    if (static_cast<long long>(it->timeLeft) + it->commandFrames - 1 < 0) {
+      it = flowAnimes.erase(it);
+    } else {
+      it->paused = 1;
+      ++it;
+    }
+  }
+}
+
+void cChara::ResumeFlowAnimes(int key) {
+  for (FlowAnime& e : flowAnimes)
+    if (e.key == key) e.paused = 0;
+}
+
+int cChara::AdvanceAnime(int hold) {
+  if (!hold) {
+    anim.Update();
+    for (auto it = flowAnimes.begin(); it != flowAnimes.end();) {
+      if (it->paused) {
+        ++it;
+        continue;
+      }
+      if (it->player.Update() == kAnimEnd) {
+        it = flowAnimes.erase(it);
+      } else {
+        if (it->timeLeft > INT_MIN) --it->timeLeft;
+        ++it;
+      }
+    }
+  }
+  long long best = INT_MAX;
+  const FlowAnime* chosen = nullptr;
+  bool settled = false;
+  for (const FlowAnime& e : flowAnimes) {
+    if (e.paused) continue;
+    if (settled) {
+      if (e.timeLeft <= 0 && best <= 0 && best < e.timeLeft) {
+        chosen = &e;
+        best = e.timeLeft;
+      }
+    } else if (e.timed) {
+      if (e.timeLeft <= 0 && best <= 0) {
+        chosen = &e;
+        best = e.timeLeft;
+        settled = true;
+      } else if (e.timeLeft < best) {
+        chosen = &e;
+        best = e.timeLeft;
+      }
+    } else if (!chosen) {
+      chosen = &e;
+      best = INT_MAX;
+    }
+  }
+  return chosen ? chosen->player.GetFrame() : anim.GetFrame();
+}

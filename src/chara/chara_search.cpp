@@ -1,0 +1,114 @@
+#include "chara/chara_search.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "base/checked_at.h"
+#include "chara/chara_world.h"
+#include "chara/cpu_chara.h"
+#include "chara/hero.h"
+#include "chara/stage_sizes.h"
+
+namespace {
+
+bool Compare(std::int32_t v, std::int32_t c, int op) {
+  const long long lv = v;
+  const long long lc = c;
+  switch (op) {
+    case 0: return v == c;
+    case 1: return v != c;
+    case 2: return v >= c;
+    case 3: return v <= c;
+    case 4: return v > c;
+    case 5: return v < c;
+    case 6: return c == 0 || std::llabs(lv) % std::llabs(lc) == 0;
+    case 7: return c != 0 && std::llabs(lv) % std::llabs(lc) != 0;
+    default: return false;
+  }
+}
+
+long long DistanceTo(const cChara& c, int x, int y) {
+  const long long cx = static_cast<long long>(c.screenLeft) + c.drawWidth / 2;
+  const long long cy = static_cast<long long>(c.screenTop) + c.drawHeight / 2;
+  return std::llabs(cy - y) + std::llabs(cx - x);
+}
+
+// The nearest candidate that passes `accept` and the filters; ties keep the earlier one.
+template <class Accept>
+cChara* Nearest(int x, int y, const CharaPtrList& list, const CharaFilter& filter, Accept accept) {
+  long long best = INT_MAX;
+  cChara* found = nullptr;
+  for (cChara* c : list) {
+    if (!c || !accept(*c) || !PassesFilter(*c, filter)) continue;
+    const long long d = DistanceTo(*c, x, y);
+    if (d < best) {
+      best = d;
+      found = c;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+bool PassesFilter(const cChara& c, const CharaFilter& f) {
+  if (c.defeated) return false;
+  if (f.byCharaId && c.def.charaId != f.charaId) return false;
+  if (f.byVariable) {
+    if (!Compare(CheckedAt(c.variables, f.variableIndex), f.value, f.op)) return false;
+  }
+  if (f.excludeId && c.id == f.id) return false;
+  if (f.excludeInvincible1 && c.def.invincible == 1) return false;
+  if (f.excludeInvincible2 && c.def.invincible == 2) return false;
+  if (f.excludeBlockCharas && c.def.blockChara != 0) return false;
+  return true;
+}
+
+cChara* FindCharaById(int id) {
+  const CharaWorld& w = World();
+  if (w.heroes)
+    for (cHero& h : *w.heroes)
+      if (h.id == id) return &h;
+  if (w.charas)
+    for (cCpuChara& c : *w.charas)
+      if (c.id == id) return &c;
+  return nullptr;
+}
+
+cChara* FindFirstChara(const CharaPtrList& list, const CharaFilter& filter) {
+  for (cChara* c : list)
+    if (c && PassesFilter(*c, filter)) return c;
+  return nullptr;
+}
+
+cChara* FindBackRef(const std::vector<CharaRef>& refs, int slot, int anyGroup, int group, const CharaFilter& filter) {
+  for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
+    if (it->slot != slot || !it->chara) continue;
+    if (!anyGroup && it->chara->group != group) continue;
+    if (PassesFilter(*it->chara, filter)) return it->chara;
+  }
+  return nullptr;
+}
+
+cChara* FindNearestChara(int x, int y, const CharaPtrList& list, int mode, const CharaFilter& filter) {
+  switch (mode) {
+    case 0: {
+      cChara* found = Nearest(x, y, list, filter, [](const cChara& c) { return c.present && c.onScreen; });
+      if (found) return found;
+      return Nearest(x, y, list, filter, [](const cChara& c) { return c.present && !c.onScreen; });
+    }
+    case 1: return Nearest(x, y, list, filter, [](const cChara& c) { return c.present != 0; });
+    case 2: return Nearest(x, y, list, filter, [](const cChara& c) { return c.present && c.onScreen; });
+    default: return nullptr;
+  }
+}
+
+cChara* NearestToPoint(int x, int y, const CharaPtrList& list) {
+  CharaFilter filter;
+  filter.excludeInvincible2 = 1;
+  return FindNearestChara(x, y, list, VisibleTargetsOnly(LiveStageValues()) ? 2 : 0, filter);
+}
+
+cChara* CenterPoint(const cStageObj& object, const CharaPtrList& list) {
+  return NearestToPoint(object.ScreenCenterX(), object.ScreenCenterY(), list);
+}
