@@ -323,7 +323,7 @@ bool InitGame(const std::string& commandLine, int showCommand) {
     if (!StartSessionFromStageFile(SystemIni.FreeStage, 1)) return false;
     Game.m_nPlayMode = 2;
     Game.m_nTitleChoice = 3;
-    Game.m_nRankingOn = 1;
+    Game.m_nRankingOn = SystemData.m_vecRankingRule.size() > 2 && SystemData.m_vecRankingRule[2].on ? 1 : 0;
     Game.m_nKind = kSceneStage;
     Game.m_nKindLeft = 0;
     GameLog("Stage : %s", SystemIni.FreeStage);

@@ -21,6 +21,7 @@
 #include "front/shell_queries.h"
 #include "media/font/font.h"
 #include "media/gfx/blit.h"
+#include "media/gfx/fill.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/surface_table.h"
 #include "platform/os/text.h"
@@ -92,6 +93,7 @@ void cSceneChallengeSelect::BuildPanel() {
 void cSceneChallengeSelect::DrawPanel(DDSURFACEDATA* panel) {
   if (!DDStarted || !panel) return;
   const cSystemData& system = System();
+  DDClear(panel, 16);
   FontTable[2].DrawBox(panel, 1, 1, 638, 478);
   if (system.m_vecTitleMenu.size() > 2) {
     const std::string& title = CheckedAt(system.m_vecTitleMenu, 2).label;

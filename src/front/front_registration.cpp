@@ -31,5 +31,5 @@ void RegisterFrontEnd() {
   ShellHooks& hooks = RegisteredShellHooks();
   hooks.runNameEntryDialog = &RunNameEntryDialogNow;
   hooks.runFileSelectDialog = &RunFileSelectDialogNow;
-  hooks.startSessionFromStageFile = &StartSessionFromStageFile;
+  hooks.startSessionFromStageFile = &StartStageFileSession;
 }

@@ -16,6 +16,7 @@
 #include "front/shell_queries.h"
 #include "media/font/font.h"
 #include "media/gfx/blit.h"
+#include "media/gfx/fill.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/surface_table.h"
 #include "media/music/bgm.h"
@@ -74,6 +75,7 @@ void cSceneOption::BuildPanel() {
 void cSceneOption::DrawPanel(DDSURFACEDATA* panel) {
   if (!DDStarted || !panel) return;
   const cSystemData& system = System();
+  DDClear(panel, 16);
   FontTable[2].DrawBox(panel, 1, 1, 638, 478);
   if (!system.m_vecTitleMenu.empty()) {
     const std::string& title = CheckedAt(system.m_vecTitleMenu, 5).label;

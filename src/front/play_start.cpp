@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kPathCapacity = 259;
 }
 
-bool StartSessionFromStageFile(const std::string& path, int resolve) {
+bool StartStageFileSession(const std::string& path, int resolve) {
   if (path.size() > kPathCapacity) {
     GameLog("stage path longer than %zu characters refused: %.60s...", kPathCapacity, path.c_str());
     Progress.Reset();

@@ -9,4 +9,4 @@
 // lives of play mode 2 (unlimited for a start-up stage) and the stage name.
 // False when the file does not load, or its path does not fit the path
 // buffer (260 bytes with the terminator).
-bool StartSessionFromStageFile(const std::string& path, int resolve);
+bool StartStageFileSession(const std::string& path, int resolve);

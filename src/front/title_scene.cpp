@@ -28,6 +28,8 @@ LayoutPos TitleSlotListPos{160, 160};
 namespace {
 
 enum TitleState { kFadeIn, kMenu, kNewGame, kContinue, kLeave };
+// A damaged course count asks for no more course records than this.
+constexpr int kMaxCourses = 9999;
 
 const cSystemData& System() { return *CurrentData().systemData; }
 
@@ -65,7 +67,7 @@ void cSceneTitle::Init() {
   MenuCursor.Top().row = row;
   MenuCursor.Top().x = TitleMenuPos.x;
   MenuCursor.Top().y = TitleMenuPos.y + 32 * row;
-  if (system.m_bTitlePicture && DDStarted) TitleMenuPos.x = 288 - SurfaceTable[48].nWidth / 2;
+  if (system.m_bTitlePicture) TitleMenuPos.x = 288 - SurfaceTable[48].nWidth / 2;
   BuildMenuSurface();
   m_nSubStep = 0;
 }
@@ -83,7 +85,7 @@ void cSceneTitle::BuildMenuSurface() {
   const int count = static_cast<int>(m_vecItems.size());
   int width = 0;
   if (system.m_bTitlePicture) {
-    width = (DDStarted ? SurfaceTable[48].nWidth : 0) + 32;
+    width = SurfaceTable[48].nWidth + 32;
   } else {
     int widest = 0;
     for (int item : m_vecItems)
@@ -160,7 +162,7 @@ void cSceneTitle::MenuState() {
       Game.m_nRankingOn = RankingOnOf(1);
       if (!Progress.LoadChallenge()) {
         Progress.Reset();
-        Progress.m_vecCourse.assign(static_cast<std::size_t>(std::max(0, System().m_nCourseCount)),
+        Progress.m_vecCourse.assign(static_cast<std::size_t>(std::clamp(System().m_nCourseCount, 0, kMaxCourses)),
                                     cCourseRecord());
       }
       Game.m_nNextKind = kSceneChallenge;

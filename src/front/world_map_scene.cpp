@@ -149,7 +149,9 @@ void cSceneWorldMap::MoveCursor(int keys) {
   } else {
     m_nViewX = cursor.column - 9;
     m_nViewY = cursor.row - 7;
-    Progress.m_nMapFacing = m_nFacing;
+    // The stored facing is that of the last move made: a refused move
+    // turns only the figure, also in the frames after it.
+    if (cursor.column != m_SavedCursor.column || cursor.row != m_SavedCursor.row) Progress.m_nMapFacing = m_nFacing;
     if (m_nViewX != builtViewX || m_nViewY != builtViewY) {
       BuildMapSurface();
       builtViewX = m_nViewX;
@@ -375,13 +377,18 @@ void cSceneWorldMap::Draw(bool withStageInfo) {
   CycleColors();
 }
 
+MapLivesBoxRect MapLivesBox(int livesLeft) {
+  const int digits = livesLeft == kUnlimitedLives ? 1 : DigitCount(livesLeft);
+  const int width = (digits + 1) * 16;
+  return MapLivesBoxRect{621 - width, width};
+}
+
 void cSceneWorldMap::DrawLives() {
   const int lives = Progress.m_nLivesLeft;
   const bool unlimited = lives == kUnlimitedLives;
-  const int digits = unlimited ? 1 : DigitCount(lives);
-  const int width = (digits + 1) * 16;
-  const int x = 621 - width;
-  FontTable[1].DrawBox(&BackBuffer, x, 17, width, 20);
+  const MapLivesBoxRect box = MapLivesBox(lives);
+  const int x = box.x;
+  FontTable[1].DrawBox(&BackBuffer, x, 17, box.width, 20);
   DDBlt(&BackBuffer, x, 19, 16, 16, &SurfaceTable[49], 0, 48, 1);
   if (unlimited) {
     FontTable[1].Draw(&BackBuffer, x + 16, 19, Sjis("∞").c_str());
@@ -435,7 +442,8 @@ void cSceneWorldMap::BuildMapSurface() {
           CheckedAt(WorldMap.cells, static_cast<int>(WorldCellIndex(WorldMap, x, y)));
       if (WorldMap.chips.empty()) continue;
       const int picture = CheckedAt(WorldMap.chips, static_cast<int>(std::min<std::uint32_t>(chipNumber, INT_MAX))).picture;
-      if (picture < 0) continue;
+      // Pictures past the sheet have nothing to show (and no product to overflow).
+      if (picture < 0 || picture / 5 >= SurfaceTable[52].nHeight / 32) continue;
       DDBlt(map, column * 32, row * 32, 32, 32, &SurfaceTable[52], picture % 5 * 32, picture / 5 * 32, 1);
     }
   }
@@ -444,10 +452,12 @@ void cSceneWorldMap::BuildMapSurface() {
     if (active < 0) continue;
     const cWorldEvent& point = WorldMap.events[static_cast<std::size_t>(i)];
     const cWorldEventEntry& entry = point.entries[static_cast<std::size_t>(active)];
-    const int x = (point.x - m_nViewX) * 32;
-    const int y = (point.y - m_nViewY) * 32;
+    const std::int64_t x = (static_cast<std::int64_t>(point.x) - m_nViewX) * 32;
+    const std::int64_t y = (static_cast<std::int64_t>(point.y) - m_nViewY) * 32;
     if (x <= -32 || y <= -32 || x >= 640 || y >= 480) continue;
-    DDBlt(map, x, y, 32, 32, &SurfaceTable[53], IsEntryCleared(Progress, entry) ? 32 : 0, entry.icon * 32, 1);
+    if (entry.icon < 0 || entry.icon >= SurfaceTable[53].nHeight / 32) continue;
+    DDBlt(map, static_cast<int>(x), static_cast<int>(y), 32, 32, &SurfaceTable[53],
+          IsEntryCleared(Progress, entry) ? 32 : 0, entry.icon * 32, 1);
   }
 }
 

@@ -62,3 +62,11 @@ class cSceneWorldMap : public cFrontScene {
 
 // The view the map surface was last built for (-1, -1 until then).
 void ForgetWorldMapView();
+
+// The lives box at the top right: (digits + 1) x 16 wide, ending at x 621;
+// unlimited lives (999999) show one sign.
+struct MapLivesBoxRect {
+  int x;
+  int width;
+};
+MapLivesBoxRect MapLivesBox(int livesLeft);

@@ -7,6 +7,8 @@
 #include "base/game_messages.h"
 #include "base/shell_state.h"
 #include "app/main_window.h"
+#include "app/shell_hooks.h"
+#include "front/progress.h"
 #include "app/window_base.h"
 #include "app/window_data.h"
 #include "data/database/database.h"
@@ -43,6 +45,25 @@ TEST_F(MainWindowMessages, FileRequestsAlwaysSetTheirDoneFlag) {
   NameEntryDone = 0;
   SendMessageA(hwnd, WM_GAME_NAMEENTRY, 0, 0);
   EXPECT_EQ(NameEntryDone.load(), 1);
+}
+
+TEST_F(MainWindowMessages, AReplayThatCannotBeWrittenLeavesPlayRunning) {
+  qmtest::TempDir dir;
+  Progress.SetStageName("data\\stg4\\a.stg4_000", 0, 0, 0);
+  const ShellHooks saved = RegisteredShellHooks();
+  RegisteredShellHooks().runFileSelectDialog = [](int, std::string& path) {
+    path = "no_such_folder\\a.rpl4_829";
+    return 1;
+  };
+  DialogDone = 0;
+  DialogResult = 5;
+  SendMessageA(hwnd, WM_GAME_SAVEREPLAY, 0, 0);
+  RegisteredShellHooks() = saved;
+  Progress.Reset();
+  EXPECT_EQ(DialogDone.load(), 1);
+  EXPECT_EQ(DialogResult.load(), 0);
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, hwnd, WM_CLOSE, WM_CLOSE, PM_NOREMOVE));
 }
 
 TEST_F(MainWindowMessages, StageMusicRequestsRecordTheirEntry) {

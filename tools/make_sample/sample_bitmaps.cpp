@@ -112,6 +112,56 @@ Canvas Letters(int w, int h, const char* text) {
   return c;
 }
 
+// The title menu as seven 32-pixel strips, one per title item.
+Canvas GameModeStrips() {
+  Canvas c(200, 7 * 32);
+  const char* const labels[] = {"START", "CONTINUE", "CHALLENGE", "FREE PLAY", "REPLAY", "OPTIONS", "END"};
+  for (int i = 0; i < 7; ++i) {
+    c.Fill(0, i * 32 + 2, 200, 28, kDarkBlue);
+    c.Frame(0, i * 32 + 2, 200, 28, kGold);
+    c.Text(12, i * 32 + 8, labels[i], kWhite, 3);
+  }
+  return c;
+}
+
+// The front end's small pictures: the menu cursor (0, 0), the small cursor
+// (64, 0) and row pointer (80, 0), the cleared sign (96, 0), the ranking
+// cursor (16, 48), the life icon (0, 48), and the walking figure at y 64
+// (facing down: x 0 and 32; up: 64 and 96) and y 96 (right: 0 and 32;
+// left: 64 and 96).
+Canvas AccessorySheet() {
+  Canvas c(256, 256);
+  for (int i = 0; i < 12; ++i) c.Fill(6 + i, 4 + i, 2, 24 - 2 * i, kYellow);
+  for (int i = 0; i < 7; ++i) c.Fill(64 + 2 + i, 2 + i, 1, 12 - 2 * i, kYellow);
+  for (int i = 0; i < 7; ++i) c.Fill(80 + 2 + i, 2 + i, 1, 12 - 2 * i, kOrange);
+  c.Disc(112, 16, 12, kGold);
+  c.Text(106, 10, "OK", kBlack, 2);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      if (x >= y / 2 && x <= 15 - y / 2) c.Pixel(16 + x, 48 + y, kYellow);
+  c.Disc(8, 56, 6, kRed);
+  c.Disc(5, 53, 2, kPink);
+  for (int frame = 0; frame < 8; ++frame) {
+    const int x = (frame % 4) * 32, y = 64 + (frame / 4) * 32;
+    const int step = frame % 2;
+    c.Disc(x + 16, y + 12, 7, kOrange);
+    c.Fill(x + 10, y + 18, 12, 8, kBlue);
+    c.Fill(x + 10 + step * 2, y + 26, 4, 5, kBlack);
+    c.Fill(x + 18 - step * 2, y + 26, 4, 5, kBlack);
+    // The eyes show the facing: down both, up none, right and left one side.
+    const int facing = frame / 2;  // 0 down, 1 up, 2 right, 3 left
+    if (facing == 0) {
+      c.Fill(x + 12, y + 10, 2, 3, kBlack);
+      c.Fill(x + 18, y + 10, 2, 3, kBlack);
+    } else if (facing == 2) {
+      c.Fill(x + 19, y + 10, 2, 3, kBlack);
+    } else if (facing == 3) {
+      c.Fill(x + 11, y + 10, 2, 3, kBlack);
+    }
+  }
+  return c;
+}
+
 Canvas WorldBack() {
   Canvas c(640, 480, kSky);
   for (int i = 0; i < 12; ++i) c.Disc(i * 60, 470, 60, kGreen);
@@ -134,9 +184,11 @@ Canvas WorldChips() {
   return c;
 }
 
+// The colour table, and the 16 x 16 block at (0, 8) that the modes without
+// a hardware palette read the colours from.
 Canvas PaletteBitmap() {
-  Canvas c(16, 16);
-  for (int i = 0; i < 256; ++i) c.Pixel(i % 16, i / 16, static_cast<std::uint8_t>(i));
+  Canvas c(16, 24);
+  for (int i = 0; i < 256; ++i) c.Pixel(i % 16, 8 + i / 16, static_cast<std::uint8_t>(i));
   return c;
 }
 
@@ -159,13 +211,13 @@ Canvas Cells(int w, int h, std::uint8_t colour) {
 bool WriteBitmaps(SampleGame&) {
   const std::pair<const char*, std::function<Canvas()>> files[] = {
       {"bmp\\Title.bmp", Title},
-      {"bmp\\GameMode.bmp", [] { return Letters(320, 120, "STORY CHALLENGE FREE REPLAY OPTION"); }},
-      {"bmp\\Window.bmp", [] { return Framed(96, 96, kDarkBlue); }},
+      {"bmp\\GameMode.bmp", GameModeStrips},
+      {"bmp\\Window.bmp", [] { return Canvas(640, 480, kDarkBlue); }},
       {"bmp\\StatusWindow.bmp", [] { return Framed(640, 20, kBlack); }},
       {"bmp\\Word.bmp", StageWords},
       {"bmp\\Symbol.bmp", [] { return Letters(256, 64, "0123456789:-/"); }},
       {"bmp\\Mark.bmp", MarkSheet},
-      {"bmp\\Accessory.bmp", [] { return Framed(256, 256, kClear); }},
+      {"bmp\\Accessory.bmp", AccessorySheet},
       {"bmp\\Item.bmp", ItemSheet},
       {"bmp\\Item_Mini.bmp", ItemMiniSheet},
       {"bmp\\Shot.bmp", ShotSheet},

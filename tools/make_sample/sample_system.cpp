@@ -18,10 +18,28 @@ bool WriteSystem(SampleGame& game) {
   s.m_strTitle = Sjis("ほしのかけら");
   s.m_bExtraLife = 1;
   s.m_nExtraLifeScore = 1000;
-  s.m_nCourseCount = 3;
+  s.m_nCourseCount = 2;
+  // The front end: save slots for a new game, the title items as pictures,
+  // lives and best scores on the map, totals in the menus, and rankings of
+  // score and clear time in story and challenge play.
+  s.m_bSlotSelect = 1;
+  s.m_bTitlePicture = 1;
+  s.m_bMapLives = 1;
+  s.m_bMapBestScore = 1;
+  s.m_bMenuTotalScore = 1;
+  s.m_bCourseBestScore = 1;
+  s.m_bCourseTotalScore = 1;
+  for (int mode : {0, 1}) {
+    cRankingRule& rule = s.m_vecRankingRule[static_cast<std::size_t>(mode)];
+    rule.on = 1;
+    rule.kinds.assign(5, 0);
+    rule.kinds[0] = 1;
+    rule.kinds[2] = 1;
+  }
   s.m_vecLives = {3, 3, 3, 99};
   s.m_vecInfiniteLives = {0, 0, 1, 1};
   s.m_vecMenuBgm = {2, 1, 1, 2};
+  s.m_vecMenuBgmLoop = {1, 1, 1, 1};
   for (std::size_t i = 0; i < s.m_vecSystemSound.size(); ++i)
     s.m_vecSystemSound[i] = "wave\\system" + std::to_string(i) + ".wav";
   s.m_vecSystemSound[1] = "wave\\jump.wav";

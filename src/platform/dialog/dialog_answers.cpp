@@ -68,7 +68,15 @@ void ApplyAnswer(Dialog& d, const std::string& answer) {
         SetFocusIndex(d, IndexOf(d, c.get()));
         c->selStart = 0;
         c->selEnd = static_cast<DWORD>(c->text.size());
-        ReplaceSelection(d, *c, Utf8ToCp932(part));
+        // Typed one character at a time, as a person types: the dialog's
+        // change check sees each one (and refuses those past a limit).
+        const std::string typed = Utf8ToCp932(part);
+        if (typed.empty()) ReplaceSelection(d, *c, typed);
+        for (size_t at = 0; at < typed.size() && !d.ended;) {
+          const size_t next = std::max(at + 1, NextCharEnd(typed, at));
+          ReplaceSelection(d, *c, typed.substr(at, next - at));
+          at = next;
+        }
         break;
       }
       if (d.ended) return;
