@@ -223,7 +223,7 @@ LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GAME_NAMEENTRY:
       DialogSequence([] { return RunNameEntryDialog(); });
       NameEntryDone = 1;
-      return 0;
+      return 1;
     case WM_GAME_OPENSTAGE:
     case WM_GAME_OPENREPLAY:
     case WM_GAME_SAVEREPLAY:

@@ -8,6 +8,7 @@
 #include "app/shell_hooks.h"
 #include "data/stage/stage_data.h"
 #include "stage/scene_stage.h"
+#include "stage/stage_end_rules.h"
 #include "stage/stage_links.h"
 
 namespace {
@@ -32,4 +33,5 @@ void RegisterStagePlay() {
   hooks.requestStageQuit = QuitStage;
   hooks.setLiveStagePath = SetStagePath;
   RegisteredStageLinks().startSessionFromStageFile = StartSessionFromStageFile;
+  InstallStageEndHooks();
 }

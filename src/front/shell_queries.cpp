@@ -26,9 +26,17 @@ bool RequestDialogAndWait(UINT msg, WPARAM wParam) {
   return DialogDone && DialogResult != 0;
 }
 
-void RequestNameEntry() {
+bool RequestNameEntry() {
   NameEntryDone = 0;
   HWND window = g_hwnd;
-  SendMessageA(window, WM_GAME_NAMEENTRY, 0, 0);
-  while (!NameEntryDone && IsWindow(window)) Sleep(1);
+  // The handler answers 1 once the dialog has run; a refused send (the
+  // program is closing) never sets the flag, so nothing is waited for.
+  if (SendMessageA(window, WM_GAME_NAMEENTRY, 0, 0) == 0) return NameEntryDone != 0;
+  MSG msg{};
+  while (!NameEntryDone && IsWindow(window)) {
+    // Asked to quit: the dialog's answer would never be used.
+    if (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) return false;
+    Sleep(1);
+  }
+  return NameEntryDone != 0;
 }

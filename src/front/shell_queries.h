@@ -19,5 +19,7 @@ void RequestFixedSound(int n);
 // until the window thread sets DialogDone; true when DialogResult is set.
 bool RequestDialogAndWait(UINT msg, WPARAM wParam);
 // NameEntryDone := 0, WM_GAME_NAMEENTRY sent to the main window, then 1-ms
-// sleeps until the window thread has ended the name-entry dialog.
-void RequestNameEntry();
+// sleeps until the window thread has ended the name-entry dialog. False
+// when it did not run to its end: the send was refused (the program is
+// closing), the window is gone or this thread was asked to quit.
+bool RequestNameEntry();

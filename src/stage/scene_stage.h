@@ -125,6 +125,12 @@ class cSceneStage : public cScene {
 
   // --- stage end -----------------------------------------------------------
   void EndStage();
+  void AddTallies();
+  // The file of part `part` of the chain (an explicit next name first); 1
+  // and its name when found, else 0 and "".
+  int NextStageFile(std::string& name, int part);
+  int IsLastStage(int part);
+  bool LoadNextPart(int part);
   void ShowRanking();
   int DecideNextScene();
 
