@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chara/chara_world.h"
+#include "chara/cpu_chara.h"
 #include "chara/hero.h"
 #include "data/data_context.h"
 #include "data/database/database.h"

@@ -3,7 +3,15 @@
 #include "chara/chara_world.h"
 #include "data/system/stage_settings.h"
 
-// The characters' system data carries defaults while no project is loaded.
+namespace {
+// Defaults while no project is loaded.
+const cSystemData& SystemSettings() {
+  static const cSystemData defaults;
+  const cSystemData* loaded = CurrentData().systemData;
+  return loaded ? *loaded : defaults;
+}
+}  // namespace
+
 bool TriggersRepeat() { return settings::nSysSwitch525(SystemSettings()) != 0; }
 bool EarlyOnceRule() { return settings::nSysSwitch744(SystemSettings()) != 0; }
 bool NegativeMoveTiming() { return settings::nSysSwitch695(SystemSettings()) != 0; }
