@@ -6,6 +6,7 @@
 
 #include "front/option_data.h"
 #include "platform/window/virtual_keys.h"
+#include "stage/live_map.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -317,6 +318,38 @@ TEST_F(SceneTest, AStoppedSetUpLeavesTheSceneUnbuilt) {
   scene->Run();
   scene->DrawHero(0);
   EXPECT_EQ(scene->State(), kStagePlay);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneTest, ARestartRebuildsTheStageAsLoaded) {
+  cEdChara enemy;
+  enemy.op = 1;
+  enemy.graphic = 1;
+  enemy.x = 10;
+  enemy.y = 8;
+  stage.placedCharas.push_back(enemy);
+  stage.outerExtents[0] = stage.outerExtents[1] = 2000;
+  KeepLoadedCopies();
+  Build();
+  // What an attempt changes: a background, a scroll limit, the hero entry.
+  stage.backgrounds[0].fillColour = 99;
+  stage.xMinLimited = 0;
+  stage.placedCharas[0].maxHp = 1;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    scene->SetStage(1, 0);
+    EXPECT_EQ(stage.backgrounds[0].fillColour, StageSnapshot.backgrounds[0].fillColour);
+    EXPECT_EQ(stage.xMinLimited, StageSnapshot.xMinLimited);
+    EXPECT_EQ(stage.placedCharas[0].maxHp, HeroDef.maxHp);
+    // The palettes and placed objects stay: the map, the hero and the enemy are there.
+    EXPECT_EQ(stage.placedBlocks.size(), 20u);
+    EXPECT_EQ(LiveMap.BlockOf(LiveMap.IndexOfStageBlock(3, 9)).graphic, 1);
+    ASSERT_EQ(HeroVector.size(), 1u);
+    EXPECT_EQ(CharaList.size(), 1u);
+  }
+  EXPECT_EQ(dir.Read("Report_Game.txt").find("err V["), std::string::npos);
 }
 
 }  // namespace
