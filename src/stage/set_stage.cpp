@@ -34,16 +34,6 @@
 
 namespace {
 
-// The parts of the live stage that commands may change during an attempt,
-// back as the stage was loaded; palettes and placed objects stay.
-void RestoreMutableParts(cStageData& live, cStageData& loaded) {
-  live.CopyFrom(loaded);
-  live.backgrounds = loaded.backgrounds;
-  live.varNames = loaded.varNames;
-  for (int i = 0; i < 5; ++i) live.margins[i].CopyFrom(loaded.margins[i]);
-  live.rankings = loaded.rankings;
-}
-
 void SetUpAxis(cScrollAxis& axis, int index, int view, int size, int extent, int cells, int pitch, int shift) {
   axis.axisIndex = index;
   axis.viewSize = view;
@@ -75,7 +65,7 @@ void cSceneStage::SetStage(int bLoadStage, int bResetBgm) {
 
   // 3. The stage's settings as loaded.
   if (bLoadStage) {
-    RestoreMutableParts(stage, StageSnapshot);
+    CopyChangeableParts(stage, StageSnapshot);
     if (!playback && !settings::KeepHeroEntry()) {
       const int hero = stage.FindHeroIndex();
       CheckedAt(stage.placedCharas, hero) = HeroDef;
