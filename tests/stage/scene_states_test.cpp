@@ -339,7 +339,11 @@ TEST_F(SceneTest, ARestartRebuildsTheStageAsLoaded) {
   stage.xMinLimited = 0;
   stage.placedCharas[0].maxHp = 1;
   for (int attempt = 0; attempt < 2; ++attempt) {
+    scene->m_vecStageVar[1000] = 5;  // numbers 1..1000 are valid; index = number
     scene->SetStage(1, 0);
+    ASSERT_EQ(scene->m_vecStageVar.size(), 1001u);
+    EXPECT_EQ(scene->m_vecStageVar[1000], 0);
+    EXPECT_EQ(CurrentData().stageVariables, &scene->m_vecStageVar);
     EXPECT_EQ(stage.backgrounds[0].fillColour, StageSnapshot.backgrounds[0].fillColour);
     EXPECT_EQ(stage.xMinLimited, StageSnapshot.xMinLimited);
     EXPECT_EQ(stage.placedCharas[0].maxHp, HeroDef.maxHp);
