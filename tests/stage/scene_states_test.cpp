@@ -7,6 +7,7 @@
 #include "front/option_data.h"
 #include "platform/window/virtual_keys.h"
 #include "stage/live_map.h"
+#include "stage/stage_links.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -354,6 +355,47 @@ TEST_F(SceneTest, ARestartRebuildsTheStageAsLoaded) {
     EXPECT_EQ(CharaList.size(), 1u);
   }
   EXPECT_EQ(dir.Read("Report_Game.txt").find("err V["), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+int restarts = 0;
+std::string restartedPath;
+bool RecordRestart(const std::string& path, int) {
+  ++restarts;
+  restartedPath = path;
+  return true;
+}
+
+TEST_F(SceneTest, LeaveHandsOverAndRestartsAStageFileSession) {
+  StageLinks saved = RegisteredStageLinks();
+  RegisteredStageLinks().startSessionFromStageFile = RecordRestart;
+  stage.frameRate = 30;
+  stage.stagePath = "data\\stg4\\field.stg4_000";
+  Game.m_nFadeSpeed = 10;
+  struct Case {
+    int startup, titleItem, chain, restarts;
+  } cases[] = {{1, 0, 0, 1}, {0, 3, 0, 1}, {0, 3, 1, 0}, {0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    StartupStage = c.startup;
+    Game.m_nTitleChoice = c.titleItem;
+    Progress.StageChain = c.chain;
+    Build();
+    restarts = 0;
+    Game.m_nKind = kSceneStage;
+    Game.m_nNextKind = kSceneTitle;
+    scene->SetState(kStageLeave);
+    for (int i = 0; i < 200 && scene->State() == kStageLeave; ++i) scene->Run();
+    EXPECT_EQ(scene->State(), -1);
+    EXPECT_EQ(restarts, c.restarts) << c.startup << c.titleItem << c.chain;
+    if (c.restarts) EXPECT_EQ(restartedPath, stage.stagePath);
+    EXPECT_EQ(Game.m_nFrameRate, 60);
+    EXPECT_EQ(Game.m_nKind, kSceneTitle);
+    EXPECT_EQ(Game.m_nKindLeft, kSceneStage);
+  }
+  RegisteredStageLinks() = saved;
 }
 
 }  // namespace
