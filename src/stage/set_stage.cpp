@@ -65,21 +65,7 @@ void cSceneStage::SetStage(int bLoadStage, int bResetBgm) {
 
   // 3. The stage's settings as loaded.
   if (bLoadStage) {
-    // Only the mutable parts come from the copy: the placed objects and the
-    // palettes stay as the loader left them (the copy holds none).
-    std::vector<cEdBlock> placedBlocks = std::move(stage.placedBlocks);
-    std::vector<cEdChara> placedCharas = std::move(stage.placedCharas);
-    std::vector<cEdItem> placedItems = std::move(stage.placedItems);
-    std::vector<cEdBlock> blockPalette = std::move(stage.blockPalette);
-    std::vector<cEdChara> charaPalette = std::move(stage.charaPalette);
-    std::vector<cEdItem> itemPalette = std::move(stage.itemPalette);
-    CopySettings(stage, StageSnapshot);
-    stage.placedBlocks = std::move(placedBlocks);
-    stage.placedCharas = std::move(placedCharas);
-    stage.placedItems = std::move(placedItems);
-    stage.blockPalette = std::move(blockPalette);
-    stage.charaPalette = std::move(charaPalette);
-    stage.itemPalette = std::move(itemPalette);
+    CopyChangeableParts(stage, StageSnapshot);
     if (!playback && !settings::KeepHeroEntry()) {
       const int hero = stage.FindHeroIndex();
       CheckedAt(stage.placedCharas, hero) = HeroDef;
@@ -139,8 +125,6 @@ void cSceneStage::SetStage(int bLoadStage, int bResetBgm) {
   std::fill(m_vecStageVar.begin(), m_vecStageVar.end(), 0);
   m_vecStageVar.resize(kStageVariableCount, 0);
   data.stageVariables = &m_vecStageVar;
-  // Conditions, status operations and expressions reach the common variables here.
-  data.commonVariables = &Progress.m_vecVariable;
   ErrorLog("10");
 
   // 16, 17. Characters and items from their placements, then group lists.
@@ -155,8 +139,9 @@ void cSceneStage::SetStage(int bLoadStage, int bResetBgm) {
   // 19. Display state.
   m_lstMsgWnd.clear();
   m_lstEffect.clear();
-  m_ScrEffect = cScrEffectAnim{};
-  m_ScreenColour = ScreenColourBlock{};
+  m_ScrEffect.Reset();
+  std::fill(std::begin(m_nScreenColour), std::end(m_nScreenColour), 0);
+  m_nScreenColour[13] = 255;
   m_Wait.reserved = 0;
   ReleasePictures();
   ReleaseMsgSurfaces();
