@@ -141,22 +141,15 @@ void cSceneOption::StartEdit(int item) {
   m_nSubStep = 2;
 }
 
-void cSceneOption::TakeEffect(int step) {
+void cSceneOption::TakeEffect(int previous) {
   if (m_nEditedItem == kColourSet) {
-    // A colour set whose table does not load is passed over, so that no
-    // set is kept (and stored) that would end the next 8-bit start.
-    const int start = OptionData.m_nColourSet;
-    for (int tries = 0; tries < kColourSetCount; ++tries) {
-      if (LoadHuePalette(OptionData.m_nColourSet)) return;
-      if (step == 0) break;
-      int next = OptionData.m_nColourSet + (step > 0 ? 1 : -1);
-      if (next > m_nHighest) next = m_nLowest;
-      if (next < m_nLowest) next = m_nHighest;
-      OptionData.m_nColourSet = next;
-      if (next == start) break;
+    // A colour set whose table does not load (its box has said so) is not
+    // kept, so that Option.dat never names a set that ends the next 8-bit
+    // start.
+    if (!LoadHuePalette(OptionData.m_nColourSet)) {
+      OptionData.m_nColourSet = previous;
+      LoadHuePalette(previous);
     }
-    OptionData.m_nColourSet = m_nValueBefore;
-    LoadHuePalette(m_nValueBefore);
   } else if (m_nEditedItem == kVolume) {
     DSApplyVolumeSetting(OptionData.m_nVolume);
   }
@@ -165,13 +158,15 @@ void cSceneOption::TakeEffect(int step) {
 void cSceneOption::Edit() {
   const int keys = Directions();
   if (keys & 4) {
+    const int previous = *m_pValue;
     if (++*m_pValue > m_nHighest) *m_pValue = m_nLowest;
-    TakeEffect(1);
+    TakeEffect(previous);
     BuildPanel();
   }
   if (keys & 8) {
+    const int previous = *m_pValue;
     if (--*m_pValue < m_nLowest) *m_pValue = m_nHighest;
-    TakeEffect(-1);
+    TakeEffect(previous);
     BuildPanel();
   }
   CursorSoundVertical(keys);
@@ -183,8 +178,9 @@ void cSceneOption::Edit() {
   }
   if (Cancel()) {
     RequestFixedSound(2);
+    const int previous = *m_pValue;
     *m_pValue = m_nValueBefore;
-    TakeEffect(0);
+    TakeEffect(previous);
     MenuCursor.Pop(1);
     m_nSubStep = 1;
     BuildPanel();

@@ -27,8 +27,9 @@ class cSceneOption : public cFrontScene {
  private:
   void StartEdit(int item);
   void Edit();
-  // A changed value takes effect where it can (colour set, volume).
-  void TakeEffect(int step);
+  // A changed value takes effect where it can (colour set, volume); a
+  // colour set that cannot be shown goes back to `previous`.
+  void TakeEffect(int previous);
   void DrawItemCursor();
 
   std::vector<int> m_vecItems;

@@ -12,6 +12,10 @@
 #include "front/option_scene.h"
 #include "front/save_slots.h"
 #include "front/scene_fixture.h"
+#include "media/gfx/gfx.h"
+#include "media/gfx/palette.h"
+#include "media/gfx/surface_table.h"
+#include "support/bmp_writer.h"
 #include "platform/os/files.h"
 
 namespace {
@@ -275,6 +279,25 @@ TEST_F(OptionTest, MusicSwitchForgetsTheLastMenuRequest) {
   OptionData.m_nMusic = 0;
   ApplyBgmSetting();
   EXPECT_EQ(Game.m_nLastMenuBgm, 0);
+}
+
+TEST_F(OptionTest, AColourSetWhoseTableDoesNotLoadIsNotKept) {
+  std::vector<std::uint8_t> pal(32 * 32, 0);
+  dir.Write("bmp/plt/Palette.bmp", qmtest::Bmp8(32, 32, pal, qmtest::TestPalette()));
+  dir.Write("bmp/hbt/hbt00.dat", std::string(16, '\1'));
+  dir.Write("bmp/hbt/hbt01.dat", std::string(16, '\1'));
+  ASSERT_TRUE(DDInit(0, nullptr, 640, 480, 8, 0, 0, 1, 60, 0, SurfaceTable, SurfaceInfoTable, SURFACE_COUNT));
+  OptionData.m_nColourSet = 1;
+  cSceneOption options;
+  Edit(options, 0);
+  EXPECT_EQ(BoxesDuring([&] { Press(options, kUp); }), 1);  // set 2 has no table
+  EXPECT_EQ(OptionData.m_nColourSet, 1);
+  EXPECT_EQ(BoxesDuring([&] { Press(options, kDown); }), 0);
+  EXPECT_EQ(OptionData.m_nColourSet, 0);
+  Press(options, 0, kDecide);
+  DDReleaseAll();
+  for (DDSURFACEDATA& sd : SurfaceTable) sd = DDSURFACEDATA{};
+  DDConfig = DDCONFIG{};
 }
 
 TEST_F(OptionTest, DamagedOptionFileIsReportedKeptAsideAndDefaulted) {
