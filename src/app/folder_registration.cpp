@@ -1,5 +1,8 @@
 #include "app/folder_registration.h"
 
+#include "app/stage_registration.h"
+
 void RegisterFolders() {
   // Each folder's Register function is called here as the folder lands.
+  RegisterStagePlay();
 }

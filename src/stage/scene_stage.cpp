@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "app/menu_cursor.h"
+#include "chara/sprite_source.h"
 #include "base/checked_at.h"
 #include "base/game_messages.h"
 #include "base/shell_state.h"
@@ -90,6 +91,7 @@ cSceneStage::cSceneStage()
       static_cast<StateHandler>(&cSceneStage::Leave),
   });
   m_nState = -1;
+  AttachCharaWorld(*this);
   // The first SetStage then always asks for the stage's music.
   Progress.StageBgmIndex = 0;
 }
@@ -97,6 +99,8 @@ cSceneStage::cSceneStage()
 cSceneStage::~cSceneStage() {
   ReleaseStagePictures();
   ClearStageObjects(*this);
+  DetachCharaWorld();
+  if (CurrentData().stageVariables == &m_vecStageVar) CurrentData().stageVariables = nullptr;
 }
 
 bool cSceneStage::RunsAbove60() const {
@@ -104,10 +108,23 @@ bool cSceneStage::RunsAbove60() const {
   return stage != nullptr && stage->frameRate > 60;
 }
 
+void cSceneStage::Run() {
+  if (m_nState == -1) {
+    RunCatchingTexts([this] { Init(); });
+    m_nState = kStageFadeIn;
+  }
+  if (!Built()) {
+    if (DDStarted) DDClear(&BackBuffer, 16);
+    return;
+  }
+  cScene::Run();
+}
+
 void cSceneStage::Init() {
   m_bBuilt = 0;
   m_vecRankPos.resize(kRankingKindCount, 0);
   m_vecResultScore.resize(kRankingKindCount, 0);
+  SelectSheetSurfaces();
   SetBackgroundRecords(*CurrentData().liveStage);
   bool loaded;
   if (Game.m_nKindLeft != kSceneStage) {

@@ -31,6 +31,7 @@ class cCpuChara;
 class cHero;
 class cShot;
 class cItem;
+class cInput;
 class cProgress;
 class cRunFlow;
 class cRunCmd;
@@ -72,6 +73,9 @@ class cSceneStage : public cScene {
   cSceneStage(const cSceneStage&) = delete;
   cSceneStage& operator=(const cSceneStage&) = delete;
 
+  // A scene whose set-up did not complete only clears the screen until
+  // the program closes.
+  void Run() override;
   void Init() override;
   void FadeIn() override;
   void Leave() override;
@@ -224,6 +228,10 @@ extern StagePosition RankingViewPos;
 
 // The modal loops' thread procedures; the argument is the scene.
 unsigned PauseLoopProc(void* scene);
+// One frame of a pause loop's wait block on its private input (polled,
+// history pushed, buttons latched): 1 when the loop ends, 0 when the
+// frame is drawn.
+int PauseLoopStep(cSceneStage& scene, cInput& input);
 unsigned RankingLoopProc(void* scene);
 // Starts PauseLoopProc on thPause for the wait block already written, and
 // waits for it; what every modal stop does.

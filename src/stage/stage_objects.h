@@ -17,6 +17,12 @@ extern std::list<cItem> ItemList;
 extern std::list<cShot> ShotList;
 
 class cSceneStage;
+class cStageData;
+
+// The characters' view of the stage (axes, lists, map cells, flow context)
+// pointed at the scene while it exists.
+void AttachCharaWorld(cSceneStage& scene);
+void DetachCharaWorld();
 
 // Every object list emptied (the scene's group lists included).
 void ClearStageObjects(cSceneStage& scene);
@@ -26,8 +32,11 @@ void PlaceHero(cSceneStage& scene);
 // The hero's sight mask when its definition asks for one.
 void CreateHeroSightMask();
 // Computer characters and items from the stage's placements, then the
-// group lists.
+// group lists. `carriedItems` gives per placed character the placed item
+// it carries (-1 none).
 void CreatePlacedObjects(cSceneStage& scene);
+void CreateObjectsFromPlacements(cSceneStage& scene, cStageData& stage, const std::vector<int>& carriedItems);
+std::vector<int> PlacedCarriedItems(const cStageData& stage);
 // Default links of every character, then the stage-start trigger.
 void StartStageObjects(cSceneStage& scene);
 // The hero's first animation when the ready state hands over to play.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "make_sample/media_writers.h"
+#include "make_sample/sample_words.h"
 #include "make_sample/sample.h"
 #include "platform/os/files.h"
 
@@ -168,7 +169,7 @@ bool WriteBitmaps(SampleGame&) {
       {"bmp\\GameMode.bmp", [] { return Letters(320, 120, "STORY CHALLENGE FREE REPLAY OPTION"); }},
       {"bmp\\Window.bmp", [] { return Framed(96, 96, kDarkBlue); }},
       {"bmp\\StatusWindow.bmp", [] { return Framed(640, 20, kBlack); }},
-      {"bmp\\Word.bmp", [] { return Letters(320, 120, "READY GO CLEAR GAME OVER TIME UP PAUSE"); }},
+      {"bmp\\Word.bmp", StageWords},
       {"bmp\\Symbol.bmp", [] { return Letters(256, 64, "0123456789:-/"); }},
       {"bmp\\Mark.bmp", MarkSheet},
       {"bmp\\Accessory.bmp", [] { return Framed(256, 256, kClear); }},

@@ -61,6 +61,7 @@ cEdChara Hero(const cEdPalette& common, int x, int y) { return PlaceAt(common.ch
 cStageData FlatRun(const cEdPalette& p) {
   cStageData s;
   CommonSettings(s, "草原", 120, 15);
+  s.firstBanner = 1;  // the part banner, then the short one
   for (int x = 0; x < 120; ++x) {
     if (x % 37 == 20) continue;  // pits
     s.placedBlocks.push_back(Place(p.blocks[1], x, 14));

@@ -1,0 +1,73 @@
+// Drawing the hero and the computer characters, and what follows when the
+// hero's defeat display has ended: a new attempt, the retry menu, or game
+// over.
+#include "app/game.h"
+#include "chara/cpu_chara.h"
+#include "chara/hero.h"
+#include "data/system/stage_settings.h"
+#include "front/progress.h"
+#include "media/gfx/gfx_device.h"
+#include "stage/scene_stage.h"
+#include "stage/stage_objects.h"
+
+void cSceneStage::DrawHero(int a) {
+  // A stage whose set-up stopped has no hero: nothing to draw or end.
+  if (HeroVector.empty()) return;
+  cHero& hero = HeroVector.front();
+  hero.UpdateScreenBox();
+  if (!hero.defeated) {
+    hero.DrawAttachments(&BackBuffer, a);
+    hero.DrawHpGauge(&BackBuffer);
+    hero.DrawSpGauge(&BackBuffer);
+    return;
+  }
+  if (hero.DrawDefeated(&BackBuffer, a) == 0) return;
+  // The hero object is rebuilt below: it is not touched after this point.
+  if (Game.m_nTitleChoice == 4) {
+    Progress.RestoreVariables(1);
+    SetStage(1, 1);
+    m_nState = kStageReady;
+    return;
+  }
+  if (!UseLife(Progress)) {
+    m_nState = kStageGameOver;
+    return;
+  }
+  if (settings::StatusCarry()) Progress.ClearStoredFlags();
+  Progress.RestoreVariables(0);
+  if (Game.m_nPlayMode == 0 && settings::StoryRetryMenu()) {
+    m_nSubStep = 0;
+    m_nState = kStageRetry;
+    return;
+  }
+  SetStage(1, 0);
+  m_nState = kStageReady;
+}
+
+int cSceneStage::DrawChara(cCpuChara& c, int a) {
+  if (c.defeated) {
+    c.UpdateScreenBox();
+    return c.DrawDefeated(&BackBuffer, a) != 0 ? 1 : 0;
+  }
+  if (!c.onScreen) {
+    if (c.awake) {
+      c.UpdateScreenBox();
+      c.AdvanceAnime(0);
+      c.AdvanceDrawEffect(0);
+    }
+    return 0;
+  }
+  c.UpdateScreenBox();
+  if (c.def.transparent) {
+    c.AdvanceAnime(0);
+    c.AdvanceDrawEffect(0);
+    c.DrawHpGauge(&BackBuffer);
+    c.DrawSpGauge(&BackBuffer);
+    return 0;
+  }
+  c.DrawChara(&BackBuffer, a);
+  c.DrawHpGauge(&BackBuffer);
+  c.DrawSpGauge(&BackBuffer);
+  c.ShowCarriedItemIcon(&BackBuffer);
+  return 0;
+}
