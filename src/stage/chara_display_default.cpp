@@ -1,10 +1,11 @@
-// Until the items, shots and characters can draw themselves (their drawing
-// and draw priorities come with the shot, item and character-drawing
-// work): no object pass draws anything, and neither do the distance areas
-// of the flows or the hero's overlay.
+// Until the objects carry their draw priority and the shots draw
+// themselves (the shot and item work), every object is of priority 0 and
+// shots are not drawn; until the flows and the hero's sight show, neither
+// the distance areas nor the hero's overlay are drawn, nor sprite icons.
 #include "stage/stage_draw_links.h"
 
-void DrawObjectPasses(cSceneStage&, int) {}
+int ObjectDrawPriority(const cStageObj&) { return 0; }
+void DrawStageShot(cShot&, DDSURFACEDATA*) {}
 void DrawStageDistanceAreas(DDSURFACEDATA*) {}
 void DrawStageHeroOverlay(DDSURFACEDATA*) {}
 void DrawStageSpriteIcon(DDSURFACEDATA*, int, int, int, int, int) {}

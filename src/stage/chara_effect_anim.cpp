@@ -2,16 +2,9 @@
 
 #include "base/checked_at.h"
 #include "data/database/database.h"
+#include "stage/effect_anim_load.h"
 
-void cCharaEffectAnim::Load(const CharaEffectParam& entry) {
-  const CharaEffectParam own = *this;
-  static_cast<CharaEffectParam&>(*this) = entry;
-  number = own.number;
-  mode = own.mode;
-  repeat = own.repeat;
-  variant = own.variant;
-  reservedCounter = own.reservedCounter;
-}
+void cCharaEffectAnim::Load(const CharaEffectParam& entry) { LoadPreparedEntry<CharaEffectParam>(*this, entry); }
 
 void cCharaEffectAnim::Start(int effectNumber, int mode_, int repeat_) {
   variant = mode_ == 1 ? 1 : 0;

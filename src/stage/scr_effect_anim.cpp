@@ -2,17 +2,10 @@
 
 #include "base/checked_at.h"
 #include "data/database/database.h"
+#include "stage/effect_anim_load.h"
 #include "stage/display_math.h"
 
-void cScrEffectAnim::Load(const ScrEffectParam& entry) {
-  const ScrEffectParam own = *this;
-  static_cast<ScrEffectParam&>(*this) = entry;
-  number = own.number;
-  mode = own.mode;
-  repeat = own.repeat;
-  variant = own.variant;
-  reservedCounter = own.reservedCounter;
-}
+void cScrEffectAnim::Load(const ScrEffectParam& entry) { LoadPreparedEntry<ScrEffectParam>(*this, entry); }
 
 void cScrEffectAnim::Start(int effectNumber, int mode_, int repeat_) {
   variant = mode_ == 1 ? 1 : 0;

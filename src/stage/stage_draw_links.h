@@ -7,11 +7,17 @@
 #include "stage/display_host.h"
 
 class cSceneStage;
+class cShot;
+class cStageObj;
 
 // The hero, the items not held, the computer characters (removing those
 // whose defeat display ended) and the shots: in one pass, or in eight by
 // draw priority when the stage asks for them.
 void DrawObjectPasses(cSceneStage& scene, int frozen);
+// An object's draw priority, 0 to 7.
+int ObjectDrawPriority(const cStageObj& obj);
+// One shot at its screen box.
+void DrawStageShot(cShot& shot, DDSURFACEDATA* target);
 // The distance areas of the conditions that show them.
 void DrawStageDistanceAreas(DDSURFACEDATA* target);
 // The hero's overlay (its sight mask) over the map's front layer.

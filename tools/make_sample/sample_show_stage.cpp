@@ -47,10 +47,10 @@ std::vector<cEdCmd> DirectorCommands() {
       SampleCmd(0, kPicture, {1, 0, 0, 0, 0, 0, 1, 50, 2, 30, 0, 0, 0, 0, 0}),
       Wait(20),
   };
-  // Screen effects 2..14 of the database: one of every kind, 1.2 s each.
+  // Screen effects 2..14 of the database: one of every kind, 0.6 s each.
   for (int n = 2; n <= 14; ++n) {
     cmds.push_back(SampleCmd(0, kScreenEffect, {n, 0, 0}));
-    cmds.push_back(Wait(12));
+    cmds.push_back(Wait(6));
   }
   cmds.push_back(SampleCmd(0, kScreenEffect, {0, 0, 0}));
   cmds.push_back(SampleCmd(0, kScreenColour, {255, 96, 0, 60, 0, 10, 0, 0}));

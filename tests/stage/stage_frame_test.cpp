@@ -1,0 +1,64 @@
+// The stage frame on a built scene: a paused frame with the hide setting
+// shows the backgrounds and the screen colour and nothing of the stage; a
+// play frame draws the status bar over them.
+#include <gtest/gtest.h>
+
+#include "../gfx/gfx_fixture.h"
+#include "media/gfx/fill.h"
+#include "media/gfx/surface_table.h"
+#include "scene_fixture.h"
+
+namespace {
+
+struct StageFrameTest : SceneTest {
+  void SetUp() override {
+    SceneTest::SetUp();
+    env = std::make_unique<gfxtest::GfxEnv>(gfxtest::kD3D32);
+    ASSERT_TRUE(env->ok);
+    stage.backgrounds.assign(1, cStageBg());
+    stage.backgrounds[0].fill = 1;
+    stage.backgrounds[0].fillColour = 7;
+    stage.setting31 = 1;
+    system.m_vecStatusItem.assign(5, cStatusItem());
+    system.m_vecStatusItem[4].shown = 1;
+    system.m_vecStatusItem[4].icon = 1;
+    KeepLoadedCopies();
+    Build();
+    ASSERT_TRUE(scene->Built());
+    ASSERT_TRUE(DDCreateSurface(&SurfaceTable[46], 640, 20, 1, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0));
+    DDFillRect(&SurfaceTable[46], 0, 0, 640, 20, 9);
+    SetupSurfaceInfoTable();
+    const int work[] = {67};
+    ASSERT_TRUE(DDLoadSurfaces(SurfaceTable, work, 1));
+  }
+  void TearDown() override {
+    DDReleaseSurface(&SurfaceTable[46]);
+    DDReleaseSurface(&SurfaceTable[67]);
+    env.reset();
+    SceneTest::TearDown();
+  }
+  std::unique_ptr<gfxtest::GfxEnv> env;
+};
+
+TEST_F(StageFrameTest, PausedWithTheHideSettingShowsOnlyBackgroundsAndTheScreenColour) {
+  scene->m_bStatusBar = 1;
+  scene->SetState(kStagePlay);
+  scene->Draw(1, 0, 1, 0);
+  EXPECT_EQ(gfxtest::PalNumAt(&BackBuffer, 5, 5), 9);   // the status bar
+  EXPECT_EQ(gfxtest::PalNumAt(&BackBuffer, 5, 100), 7);  // the background
+  system.m_bPauseBackOnly = 1;
+  scene->SetState(kStagePause);
+  scene->Draw(0, 1, 0, 1);
+  EXPECT_EQ(gfxtest::PalNumAt(&BackBuffer, 5, 5), 7);  // no status bar
+  const std::int32_t red[8] = {255, 0, 0, 100, 0, 0, 0, 0};
+  scene->SetScreenColor(red);
+  scene->Draw(0, 1, 0, 1);
+  EXPECT_EQ(gfxtest::RawAt(&BackBuffer, 5, 5) & 0xFFFFFF, 0xFF0000u);
+  // Without the setting the pause menu's frame is the whole stage.
+  system.m_bPauseBackOnly = 0;
+  scene->m_ScreenColour = ScreenColourBlock{};
+  scene->Draw(0, 1, 0, 1);
+  EXPECT_EQ(gfxtest::PalNumAt(&BackBuffer, 5, 5), 9);
+}
+
+}  // namespace
