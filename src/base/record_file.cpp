@@ -109,8 +109,11 @@ bool cRecordFile::ReadString(std::string& out) {
 
 void cRecordFile::WriteBytes(const void* src, std::size_t size) {
   if (size == 0) return;
-  const auto* p = static_cast<const std::uint8_t*>(src);
-  bytes_.insert(bytes_.end(), p, p + size);
+  // Grown, then copied: GCC 12 takes an insert into the empty vector of a
+  // new file for a write into a region of size 0 (a false warning).
+  const std::size_t at = bytes_.size();
+  bytes_.resize(at + size);
+  std::memcpy(bytes_.data() + at, src, size);
 }
 
 void cRecordFile::WriteU16(std::uint16_t v) {

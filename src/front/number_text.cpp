@@ -35,10 +35,12 @@ void FormatNumber(std::string& out, int v, int minDigits, bool zeroPad, bool plu
       digits[static_cast<size_t>(i)] = ' ';
   }
   out.clear();
+  // One character each (not a literal assigned): GCC 12 warns falsely about
+  // an overlapping copy for a one-character literal assigned to a string.
   if (v < 0)
-    out = "-";
+    out.assign(1, '-');
   else if (plus)
-    out = "+";
+    out.assign(1, '+');
   out += digits;
 }
 

@@ -141,7 +141,7 @@ void AppendComponent(std::string& path, const std::string& name) {
 void PopComponent(std::string& key) {
   size_t slash = key.find_last_of('/');
   if (slash == std::string::npos || slash == 0) {
-    key = "/";
+    key.assign(1, '/');  // not a literal: GCC 12 warns falsely about an overlapping copy
   } else {
     key.resize(slash);
   }
