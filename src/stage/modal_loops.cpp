@@ -11,6 +11,7 @@
 #include "base/shell_state.h"
 #include "base/thread.h"
 #include "base/timing.h"
+#include "data/data_context.h"
 #include "data/system/system_data.h"
 #include "front/progress.h"
 #include "front/ranking.h"
@@ -60,6 +61,23 @@ void BeginFrame() {
 
 }  // namespace
 
+int PauseLoopStep(cSceneStage& scene, cInput& input) {
+  StageWaitBlock& wait = scene.m_Wait;
+  if (wait.keyDelay > 0) {
+    --wait.keyDelay;
+    return 0;
+  }
+  if (wait.waitForKey) {
+    const bool pressed = (input.m_wButtons & kDecide) != 0;
+    const bool heldBefore = (input.HistoryAt(1, 1) & kDecide) != 0;
+    if (!pressed || heldBefore) return 0;
+    SendSoundRequest(wait.mode == kWaitMessage ? 12 : 1);
+    scene.m_bButtonGate = 1;
+    return 1;
+  }
+  return --wait.frames < 0 ? 1 : 0;
+}
+
 unsigned PauseLoopProc(void* argument) {
   cSceneStage& scene = *static_cast<cSceneStage*>(argument);
   if (scene.m_bClosing) return 0;
@@ -90,20 +108,7 @@ unsigned PauseLoopProc(void* argument) {
     input.PushHistory();
     input.LatchButtons(0);
     if (PollReplaySaveKeys()) continue;
-    StageWaitBlock& wait = scene.m_Wait;
-    if (wait.keyDelay > 0) {
-      --wait.keyDelay;
-    } else if (wait.waitForKey) {
-      const bool pressed = (input.m_wButtons & kDecide) != 0;
-      const bool heldBefore = (input.HistoryAt(1, 1) & kDecide) != 0;
-      if (pressed && !heldBefore) {
-        SendSoundRequest(wait.mode == kWaitMessage ? 12 : 1);
-        scene.m_bButtonGate = 1;
-        break;
-      }
-    } else {
-      if (--wait.frames < 0) break;
-    }
+    if (PauseLoopStep(scene, input)) break;
     scene.DrawFrozen(1);
     Game.Present();
   }
@@ -129,7 +134,7 @@ unsigned RankingLoopProc(void* argument) {
       SendSoundRequest(1);
       return 1;
     }
-    if ((input.m_wButtons & kRankingKey) && SystemData.CountSetFlags(playMode) >= 2) {
+    if ((input.m_wButtons & kRankingKey) && CurrentData().systemData->CountSetFlags(playMode) >= 2) {
       SendSoundRequest(6);
       Progress.StepRankingKind(playMode, 1);
     }

@@ -30,6 +30,7 @@ class cCpuChara;
 class cHero;
 class cShot;
 class cItem;
+class cInput;
 class cProgress;
 class cRunFlow;
 class cRunCmd;
@@ -305,6 +306,10 @@ extern StagePosition RankingViewPos;
 
 // The modal loops' thread procedures; the argument is the scene.
 unsigned PauseLoopProc(void* scene);
+// One frame of a pause loop's wait block on its private input (polled,
+// history pushed, buttons latched): 1 when the loop ends, 0 when the
+// frame is drawn.
+int PauseLoopStep(cSceneStage& scene, cInput& input);
 unsigned RankingLoopProc(void* scene);
 // Starts PauseLoopProc on thPause for the wait block already written, and
 // waits for it; what every modal stop does.
