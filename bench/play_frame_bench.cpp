@@ -18,6 +18,8 @@
 #include "data/data_context.h"
 #include "data/stage/stage_data.h"
 #include "data/system/system_data.h"
+#include "media/gfx/gfx_device.h"
+#include "media/gfx/surface_table.h"
 #include "stage/item.h"
 #include "stage/live_map.h"
 #include "stage/play_registration.h"
@@ -187,6 +189,13 @@ void BM_PlayFrameLogic(benchmark::State& state) {
 BENCHMARK(BM_PlayFrameLogic)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayFrameDraw(benchmark::State& state) {
+  // The software device with its back buffer (DirectDraw 32-bit, no window).
+  static const bool device =
+      DDInit(0, nullptr, 640, 480, 32, 0, 0, 1, 60, 0, SurfaceTable, SurfaceInfoTable, SURFACE_COUNT);
+  if (!device) {
+    state.SkipWithError("no graphics device");
+    return;
+  }
   CrowdedStage crowd(40, 4, 40, 100);
   for (auto _ : state) crowd.scene->Draw(1, 0, 1, 1);
 }

@@ -3,6 +3,8 @@
 // against shots. Every overlap is inclusive on both axes. Hit lists hold
 // character ids, never addresses.
 #include <algorithm>
+#include <list>
+#include <vector>
 
 #include "base/checked_at.h"
 
@@ -21,20 +23,48 @@ namespace {
 bool Overlap(double l1, double t1, double r1, double b1, double l2, double t2, double r2, double b2) {
   return l1 <= r2 && r1 >= l2 && t1 <= b2 && b1 >= t2;
 }
-bool BoxesOverlap(const CharaBox& a, const CharaBox& b) {
-  return Overlap(a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom);
-}
-bool ShotBoxOverlap(const CharaBox& a, const cShot& s) {
-  return Overlap(a.left, a.top, a.right, a.bottom, s.hitLeft, s.hitTop, s.hitRight, s.hitBottom);
-}
-bool JudgeBoxesOverlap(const cShot& a, const cShot& b) {
-  return Overlap(a.hitLeft, a.hitTop, a.hitRight, a.hitBottom, b.hitLeft, b.hitTop, b.hitRight, b.hitBottom);
-}
 
 bool Takes(const cChara& c) { return !c.removed && c.present && !c.defeated; }
 
 bool Harmful(const cShot& s) { return s.power != 0 || s.impact != 0 || s.rewardKind != 0; }
 bool HasPowerOrImpact(const cChara& c) { return c.def.bodyPower != 0 || c.def.bodyImpact != 0; }
+
+// The boxes of one group copied side by side for the pair loops, in the
+// group list's order; an overlap is then checked against the object itself.
+// Positions do not change while hits run. The buffers keep their capacity,
+// so a pass allocates nothing once they have grown.
+template <class T>
+struct GroupBox {
+  double left, top, right, bottom;
+  T* object;
+};
+template <class T>
+bool Overlap(const GroupBox<T>& a, double l, double t, double r, double b) {
+  return a.left <= r && a.right >= l && a.top <= b && a.bottom >= t;
+}
+
+std::vector<std::vector<GroupBox<cChara>>> charaBodies, charaShotBoxes;
+std::vector<std::vector<GroupBox<cShot>>> shotBoxes;
+
+void CollectBoxes(const std::vector<std::list<cChara*>>& charaGroups, const std::vector<std::list<cShot*>>& shotGroups) {
+  charaBodies.resize(charaGroups.size());
+  charaShotBoxes.resize(charaGroups.size());
+  for (std::size_t g = 0; g < charaGroups.size(); ++g) {
+    charaBodies[g].clear();
+    charaShotBoxes[g].clear();
+    for (cChara* c : charaGroups[g]) {
+      if (c->removed) continue;
+      charaBodies[g].push_back({c->bodyBox.left, c->bodyBox.top, c->bodyBox.right, c->bodyBox.bottom, c});
+      charaShotBoxes[g].push_back({c->shotBox.left, c->shotBox.top, c->shotBox.right, c->shotBox.bottom, c});
+    }
+  }
+  shotBoxes.resize(shotGroups.size());
+  for (std::size_t g = 0; g < shotGroups.size(); ++g) {
+    shotBoxes[g].clear();
+    for (cShot* s : shotGroups[g])
+      if (!s->removed) shotBoxes[g].push_back({s->hitLeft, s->hitTop, s->hitRight, s->hitBottom, s});
+  }
+}
 }  // namespace
 
 int cSceneStage::ResolveHits() {
@@ -42,6 +72,7 @@ int cSceneStage::ResolveHits() {
   m_bInHits = 1;
   int result = 0;
   const std::vector<int>& flags = m_vecShotTest;
+  CollectBoxes(m_vecGroupObj, m_vecGroupShot);
   const bool shotsThisStep = LiveStageValues().hitPasses <= 0 ||
                              (m_nCurSubStep >= 1 && m_nCurSubStep <= static_cast<int>(flags.size()) &&
                               CheckedAt(flags, m_nCurSubStep - 1) == 1);
@@ -58,15 +89,17 @@ int cSceneStage::ResolveHits() {
 
 int cSceneStage::ShotsAgainstCharas() {
   const bool onScreenOnly = settings::OnScreenHitsOnly();
-  const int groups = static_cast<int>(std::min(m_vecGroupShot.size(), m_vecGroupObj.size()));
+  const int groups = static_cast<int>(std::min(shotBoxes.size(), charaShotBoxes.size()));
   for (int g = 0; g < groups; ++g) {
     for (int h = 0; h < groups; ++h) {
       if (h == g) continue;
-      for (cShot* shot : m_vecGroupShot[g]) {
+      for (const GroupBox<cShot>& shotBox : shotBoxes[static_cast<std::size_t>(g)]) {
+        cShot* shot = shotBox.object;
         if (shot->removed || shot->consumed || (onScreenOnly && !shot->onScreen)) continue;
-        for (cChara* ch : m_vecGroupObj[h]) {
+        for (const GroupBox<cChara>& box : charaShotBoxes[static_cast<std::size_t>(h)]) {
+          if (!Overlap(box, shot->hitLeft, shot->hitTop, shot->hitRight, shot->hitBottom)) continue;
+          cChara* ch = box.object;
           if (!Takes(*ch) || ch->def.invincible == 2 || (onScreenOnly && !ch->onScreen)) continue;
-          if (!ShotBoxOverlap(ch->shotBox, *shot)) continue;
           if (std::find(shot->hitList.begin(), shot->hitList.end(), ch->id) != shot->hitList.end()) continue;
           const bool harmful = Harmful(*shot);
           if (harmful && ch->IsInvincible()) continue;
@@ -114,16 +147,18 @@ int cSceneStage::ShotsAgainstCharas() {
 int cSceneStage::CharasAgainstCharas() {
   const bool onScreenOnly = settings::OnScreenHitsOnly();
   const bool immediate = settings::ImmediateHitTriggers();
-  const int groups = static_cast<int>(m_vecGroupObj.size());
+  const int groups = static_cast<int>(charaBodies.size());
   auto eligible = [&](const cChara& c) {
     return Takes(c) && !c.def.blockChara && !(onScreenOnly && !c.onScreen);
   };
   for (int i = 0; i < groups; ++i) {
     for (int j = i + 1; j < groups; ++j) {
-      for (cChara* v : m_vecGroupObj[i]) {
-        for (cChara* x : m_vecGroupObj[j]) {
+      for (const GroupBox<cChara>& vBox : charaBodies[static_cast<std::size_t>(i)]) {
+        for (const GroupBox<cChara>& xBox : charaBodies[static_cast<std::size_t>(j)]) {
+          if (!Overlap(xBox, vBox.left, vBox.top, vBox.right, vBox.bottom)) continue;
+          cChara* v = vBox.object;
+          cChara* x = xBox.object;
           if (!eligible(*v) || !eligible(*x)) continue;
-          if (!BoxesOverlap(v->bodyBox, x->bodyBox)) continue;
           const bool vHurt = !v->IsInvincibleTo(x->id);
           const bool xHurt = !x->IsInvincibleTo(v->id);
           auto contact = [](cChara& victim, cChara& other) {
@@ -172,15 +207,17 @@ int cSceneStage::CharasAgainstCharas() {
 }
 
 void cSceneStage::ShotsAgainstShots() {
-  const int groups = static_cast<int>(m_vecGroupShot.size());
+  const int groups = static_cast<int>(shotBoxes.size());
   for (int j = 0; j < groups; ++j) {
     for (int k = j + 1; k < groups; ++k) {
-      for (cShot* p : m_vecGroupShot[j]) {
+      for (const GroupBox<cShot>& pBox : shotBoxes[static_cast<std::size_t>(j)]) {
+        cShot* p = pBox.object;
         if (p->removed) continue;
         bool destroyP = false;
-        for (cShot* w : m_vecGroupShot[k]) {
+        for (const GroupBox<cShot>& wBox : shotBoxes[static_cast<std::size_t>(k)]) {
+          if (!Overlap(wBox, pBox.left, pBox.top, pBox.right, pBox.bottom)) continue;
+          cShot* w = wBox.object;
           if (w->removed || (!p->erasable && !w->erasable)) continue;
-          if (!JudgeBoxesOverlap(*p, *w)) continue;
           bool destroyW = false;
           if (p->erasable && w->erasable) {
             if (p->eraseValue < w->eraseValue) {

@@ -15,7 +15,7 @@ class cCpuChara;
 class cHero;
 class cItem;
 class cShot;
-class cScrollAxis;
+struct cScrollAxis;
 class cSceneStage;
 
 void HashState(cStateHasher& h, const cStageObj& o);

@@ -84,6 +84,20 @@ TEST_F(Hits, ShotsHitOtherGroupsOnlyAndPiercingDecidesWhetherTheyStay) {
   }
 }
 
+TEST_F(Hits, HarmlessShotsPassOnlyWhenTheSettingSaysSo) {
+  for (int pass : {0, 1}) {
+    ClearStageObjects(*scene);
+    system.m_bRule763b = pass;
+    scene->m_vecShotTest.assign(4, 1);
+    scene->m_nCurSubStep = 1;
+    AddChara(1, Px(5), Px(5));
+    AddShot(2, Px(5) + 4, Px(5) + 4);  // no power, no impact, no reward
+    scene->ResolveHits();
+    // Applied, a projectile that does not pierce is used up; passing, it flies on.
+    EXPECT_EQ(ShotList.size(), pass ? 1u : 0u) << "pass " << pass;
+  }
+}
+
 TEST_F(Hits, ShotTestFlagsChooseTheSubStepsOfShotHitsButNotOfContacts) {
   // One flagged sub-step of four (sub-step c reads flag c - 1).
   stage.hitPasses = 1;

@@ -76,6 +76,27 @@ TEST_F(PlayFrame, TheTimeLimitCountsDownOnEverySixtiethCall) {
   EXPECT_EQ(scene->m_nTimeLeft, 999);
 }
 
+TEST_F(PlayFrame, TimeUpDefeatsALivingHeroAndEndsTheFrame) {
+  for (int dying : {0, 1}) {
+    ClearStageObjects(*scene);
+    HeroVector.emplace_back();
+    cHero& hero = HeroVector.back();
+    hero.hp = hero.def.maxHp = 5;
+    hero.defeated = dying;
+    ResetClockHelpersForTest();
+    TickCounter(0, 60);
+    for (int i = 1; i < 60; ++i) TickCounter(1, 60);
+    scene->m_bNoTimeLimit = 0;
+    scene->m_nTimeLeft = 1;
+    scene->m_nSubStepTotal = 0;
+    scene->StatePlay();
+    EXPECT_EQ(scene->m_nTimeLeft, 0);
+    EXPECT_EQ(hero.defeated, 1);
+    // A living hero's frame ends before the sub-steps; a dying hero's goes on.
+    EXPECT_EQ(scene->m_nSubStepTotal, dying ? 4 : 0) << "dying " << dying;
+  }
+}
+
 TEST_F(PlayFrame, KeepDefeatedCharasDecidesWhetherAnHpDefeatStays) {
   for (int keep : {0, 1}) {
     ClearStageObjects(*scene);
