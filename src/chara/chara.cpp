@@ -5,7 +5,7 @@
 
 #include "base/checked_at.h"
 #include "chara/chara_math.h"
-#include "chara/chara_settings.h"
+#include "data/system/stage_settings.h"
 #include "chara/chara_world.h"
 #include "chara/hero.h"
 #include "chara/steering.h"
@@ -249,7 +249,7 @@ void cChara::SetJudgeBox(int feetAnchored, int width, int height) {
 void cChara::RescaleHook(int newFactor, int oldFactor) {
   if (newFactor == oldFactor) return;
   const int d = WrapSub(newFactor, oldFactor);
-  if (RescaleKeepsFeet())
+  if (settings::FootAnchoring())
     y -= static_cast<double>(d) * baseJudgeHeight;
   else
     y = y - static_cast<double>(d) * baseDrawHeight + static_cast<double>(d) * baseDrawInsetY;

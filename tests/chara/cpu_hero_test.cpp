@@ -125,6 +125,30 @@ TEST(CpuCharaTest, BoxesOfBlockAndScaledCharacters) {
   EXPECT_EQ(IsBoxOverlap(block, block.right + 1, block.y, block.right + 5, block.bottom), 0);
 }
 
+TEST(CpuCharaTest, PlacingScaledCharactersOnACell) {
+  CharaStage world;
+  world.stage.charaBox[0] = 24;  // base judge 24 x 24, centred in the cell
+  world.stage.charaBox[1] = 24;
+  world.stage.charaBoxPlace[0] = 0;
+  cEdChara def = TestCharaDef(1, 1, 2);
+  struct Case {
+    int feet;
+    double y;
+  } cases[] = {
+      {0, (5 + 10) * 32 + 4 - 32 + 4},  // the drawn box's bottom stays on the cell's bottom
+      {1, (5 + 10) * 32 + 4 - 24},      // the judge box's bottom stays
+  };
+  for (const Case& c : cases) {
+    world.system.m_bRescaleFeet = c.feet;
+    cCpuChara ch;
+    ch.Setup(1, &def, nullptr, 0, 0, 0, nullptr);
+    ch.PlaceAtCell(0, 5);
+    EXPECT_DOUBLE_EQ(ch.x, 10 * 32 + 4 + 0.5 - 12);
+    EXPECT_DOUBLE_EQ(ch.y, c.y);
+    EXPECT_DOUBLE_EQ(ch.bottom, c.y + 47);
+  }
+}
+
 TEST(HeroTest, FlightSwitchGraceAndRestore) {
   CharaStage world;
   world.heroes.resize(1);

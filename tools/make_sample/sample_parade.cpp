@@ -42,8 +42,8 @@ bool WriteParade(SampleGame& game) {
   s.height = kParadeHeight;
   s.xMax = kParadeWidth - 1;
   s.yMax = kParadeHeight - 1;
-  s.outerExtents[0] = (kParadeWidth + 20) * 32 - 640;
-  s.outerExtents[1] = (kParadeHeight + 20) * 32 - 640;
+  s.outerExtents[0] = kParadeWidth * 32;
+  s.outerExtents[1] = kParadeHeight * 32;
   s.music = 1;
   s.musicLoop = 1;
   for (int x = 0; x < kParadeWidth; ++x) {
