@@ -98,7 +98,9 @@ struct ShotField {
   }
 };
 
+// state.range(0): 1 moves and draws, 0 only moves and map tests.
 void BM_ShotFrame(benchmark::State& state) {
+  const bool draw = state.range(0) != 0;
   DDInit(1, nullptr, 640, 480, 32, 0, 0, 1, 60, 0, SurfaceTable, SurfaceInfoTable, SURFACE_COUNT);
   DDCreateSurface(&SurfaceTable[20], 480, 128, 1, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0);
   DDCreateSurface(&SurfaceTable[21], 480, 128, 1, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0);
@@ -114,6 +116,7 @@ void BM_ShotFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(s.HitsBlock());
       }
     }
+    if (!draw) continue;
     for (cShot& s : field.shots) {
       s.UpdateScreenBox();
       s.Draw(&BackBuffer, 0);
@@ -122,7 +125,7 @@ void BM_ShotFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000);
   DDReleaseAll();
 }
-BENCHMARK(BM_ShotFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShotFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

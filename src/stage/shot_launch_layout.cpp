@@ -431,6 +431,7 @@ void cLaunchLayout::LaunchLightning() {
   if (!FindReference(ref)) return;
   int lines = def_.nFormation[1];
   if (lines > kMaxLightningLines) lines = kMaxLightningLines;
+  if (lines < 0) lines = 0;
   if (rec_.angle != 0)
     LightningStartAngled(ref, lines);
   else

@@ -2,6 +2,8 @@
 // mirroring, aiming without a target, and the values that launch nothing.
 #include "stage/launch.h"
 
+#include "stage/stage_objects.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -140,4 +142,73 @@ TEST_F(LaunchTest, NegativeCountsLaunchNothing) {
   d.nCloneCount = -1;
   FireShots(shots, owner, 0, d);
   EXPECT_TRUE(shots.empty());
+}
+
+// Summons: blocks into the map, only computer characters, the unsigned
+// index test.
+class SummonTest : public ShotStage {
+ protected:
+  void SetUp() override {
+    ShotStage::SetUp();
+    stage.blockPalette = {cEdBlock(), cEdBlock()};
+    stage.blockPalette[1].graphic = 3;
+    stage.blockPalette[1].collision = 1;
+    owner = &AddChara(1, 1, 100, 200);
+  }
+  int BlockAtCentre() {
+    const int column = (320 + 100 + 16 - 16 + 16) >> 5, row = (320 + 200 + 16 - 16 + 16) >> 5;
+    return LiveMap.BlockOf(LiveMap.IndexOfCell(column, row)).graphic;
+  }
+  cCpuChara* owner = nullptr;
+};
+
+TEST_F(SummonTest, ToggleSummonChangesACellOncePerSummon) {
+  cEdShot d;
+  d.nShotCount = 2;  // both from the centre: one cell
+  d.nLaunchKind = 4;
+  d.nDirection = 2;
+  d.nBlockMode = 2;
+  d.nSummonPalette = 1;
+  d.nSummonIndex = 1;
+  SummonBlocks(*owner, 0, d);
+  EXPECT_EQ(BlockAtCentre(), 3) << "placed once, not placed and removed";
+  SummonBlocks(*owner, 0, d);
+  EXPECT_EQ(BlockAtCentre(), 0) << "the next summon toggles it back";
+}
+
+TEST_F(SummonTest, IndexOutsideTheListSummonsNothing) {
+  for (int index : {2, -1, 32767}) {
+    cEdShot d;
+    d.nShotCount = 1;
+    d.nLaunchKind = 4;
+    d.nSummonPalette = 1;
+    d.nSummonIndex = static_cast<std::int16_t>(index);
+    SummonBlocks(*owner, 0, d);
+    EXPECT_EQ(BlockAtCentre(), 0) << index;
+  }
+}
+
+TEST_F(SummonTest, OnlyComputerCharactersAreSummoned) {
+  stage.charaPalette = {cEdChara(), cEdChara(), cEdChara()};
+  stage.charaPalette[1].op = 0;
+  stage.charaPalette[1].graphic = 1;
+  stage.charaPalette[2].op = 1;
+  stage.charaPalette[2].graphic = 1;
+  stage.charaPalette[2].group = 6;
+  const std::size_t before = CharaList.size();
+  cEdShot d;
+  d.nShotCount = 1;
+  d.nLaunchKind = 4;
+  d.nSummonPalette = 1;
+  d.nSummonIndex = 1;
+  SummonCharas(*owner, 0, d);
+  EXPECT_EQ(CharaList.size(), before);
+  d.nSummonIndex = 2;
+  d.nSummonGroup = 9;  // no such choice: the definition's own group
+  SummonCharas(*owner, 0, d);
+  ASSERT_EQ(CharaList.size(), before + 1);
+  EXPECT_EQ(CharaList.back().group, 6);
+  CharaList.back().Unlink();
+  CharaList.clear();
+  for (auto& g : scene.m_vecGroupObj) g.clear();
 }

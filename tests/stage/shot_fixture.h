@@ -61,6 +61,9 @@ class ShotStage : public ::testing::Test {
     for (cShot& s : shots) s.ReleaseLinks();
     shots.clear();
     for (auto& g : scene.m_vecGroupShot) g.clear();
+    // Targets set by the tests carry no back references: drop them first.
+    for (cHero& h : heroes) h.targets.assign(4, nullptr);
+    for (cCpuChara& c : charas) c.targets.assign(4, nullptr);
     charas.clear();
     heroes.clear();
     World() = saved;

@@ -196,14 +196,21 @@ TEST(LaunchLayout, LightningTwoLinesStraddleTheReferenceCentre) {
 }
 
 TEST(LaunchLayout, LightningLinesAreCappedAtTheParameterLimit) {
-  cEdShot d;
-  d.nShotCount = 1;
-  d.nFormation[1] = 30000;
-  SHOTLAUNCH r = Record(7);
-  FakeLayout layout(r, d, Box(), 0, 0);
-  layout.reference = Box();
-  layout.LaunchLightning();
-  EXPECT_EQ(layout.created.size(), static_cast<size_t>(kMaxLightningLines));
+  struct Case {
+    int lines;
+    size_t objects;
+  } cases[] = {{30000, static_cast<size_t>(kMaxLightningLines)}, {0, 0}, {-32768, 0}};
+  for (const Case& c : cases) {
+    cEdShot d;
+    d.nShotCount = 1;
+    d.nFormation[1] = static_cast<std::int16_t>(c.lines);
+    d.nFormation[2] = 32767;
+    SHOTLAUNCH r = Record(7);
+    FakeLayout layout(r, d, Box(), 0, 0);
+    layout.reference = Box();
+    layout.LaunchLightning();
+    EXPECT_EQ(layout.created.size(), c.objects) << c.lines;
+  }
 }
 
 TEST(LaunchLayout, AimWithTheRowTurnedAimsFromTheCharacterCentre) {

@@ -99,6 +99,9 @@ cStageData Gallery(const cEdPalette& p) {
   s.height = 15;
   s.xMax = 19;
   s.yMax = 14;
+  // Shots and objects may go anywhere on the map, margins included.
+  s.outerExtents[0] = (s.width + 20) * 32 - 640;
+  s.outerExtents[1] = (s.height + 20) * 32 - 640;
   s.timeLimitOn = 0;
   s.backgrounds[0].fill = 1;
   s.backgrounds[0].fillColour = 8;
