@@ -17,14 +17,14 @@
 
 namespace {
 
-struct World {
+struct FuzzWorld {
   cSystemData system;
   DataContext context;
   std::vector<std::int32_t> common = std::vector<std::int32_t>(1001, 3);
   std::vector<std::int32_t> stage = std::vector<std::int32_t>(1001, -4);
   std::vector<cHero> heroes = std::vector<cHero>(1);
   std::list<cCpuChara> charas = std::list<cCpuChara>(2);
-  World() {
+  FuzzWorld() {
     context.systemData = &system;
     context.commonVariables = &common;
     context.stageVariables = &stage;
@@ -45,7 +45,7 @@ struct World {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static World world;
+  static FuzzWorld world;
   DataContextScope scope(world.context);
   const std::string text(reinterpret_cast<const char*>(data), size);
   RunCodeCmd(text, world.heroes[0]);
