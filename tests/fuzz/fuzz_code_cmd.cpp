@@ -40,6 +40,8 @@ struct FuzzWorld {
     heroes[0].targets[0] = &charas.front();
     heroes[0].targets[2] = &charas.back();
   }
+  // The slots were set directly: empty them before the characters go.
+  ~FuzzWorld() { heroes[0].targets.assign(4, nullptr); }
 };
 
 }  // namespace
