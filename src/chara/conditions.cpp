@@ -202,8 +202,7 @@ bool TestStateCond(const cEdCond& cond, cChara& chara) {
 }
 
 bool TestDistanceCond(const cEdCond& cond, cChara& chara) {
-  const std::int64_t d64 = std::int64_t{cond.value} * 16 + cond.sourceVarIndex;
-  const int d = static_cast<int>(d64 > 0x3FFFFFFF ? 0x3FFFFFFF : d64 < -0x3FFFFFFF ? -0x3FFFFFFF : d64);
+  const int d = ConditionDistance(cond);
   cChara* subject = nullptr;
   if (cond.subject == 0) subject = StageHero();
   else if (cond.subject >= 1 && cond.subject <= 4) subject = TargetOf(chara, cond.subject - 1);

@@ -1,5 +1,6 @@
 #include "chara/distance_span.h"
 
+#include <cstdint>
 #include <list>
 #include <vector>
 
@@ -45,16 +46,26 @@ void ForEachShownChara(F&& f) {
 
 }  // namespace
 
+int ConditionDistance(const cEdCond& cond) {
+  const std::int64_t d = std::int64_t{cond.value} * 16 + cond.sourceVarIndex;
+  constexpr std::int64_t kLimit = std::int64_t{1} << 30;
+  return static_cast<int>(d > kLimit ? kLimit : d < -kLimit ? -kLimit : d);
+}
+
 void JudgeSpan(int& outStart, int& outEnd, int start, int size, int before, int after, bool wholeWhenZero) {
-  const int half = size / 2;
-  const int mid = start + half;
+  // In 64 bits, kept to the int range: far objects and long distances never overflow.
+  auto fit = [](std::int64_t v) {
+    return static_cast<int>(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
+  };
+  const std::int64_t half = size / 2;
+  const std::int64_t mid = std::int64_t{start} + half;
   if (before == 0 && after == 0 && wholeWhenZero) {
-    outStart = mid - half;
-    outEnd = mid + half;
+    outStart = fit(mid - half);
+    outEnd = fit(mid + half);
     return;
   }
-  outStart = mid - (before != 0 ? half : 0) - before;
-  outEnd = mid + (after != 0 ? half : 0) + after;
+  outStart = fit(mid - (before != 0 ? half : 0) - before);
+  outEnd = fit(mid + (after != 0 ? half : 0) + after);
 }
 
 bool DumpJudgeSpan(const cStageObj& self, int spanStart, int spanSize, int bltLeft, int bltRight, int trueToX,
@@ -67,9 +78,10 @@ bool DumpJudgeSpan(const cStageObj& self, int spanStart, int spanSize, int bltLe
               "nTargetBltRight(Down) = %d, nTargetTrueToX(Y) = %d\nnLenghLeft(Up) = %d, nLenghRight(Down) = %d",
               static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&self)), judgeLeft, judgeRight, bltLeft,
               bltRight, trueToX, before, after);
-  const int targetStart = bltLeft + trueToX;
-  int targetEnd = bltRight - trueToX;
-  if (!StrictDistanceSpan() && footCheck && (target.judgeHeight - 1) + trueToX + 1 >= target.drawHeight)
+  const std::int64_t targetStart = std::int64_t{bltLeft} + trueToX;
+  std::int64_t targetEnd = std::int64_t{bltRight} - trueToX;
+  if (!StrictDistanceSpan() && footCheck &&
+      (std::int64_t{target.judgeHeight} - 1) + trueToX + 1 >= target.drawHeight)
     targetEnd = bltRight;
   return judgeLeft <= targetEnd && targetStart <= judgeRight;
 }
@@ -111,7 +123,7 @@ bool DrawDistanceArea(DDSURFACEDATA* target, cChara& chara, const cEdCond& cond,
   }
   if (!cond.sourceSubject && chara.hidden) return false;
   const int colour = kAreaPalette[cond.varScope & 7] + (EightBitFixed() ? 0 : counter / 8);
-  const int d = cond.value * 16 + cond.sourceVarIndex;
+  const int d = ConditionDistance(cond);
   const bool left = chara.facing == 0;
   int from = 0, to = 0;
   auto vertical = [&](int before, int after, bool whole) {

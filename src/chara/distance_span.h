@@ -9,6 +9,10 @@ class cEdCond;
 class cStageObj;
 struct DDSURFACEDATA;
 
+// A distance condition's distance in dots: half-blocks x 16 + dots, kept
+// within +-2^30 so that the spans built from it cannot overflow.
+int ConditionDistance(const cEdCond& cond);
+
 // The span around [start, start + size]: from its middle, reaching back by
 // half the size and `before` when `before` is not 0, and forward by half the
 // size and `after` when `after` is not 0; with both 0 and `wholeWhenZero`

@@ -1,15 +1,17 @@
 #include "chara/flow_settings.h"
 
-#include "chara/chara_world.h"
+#include "data/data_context.h"
 #include "data/system/stage_settings.h"
 
 namespace {
-// Defaults while no project is loaded.
+
+// The defaults while no project's system data is current (tools, tests).
 const cSystemData& SystemSettings() {
   static const cSystemData defaults;
-  const cSystemData* loaded = CurrentData().systemData;
-  return loaded ? *loaded : defaults;
+  const cSystemData* s = CurrentData().systemData;
+  return s ? *s : defaults;
 }
+
 }  // namespace
 
 bool TriggersRepeat() { return settings::nSysSwitch525(SystemSettings()) != 0; }

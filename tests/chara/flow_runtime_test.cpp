@@ -264,6 +264,46 @@ TEST_F(FlowRuntimeTest, PauseStopsAFlowUntilResumed) {
   EXPECT_EQ(stageVars[2], 1);
 }
 
+TEST_F(FlowRuntimeTest, FlowOperationByOperationAndSelector) {
+  // Flows 0 (ID 1) and 1 (ID 2) wait; flow 2 runs the operation once.
+  struct Case {
+    int op, scope, id;
+    // Per flow 0, 1, 2: running, paused, stopped for good; and the flows left.
+    int run[3], pause[3], stopped[3];
+    std::size_t left;
+  };
+  const Case cases[] = {
+      {1, 1, 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 3},  // end the others (flow 2 ends after its command)
+      {1, 0, 0, {1, 1, 0}, {0, 0, 0}, {0, 0, 0}, 3},  // end this one
+      {2, 2, 1, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}, 3},  // pause ID 1
+      {2, 2, 0, {1, 1, 0}, {0, 0, 0}, {0, 0, 0}, 3},  // ID 0 matches nothing
+      {5, 1, 0, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, 3},  // stop the others for good
+      {4, 2, 2, {1, 0, 0}, {0, 0, 0}, {0, 0, 0}, 2},  // delete ID 2: removed at the pass end
+      {0, 2, 2, {1, 1, 0}, {0, 0, 0}, {0, 0, 0}, 3},  // restart ID 2
+      {9, 1, 0, {1, 1, 0}, {0, 0, 0}, {0, 0, 0}, 3},  // unknown operation
+      {1, 7, 0, {1, 1, 0}, {0, 0, 0}, {0, 0, 0}, 3},  // unknown selector
+  };
+  for (const Case& c : cases) {
+    charas.clear();
+    cCpuChara& chara = AddCpu();
+    Install(chara, {Flow(22, {Cmd(kWait, {}, 50)}, 1), Flow(22, {Cmd(kWait, {}, 50)}, 2),
+                    Flow(22, {FlowOp(c.op, c.scope, c.id)})});
+    {
+      FlowContextSave keep;
+      CurChara() = &chara;
+      for (cRunFlow& f : chara.runFlows) f.Start(chara);
+    }
+    chara.RunFlows(0);
+    ASSERT_EQ(chara.runFlows.size(), c.left) << c.op << " " << c.scope;
+    for (std::size_t i = 0; i < c.left; ++i) {
+      const std::size_t def = c.left == 3 ? i : (i == 0 ? 0 : 2);
+      EXPECT_EQ(chara.runFlows[i].bRun, c.run[def]) << c.op << " " << c.scope << " flow " << def;
+      EXPECT_EQ(chara.runFlows[i].bPause, c.pause[def]) << c.op << " " << c.scope << " flow " << def;
+      EXPECT_EQ(chara.runFlows[i].bDelete, c.stopped[def]) << c.op << " " << c.scope << " flow " << def;
+    }
+  }
+}
+
 TEST_F(FlowRuntimeTest, DeletingRemovesAtThePassEndAndReleasesTheSwitch) {
   cCpuChara& c = AddCpu();
   Install(c, {Flow(0, {Code("S1 = S1 + 1", 0), FlowOp(4, 0)}, 0, 3), Flow(0, {Code("S2 = S2 + 1", 0)}, 0, 3)});
