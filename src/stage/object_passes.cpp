@@ -29,7 +29,7 @@ bool InPass(const cStageObj& obj, int pass, bool priorities) {
 
 }  // namespace
 
-void DrawObjectPasses(cSceneStage& scene, int /*frozen*/) {
+void DrawObjectPasses(cSceneStage& scene, int frozen) {
   const bool priorities = settings::DrawPriorityOn() != 0;
   const int passes = priorities ? kPassCount : 1;
   for (int pass = 0; pass < passes; ++pass) {
@@ -51,7 +51,7 @@ void DrawObjectPasses(cSceneStage& scene, int /*frozen*/) {
     for (cShot& shot : ShotList) {
       if (!shot.onScreen || !InPass(shot, pass, priorities)) continue;
       shot.UpdateScreenBox();
-      DrawStageShot(shot, &BackBuffer);
+      DrawStageShot(shot, &BackBuffer, frozen);
     }
     DDEndSprite();
   }

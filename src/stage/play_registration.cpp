@@ -1,7 +1,10 @@
 #include "stage/play_registration.h"
 
+#include "chara/conditions.h"
+#include "chara/loop_expand.h"
 #include "data/defs/block.h"
 #include "stage/cond_check.h"
+#include "stage/item.h"
 #include "stage/play_objects.h"
 
 namespace {
@@ -9,4 +12,8 @@ namespace {
 bool EvaluateBlockConds(const cEdBlock& block) { return StageCondsHold(block.conds, block.condMode, StageHero()); }
 }  // namespace
 
-void RegisterPlayFrame() { SetBlockCondEvaluator(EvaluateBlockConds); }
+void RegisterPlayFrame() {
+  SetBlockCondEvaluator(EvaluateBlockConds);
+  SetCondListChecker(CheckCondList);
+  SetItemCommandExpander(ExpandLoops);
+}

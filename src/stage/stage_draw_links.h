@@ -16,8 +16,8 @@ class cStageObj;
 void DrawObjectPasses(cSceneStage& scene, int frozen);
 // An object's draw priority, 0 to 7.
 int ObjectDrawPriority(const cStageObj& obj);
-// One shot at its screen box.
-void DrawStageShot(cShot& shot, DDSURFACEDATA* target);
+// One shot at its screen box; a frozen frame does not step its animation.
+void DrawStageShot(cShot& shot, DDSURFACEDATA* target, int frozen);
 // The distance areas of the conditions that show them.
 void DrawStageDistanceAreas(DDSURFACEDATA* target);
 // The hero's overlay (its sight mask) over the map's front layer.
