@@ -1,10 +1,10 @@
 #include "app/system_ini.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "base/string_helpers.h"
 #include "platform/os/files.h"
 
 SYSTEMINI SystemIni{};
@@ -29,13 +29,7 @@ int* NumberField(SYSTEMINI& ini, int position) {
   }
 }
 
-// The C runtime's atoi, without its undefined overflow: out-of-range values saturate.
-int ToInt(const std::string& text) {
-  long long value = std::strtoll(text.c_str(), nullptr, 10);
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
+int ToInt(const std::string& text) { return SaturatingAtoi(text.c_str()); }
 
 void AddChar(std::string& text, int c) {
   if (text.size() < kMaxTextLength) text.push_back(static_cast<char>(c));

@@ -1,6 +1,8 @@
 #include "base/string_helpers.h"
 
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/os/crt_rand.h"
@@ -30,6 +32,13 @@ int RandRange(int a, int b) {
   std::int64_t lo = a < b ? a : b;
   std::int64_t hi = a < b ? b : a;
   return static_cast<int>(lo + platform::rand() % (hi - lo + 1));
+}
+
+int SaturatingAtoi(const char* text) {
+  const long long value = std::strtoll(text, nullptr, 10);
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
 }
 
 bool IsDbcsPair(const char* p) {

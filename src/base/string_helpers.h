@@ -17,6 +17,10 @@ std::string StrMid(std::string& s, int start, int count);
 // 0..32767, so a wider span reaches only its lowest 32768 values.
 int RandRange(int a, int b);
 
+// The C runtime's atoi without its undefined overflow: leading spaces and a
+// sign, then decimal digits; out-of-range values saturate; no digits give 0.
+int SaturatingAtoi(const char* text);
+
 // True when p[0] is a Shift-JIS lead byte and p[1] a trail byte.
 bool IsDbcsPair(const char* p);
 

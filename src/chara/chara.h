@@ -185,9 +185,26 @@ class cChara : public cStageObj {
   void FireTrigger(int trigger);
   void FireTriggerWith(int trigger, cStageObj* other, int subKey);
   void ResetTriggerOnce();
-  void AddFlows();
+  // Builds running flows for the given definitions: with `insert` clear the
+  // list is the character's own definition vector and replaces every
+  // running flow; with it set the definitions are copied in before `index`
+  // (appended when out of range). Returns the number given.
+  int AddFlows(std::vector<cEdFlow>& list, int insert, int index);
   // Points the running flows at this character's own definition copy.
   void RebindFlows();
+  void SetFlowList(const std::vector<cRunFlow>& flows);
+  void RemoveFlow(int index);
+  // Removes the flows with that ID (every flow for 0); the index of the
+  // first one removed, or -1 (0 for ID 0).
+  int RemoveFlowsById(int letter);
+  // Whether the flow's key conditions hold now (updates its key latches).
+  int TestKeyConds(cRunFlow& flow);
+  // The flow pass's loop: each running flow stepped once; 1 when it stopped
+  // early (removal requested, or HP at 0 by a flow other than a death flow).
+  int StepFlows(int dying, bool stopOnRemoval);
+  // The end of the flow pass: flows deleted by their own commands removed,
+  // the switches of ended flows released.
+  void FinishFlowPass();
 
   // HP, SP, damage, defeat, invincibility (the damage code's).
   int AddHp(int delta, int force, int startGauge);
@@ -236,6 +253,9 @@ class cChara : public cStageObj {
   std::vector<std::uint8_t> vecSwitchRun, vecSwitchEnd, vecSwitchStart;
   std::int32_t bSwitchEnd = 0;
   std::int32_t bFlowRemove = 0;
+  // Flow passes and firings of this character under way: while it is not 0
+  // its flow list must not change (removals wait for the pass's end).
+  std::int32_t flowBusy = 0;
   double originX = 0, originY = 0;
   std::int32_t commandMoved = 0;
   double knockVx = 0, knockVy = 0;

@@ -90,7 +90,7 @@ void cCpuChara::Setup(int newId, const cEdChara* definition, const cItem* carrie
   activated = 0;
   spare4[0] = spare4[1] = 0;
   anim.SetPattern(floats ? 0 : 1, 1);
-  AddFlows();
+  AddFlows(def.flows, 0, 0);
 }
 
 void cCpuChara::PlaceOnGrid(int column, int row) {

@@ -81,7 +81,7 @@ void cHero::Setup(int newId, const cEdChara* definition, double ox, double oy, i
   restoreRequest = 0;
   BuildHitList();
   touchedItems.clear();
-  AddFlows();
+  AddFlows(def.flows, 0, 0);
 }
 
 void cHero::SetFlying(int on, int scale, int saveBox, int restore) {

@@ -66,6 +66,8 @@ class cHero : public cChara {
 
   void BeginFlowStep();
   int EndFlowStep();
+  // The flow changes queued while the hero's flows ran, in order.
+  void RunPendingFlowChanges();
 
   cInput* input = nullptr;       // points into InputVector
   std::int32_t jumpHold = 0;

@@ -1,6 +1,7 @@
-// A flow running on a character and one command instance of it. For now
-// they hold what the parameter changes need: the flow's list of recorded
-// changes and the reset of a command instance that applies them.
+// A flow running on a character and the command instances inside it. Both
+// are plain value records, copied with the character; their pointers lead
+// into the character's own copy of its flow definitions and are bound again
+// (cChara::RebindFlows) whenever that copy changes.
 #pragma once
 
 #include <cstdint>
@@ -11,60 +12,104 @@
 class cChara;
 class cEdCmd;
 class cEdFlow;
+class cEdKeyCond;
 
 // One entry of a flow's animation schedule: a command's animation that
-// starts at an elapsed sub-step count of the flow.
+// starts at an elapsed sub-step count of the flow, so that it leads into
+// the command.
 struct AnimSchedule {
   std::int32_t startTime = 0;
+  std::int32_t startTimeCopy = 0;
   std::int32_t anime = 0;
-  std::int32_t startOffset = 0;
-  std::int32_t length = 0;
-  std::int32_t commandFrames = 0;
-  std::int32_t hold = 0;
+  std::int32_t startOffset = 0;    // frames already played when it starts
+  std::int32_t length = 0;         // frames left to play
+  std::int32_t commandFrames = 0;  // the command's base duration x 6
+  std::int32_t hold = 0;           // 0 for the jump and sword commands
 };
 
-class cRunFlow {
- public:
-  // What the characters' animations read of a running flow.
-  std::int32_t nKey = 0;      // serial number within the character
-  std::int32_t bRun = 0;
-  std::int32_t bPause = 0;
-  std::int32_t nElapsed = 0;  // sub-steps stepped since the start
-  std::vector<AnimSchedule> vecAnimSched;
-  // The running character's own copy of the flow definition.
-  cEdFlow* flow = nullptr;
-  // Changes recorded by arrange commands, in order, for the next command.
-  ParamChangeList paramChanges;
+// A point recorded by the homing movement.
+struct TrailPoint {
+  double x = 0;
+  double y = 0;
 };
 
 class cRunCmd {
  public:
-  cRunCmd(cEdCmd& definition, cChara& chara, cRunFlow* flow) : def_(definition), chara_(chara), flow_(flow) {}
-
-  // Starts the instance anew. Any command but the arrange command takes the
-  // flow's recorded changes into its definition, and the list is emptied.
+  // Starts the instance anew: the time left, counters and per-kind state
+  // zeroed; any command but the arrange command first takes the running
+  // flow's queued parameter changes into its definition.
   void Reset();
+  // One sub-step through the command's handler; 1 when its time is up.
+  int Run();
 
-  cEdCmd& Def() const { return def_; }
+  cEdCmd& Def() const { return *lpCmd; }
   // Ends a movement at its destination.
   void StopVelocity() {
     dVx = 0;
     dVy = 0;
   }
 
-  // Per-kind state that the characters' steering and jumps read and write.
+  cEdCmd* lpCmd = nullptr;
+  std::int32_t bDone = 0;
   std::int32_t nTime = 0;   // duration in sub-steps
   std::int32_t nRest = 0;   // sub-steps left; 0 not started
-  std::int32_t nCount = 0;
+  std::int32_t nCount = 0;  // the handlers' sub-step counter
+
+  // Per-kind state of the movement, jump, shot and turn commands.
   std::int32_t bStarted = 0;
-  std::int32_t nDirection = 0;
+  std::int32_t nDirection = 0;  // direction code; circle: turning sense
   std::int32_t nOffsetX = 0, nOffsetY = 0;
-  double dSpeed = 0;
+  double dSpeed = 0;            // dots per sub-step
+  double dMaxSpeed = 0;
+  std::int32_t nAngle = 0;
+  std::int32_t nRadius = 0;     // circle radius; homing: turn interval
+  std::int32_t nStartAngle = 0, nEndAngle = 0;
   double dVx = 0, dVy = 0;
   double dJumpSpeed = 0;
+  std::int32_t nFaceResult = 0;  // 0 none, 1 face left, 2 face right
+  double dAngleAcc[2] = {};
+  std::int32_t nPrevFacing = 0;
+  std::vector<TrailPoint> trail;
+};
 
- private:
-  cEdCmd& def_;
-  cChara& chara_;
-  cRunFlow* flow_;
+class cRunFlow {
+ public:
+  // Runs the flow from its first command; a trigger-0 flow takes its
+  // switch on its own character; a stage-start flow runs its instant
+  // commands at once and ends.
+  void Start(cChara& owner);
+  // Stops the flow; its switch is released at the end of the flow pass.
+  void End(cChara& chara);
+  // One sub-step of the flow's commands; 1 when the flow has finished.
+  int Step();
+  void Pause() { bPause = 1; }
+  void Resume() { bPause = 0; }
+  // Stops the flow for good.
+  void Delete(cChara& chara);
+
+  std::int32_t nIndex = 0;
+  std::int32_t nKey = 0;  // serial number within the character
+  cEdFlow* lpFlow = nullptr;
+  std::int32_t bCondLatch = 0;
+  std::vector<cEdKeyCond*> vecKeyCond;
+  std::int32_t bKeyOn = 0;     // continuous keys: matched at the last test
+  std::int32_t bKeyLatch = 0;  // other keys: still held since they matched
+  std::vector<cRunCmd> vecCmd;
+  std::vector<AnimSchedule> vecAnimSched;
+  std::int32_t bRun = 0;
+  std::int32_t bPause = 0;
+  std::int32_t bDelete = 0;
+  std::int32_t bRemove = 0;
+  std::int32_t nCmdPos = 0;
+  std::int32_t nElapsed = 0;
+  std::int32_t nInputDir = 0;
+  std::int32_t bFired = 0;
+  std::int32_t bStarted = 0;
+  std::int32_t bAfterMsg = 0;
+  std::int32_t bBreak = 0;
+  // Set while its stage-start run lasts: a restart from inside that run
+  // starts the flow without running it again.
+  std::int32_t bInstantRun = 0;
+  // Changes recorded by arrange commands, in order, for the next command.
+  ParamChangeList paramChanges;
 };

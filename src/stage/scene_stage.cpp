@@ -102,6 +102,7 @@ cSceneStage::~cSceneStage() {
   ClearStageObjects(*this);
   DetachCharaWorld();
   if (CurrentData().stageVariables == &m_vecStageVar) CurrentData().stageVariables = nullptr;
+  if (CurrentData().commonVariables == &Progress.m_vecVariable) CurrentData().commonVariables = nullptr;
 }
 
 bool cSceneStage::RunsAbove60() const {

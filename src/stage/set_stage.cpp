@@ -125,6 +125,8 @@ void cSceneStage::SetStage(int bLoadStage, int bResetBgm) {
   std::fill(m_vecStageVar.begin(), m_vecStageVar.end(), 0);
   m_vecStageVar.resize(kStageVariableCount, 0);
   data.stageVariables = &m_vecStageVar;
+  // Conditions, status operations and expressions reach the common variables here.
+  data.commonVariables = &Progress.m_vecVariable;
   ErrorLog("10");
 
   // 16, 17. Characters and items from their placements, then group lists.

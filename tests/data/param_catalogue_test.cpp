@@ -7,6 +7,7 @@
 #include <set>
 
 #include "chara/hero.h"
+#include "chara/flow_context.h"
 #include "chara/run_flow.h"
 #include "data/event/command.h"
 #include "data/event/flow.h"
@@ -213,18 +214,26 @@ TEST_F(ParamChangeTest, RecordedChangesReachExactlyTheNextCommand) {
   flow.cmds[0].params = {11, 18, 0, 0, 1};  // set the speed to common 1
   flow.cmds[1].params = {11, 18, 1, 0, 2};  // then add common 2
   cRunFlow running;
-  running.flow = &flow;
-  for (int i = 0; i < 2; ++i) {
-    cRunCmd arrange(flow.cmds[static_cast<std::size_t>(i)], chara, &running);
+  running.lpFlow = &flow;
+  FlowContextSave keep;
+  CurChara() = &chara;
+  CurFlow() = &running;
+  auto instance = [&](std::size_t i) {
+    cRunCmd cmd;
+    cmd.lpCmd = &flow.cmds[i];
+    return cmd;
+  };
+  for (std::size_t i = 0; i < 2; ++i) {
+    cRunCmd arrange = instance(i);
     arrange.Reset();  // keeps the list
-    RecordParamChange(flow.cmds[static_cast<std::size_t>(i)], running.paramChanges);
+    RecordParamChange(flow.cmds[i], running.paramChanges);
   }
   ASSERT_EQ(running.paramChanges.size(), 2u);
-  cRunCmd first(flow.cmds[2], chara, &running);
+  cRunCmd first = instance(2);
   first.Reset();
   EXPECT_EQ(flow.cmds[2].shot->nSpeed, 57);
   EXPECT_TRUE(running.paramChanges.empty());
-  cRunCmd second(flow.cmds[3], chara, &running);
+  cRunCmd second = instance(3);
   second.Reset();
   EXPECT_EQ(flow.cmds[3].shot->nSpeed, 0);
   // Without a running flow nothing applies.
@@ -236,6 +245,7 @@ TEST_F(ParamChangeTest, HeroEventCommandsUseTheHerosList) {
   common[1] = 12;
   common[2] = -40;
   cHero hero;
+  hero.hp = 1;  // a list stops once the hero's HP is 0
   std::vector<cEdCmd> events = {Definition(1, 23), Definition(1, 23), Definition(1, 4), Definition(1, 4)};
   events[0].params = {19, 0, 0, 0, 1};
   events[1].params = {19, 3, 0, 0, 2};

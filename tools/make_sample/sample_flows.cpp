@@ -122,7 +122,7 @@ std::vector<cEdFlow> SlimeFlows() {
   cEdFlow defeated = Flow(4, {drop, wake, vanish});
 
   cEdCmd code = Cmd(0, 37);
-  code.text = "$v[0] = $v[0] + 1";
+  code.text = "v1 = v1 + 1";
   cEdCmd warp = Cmd(0, 20);
   CreateSubRecord(warp.move);
   warp.move->specMode = 5;

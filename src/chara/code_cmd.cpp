@@ -1,0 +1,410 @@
+#include "chara/code_cmd.h"
+
+#include <array>
+#include <climits>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "base/checked_at.h"
+#include "base/format.h"
+#include "base/log.h"
+#include "base/string_helpers.h"
+#include "chara/flow_settings.h"
+#include "chara/status_fields.h"
+#include "chara/var_ops.h"
+#include "platform/os/text.h"
+
+namespace {
+
+bool g_codeError = false;
+
+enum ItemKind { kConstant, kVariable, kCharaProp, kSystemProp, kOperator };
+enum Operator { kAssign, kAdd, kSubtract, kMultiply, kDivide, kRemainder };
+
+constexpr std::array<std::string_view, 6> kOperatorNames = {"=", "+", "-", "*", "/", "%"};
+constexpr std::array<std::string_view, 8> kObjectNames = {"my", "tg", "tg1", "tg2", "tg3", "tg4", "pl", "sys"};
+constexpr std::array<std::string_view, 5> kSystemNames = {"time", "scrlx", "scrly", "score", "life"};
+constexpr int kSysObject = 7;
+
+// The character property words and their status-table numbers; "v1".."v8"
+// are handled apart.
+struct PropertyName {
+  std::string_view name;
+  int property;
+};
+constexpr std::array<PropertyName, 14> kPropertyNames = {{
+    {"hp", kPropHp}, {"sp", kPropSp}, {"mhp", kPropMaxHp}, {"msp", kPropMaxSp}, {"cid", kPropId},
+    {"z", kPropDepth}, {"mark", kPropMark}, {"sight", kPropSight}, {"power", kPropPower}, {"imp", kPropImpact},
+    {"def", kPropDefence}, {"impd", kPropImpactResist}, {"stop", kPropStop}, {"getsc", kPropScore},
+}};
+
+// Clamp of an assignment per character property (variables -999999..999999).
+struct Range {
+  std::int32_t low, high;
+};
+Range PropertyRange(int property, cChara& chara) {
+  switch (property) {
+    case kPropHp: return {0, CharaMaxHp(chara)};
+    case kPropSp: return {0, CharaMaxSp(chara)};
+    case kPropMaxHp:
+    case kPropMaxSp: return {1, kVarHigh};
+    case kPropId: return {0, 99};
+    case kPropDepth: return {0, 7};
+    case kPropMark: return {0, 119};
+    case kPropSight: return {0, 40};
+    case kPropImpact: return {-20, 20};
+    case kPropDefence: return {0, kVarHigh};
+    case kPropImpactResist: return {0, 20};
+    case kPropStop: return {0, 200};
+    default: return {kVarLow, kVarHigh};
+  }
+}
+
+struct ExprItem {
+  int kind = kConstant;
+  std::int32_t value = 0;
+  StatusSlot slot;  // target null for constants and results
+  int op = 0;
+  std::int32_t low = kVarLow;
+  std::int32_t high = kVarHigh;
+  int charaProp = -1;
+  int sysProp = -1;
+  cChara* object = nullptr;
+};
+
+int Fail() {
+  g_codeError = true;
+  return 0;
+}
+
+void ErrorMessage(const std::string& text) {
+  g_codeError = true;
+  ErrorBox(text);
+}
+
+// The overlong texts and deep nesting of hostile data: flagged and logged,
+// no box.
+int Refuse(const char* what) {
+  GameLog("code text refused: %s", what);
+  return Fail();
+}
+
+int OperatorLevel(int op) { return op == kAssign ? 2 : (op == kAdd || op == kSubtract) ? 1 : 0; }
+
+// The character a word of the given object refers to; false for an empty
+// target slot (or no hero).
+bool ObjectChara(int object, cChara* running, cChara*& out) {
+  switch (object) {
+    case 0: out = running; return running != nullptr;
+    case 1:
+    case 2: out = running ? TargetOf(*running, 0) : nullptr; return out != nullptr;
+    case 3:
+    case 4:
+    case 5: out = running ? TargetOf(*running, object - 2) : nullptr; return out != nullptr;
+    case 6: out = StageHero(); return out != nullptr;
+    case kSysObject: out = nullptr; return true;
+    default:
+      ErrorMessage(Sjis("オブジェクトの設定エラー!"));
+      return false;
+  }
+}
+
+// Makes the item of one finished word; false stops the text.
+bool MakeItem(const std::string& word, int object, cChara* running, ExprItem& item) {
+  for (std::size_t i = 0; i < kOperatorNames.size(); ++i) {
+    if (word == kOperatorNames[i]) {
+      item.kind = kOperator;
+      item.op = static_cast<int>(i);
+      return true;
+    }
+  }
+  cChara* chara = nullptr;
+  if (!ObjectChara(object, running, chara)) {
+    g_codeError = true;
+    return false;
+  }
+  if (word[0] == 'C' || word[0] == 'S') {
+    std::vector<std::int32_t>* store = VariableStore(word[0] == 'C' ? 0 : 1);
+    static std::vector<std::int32_t> none;
+    std::int32_t& variable = CheckedAt(store ? *store : none, SaturatingAtoi(word.c_str() + 1));
+    item.kind = kVariable;
+    item.slot.target = &variable;
+    item.slot.width = 4;
+    item.value = variable;
+    return true;
+  }
+  int property = -1;
+  int varIndex = 0;
+  if (word.size() == 2 && word[0] == 'v' && word[1] >= '1' && word[1] <= '8') {
+    property = kPropVariable;
+    varIndex = word[1] - '0';
+  } else {
+    for (const PropertyName& p : kPropertyNames)
+      if (word == p.name) property = p.property;
+  }
+  if (property >= 0) {
+    // A character value needs a character: "sys.hp" is an error like an
+    // empty target slot.
+    if (!chara || !CharaStatusSlot(*chara, property, varIndex, item.slot)) {
+      g_codeError = true;
+      return false;
+    }
+    const Range range = PropertyRange(property, *chara);
+    item.kind = kCharaProp;
+    item.value = item.slot.value;
+    item.low = range.low;
+    item.high = range.high;
+    item.charaProp = property;
+    item.object = chara;
+    return true;
+  }
+  for (std::size_t i = 0; i < kSystemNames.size(); ++i) {
+    if (word != kSystemNames[i]) continue;
+    const int sys = static_cast<int>(i);
+    if (!SystemStatusSlot(sys, item.slot)) {
+      g_codeError = true;
+      return false;
+    }
+    item.kind = kSystemProp;
+    item.value = item.slot.value;
+    item.sysProp = sys;
+    switch (sys) {
+      case kSysTime: item.low = 0; item.high = 999; break;
+      case kSysScrollX:
+      case kSysScrollY: item.low = -480; item.high = 480; break;
+      case kSysScore: item.low = 0; item.high = kVarHigh; break;
+      case kSysLives:
+        if (item.value == kUnlimitedLives) {
+          item.value = UnlimitedLivesReadZero() ? 0 : 100;
+          item.low = item.high = kUnlimitedLives;
+        } else {
+          item.low = 0;
+          item.high = 99;
+        }
+        break;
+    }
+    return true;
+  }
+  item.kind = kConstant;
+  item.value = SaturatingAtoi(word.c_str());
+  return true;
+}
+
+// "=": the right value clamped to the target's range and stored; then the
+// follow-ups of the value written.
+bool Assign(const ExprItem& left, std::int32_t right, cChara* running, std::int32_t& result) {
+  if (!left.slot.target || left.kind == kConstant || left.kind == kOperator) {
+    ErrorMessage(Sjis("代入先が不正です！"));
+    return false;
+  }
+  std::int32_t value = right;
+  ClampInt(value, left.low, left.high);
+  StoreStatus(left.slot, value);
+  result = value;
+  if (left.kind == kCharaProp && left.object) {
+    cChara& chara = *left.object;
+    switch (left.charaProp) {
+      case kPropHp:
+        if (&chara != running && CharaHp(chara) < 1) RequestDefeatCheck();
+        break;
+      case kPropMaxHp: ClampCharaHp(chara, 1, value); break;
+      case kPropMaxSp: ClampCharaSp(chara, 1, value); break;
+      case kPropSight: ApplySightChange(chara); break;
+      default: break;
+    }
+  } else if (left.kind == kSystemProp) {
+    if (left.sysProp == kSysScrollX) ResetAutoScroll(0);
+    if (left.sysProp == kSysScrollY) ResetAutoScroll(1);
+  }
+  return true;
+}
+
+bool Reduce(const ExprItem& left, int op, const ExprItem& right, const std::string& flat, cChara* running,
+            std::int32_t& result) {
+  const std::int64_t a = left.value;
+  const std::int64_t b = right.value;
+  switch (op) {
+    case kAdd: result = Wrap32(a + b); return true;
+    case kSubtract: result = Wrap32(a - b); return true;
+    case kMultiply: result = Wrap32(a * b); return true;
+    case kDivide:
+    case kRemainder:
+      if (b == 0) {
+        std::string message;
+        FormatString(message, Sjis("0除算が行われました！(%s)").c_str(), flat.c_str());
+        ErrorMessage(message);
+        return false;
+      }
+      if (op == kDivide) result = (a == INT_MIN && b == -1) ? INT_MAX : static_cast<std::int32_t>(a / b);
+      else result = (b == -1) ? 0 : static_cast<std::int32_t>(a % b);
+      return true;
+    case kAssign: return Assign(left, right.value, running, result);
+    default:
+      g_codeError = true;
+      DebugBoxF("%s", Sjis("演算子のエラー（未定義？）").c_str());
+      return false;
+  }
+}
+
+// An operator with no operand on one side: the bad item access is reported
+// (log, close) as any bad index, and the text stops.
+bool MissingOperand(std::vector<ExprItem>& items, int index) {
+  CheckedAt(items, index);
+  g_codeError = true;
+  return false;
+}
+
+}  // namespace
+
+bool CodeCmdFailed() { return g_codeError; }
+
+int EvalFlatExpr(const std::string& text, cChara* chara) {
+  std::vector<ExprItem> items;
+  std::int32_t last = 0;
+  std::string word;
+  int object = 0;
+  bool wordFinished = false;
+  for (std::size_t pos = 0; pos <= text.size(); ++pos) {
+    const char c = pos < text.size() ? text[pos] : '\0';
+    if (c == ' ' || c == '\0') {
+      if (!word.empty()) {
+        ExprItem item;
+        if (!MakeItem(word, object, chara, item)) return 0;
+        if (item.kind != kOperator) last = item.value;
+        items.push_back(item);
+        word.clear();
+        wordFinished = true;
+      }
+      object = 0;
+      if (c == '\0') break;
+      continue;
+    }
+    if (c == '.') {
+      int found = -1;
+      for (std::size_t i = 0; i < kObjectNames.size(); ++i)
+        if (word == kObjectNames[i]) found = static_cast<int>(i);
+      if (found >= 0) {
+        object = found;
+      } else if (!wordFinished) {
+        std::string message;
+        FormatString(message, Sjis("オブジェクト \"%s.\" が認識できません！").c_str(), word.c_str());
+        ErrorMessage(message);
+        return 0;
+      }
+      word.clear();
+      wordFinished = false;
+      continue;
+    }
+    word.push_back(c);
+  }
+
+  const bool keepRight = ExprKeepsRightOperand();
+  for (int level = 0; level < 3; ++level) {
+    std::vector<ExprItem> out;
+    out.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const ExprItem& item = items[i];
+      if (item.kind != kOperator || OperatorLevel(item.op) != level) {
+        out.push_back(item);
+        continue;
+      }
+      if (out.empty()) return MissingOperand(items, static_cast<int>(i) - 1), 0;
+      if (i + 1 >= items.size()) return MissingOperand(items, static_cast<int>(i) + 1), 0;
+      std::int32_t result = 0;
+      if (!Reduce(out.back(), item.op, items[i + 1], text, chara, result)) return 0;
+      last = result;
+      ExprItem constant;
+      constant.value = result;
+      out.back() = constant;
+      if (!keepRight) ++i;  // the right operand is consumed with the operator
+    }
+    items.swap(out);
+  }
+  return last;
+}
+
+int ReduceParens(const std::string& source, cChara* chara, int depth) {
+  std::string text = source;
+  StrSync(text);  // the text ends at its first zero byte
+  if (text.size() > kMaxCodeText) return Refuse("longer than the text limit");
+  if (depth > kMaxCodeNesting) return Refuse("nested too deep");
+  std::size_t wordStart = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const char c = text[pos];
+    if (c == ' ') {
+      wordStart = ++pos;
+      continue;
+    }
+    if (c != '(') {
+      ++pos;
+      continue;
+    }
+    std::int32_t value = 0;
+    std::size_t close = 0;
+    if (pos == wordStart) {
+      int nesting = 0;
+      close = pos;
+      for (; close < text.size(); ++close) {
+        if (text[close] == '(') ++nesting;
+        if (text[close] == ')' && --nesting == 0) break;
+      }
+      if (close >= text.size()) {
+        ErrorMessage(Sjis("\")\"が見つかりません！"));
+        return 0;
+      }
+      value = ReduceParens(text.substr(pos + 1, close - pos - 1), chara, depth + 1);
+    } else {
+      const std::string name = text.substr(wordStart, pos - wordStart);
+      if (name != "rand") {
+        ++pos;
+        continue;
+      }
+      std::vector<std::int32_t> args;
+      int nesting = 0;
+      std::size_t argStart = pos + 1;
+      close = pos + 1;
+      for (; close < text.size(); ++close) {
+        const char d = text[close];
+        if (d == '(') ++nesting;
+        if (nesting == 0 && (d == ',' || d == ')')) {
+          if (close > argStart) args.push_back(ReduceParens(text.substr(argStart, close - argStart), chara, depth + 1));
+          argStart = close + 1;
+          if (d == ')') break;
+        }
+        if (d == ')') --nesting;
+      }
+      std::string message;
+      if (close >= text.size()) {
+        FormatString(message, Sjis("関数 %s で\")\"が見つかりません！").c_str(), name.c_str());
+        ErrorMessage(message);
+        return 0;
+      }
+      if (args.size() != 2) {
+        FormatString(message, Sjis("関数 %s の引数が不正です！").c_str(), name.c_str());
+        ErrorMessage(message);
+        return 0;
+      }
+      value = RandRange(args[0], args[1]);
+      pos = wordStart;
+    }
+    std::string replaced;
+    FormatString(replaced, "%s%d%s", text.substr(0, pos).c_str(), value, text.substr(close + 1).c_str());
+    if (replaced.size() > kMaxCodeText) return Refuse("longer than the text limit after a substitution");
+    text.swap(replaced);
+    pos = wordStart;
+  }
+  return EvalFlatExpr(text, chara);
+}
+
+int RunCodeCmd(const std::string& text, cChara& chara) {
+  g_codeError = false;
+  const std::int32_t hp = CharaHp(chara);
+  const std::int32_t sp = CharaSp(chara);
+  ReduceParens(text, &chara);
+  if (g_codeError) return 0;
+  if (CharaHp(chara) != hp) StartCharaHpGauge(chara, CharaHp(chara) - hp);
+  if (CharaSp(chara) != sp) StartCharaSpGauge(chara, CharaSp(chara) - sp);
+  return 1;
+}

@@ -1,0 +1,19 @@
+#include "chara/flow_context.h"
+
+#include "chara/chara_world.h"
+
+namespace {
+cChara* ownChara = nullptr;
+cRunFlow* ownFlow = nullptr;
+cRunCmd* ownCmd = nullptr;
+}  // namespace
+
+cChara*& CurChara() { return World().curChara ? *World().curChara : ownChara; }
+cRunFlow*& CurFlow() { return World().curFlow ? *World().curFlow : ownFlow; }
+cRunCmd*& CurCmd() { return World().curCmd ? *World().curCmd : ownCmd; }
+
+void ClearFlowContext() {
+  CurChara() = nullptr;
+  CurFlow() = nullptr;
+  CurCmd() = nullptr;
+}

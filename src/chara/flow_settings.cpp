@@ -1,0 +1,18 @@
+#include "chara/flow_settings.h"
+
+#include "chara/chara_world.h"
+#include "data/system/stage_settings.h"
+
+// The characters' system data carries defaults while no project is loaded.
+bool TriggersRepeat() { return settings::nSysSwitch525(SystemSettings()) != 0; }
+bool EarlyOnceRule() { return settings::nSysSwitch744(SystemSettings()) != 0; }
+bool NegativeMoveTiming() { return settings::nSysSwitch695(SystemSettings()) != 0; }
+bool StrictDistanceSpan() { return settings::SpanRule(SystemSettings()) != 0; }
+bool KeyCondsMayOverlap() { return settings::AllowOverlap(SystemSettings()) != 0; }
+bool FixedAreaColours() { return settings::FixedAreaColours(SystemSettings()) != 0; }
+bool ExprKeepsRightOperand() { return settings::OldExpression(SystemSettings()) != 0; }
+bool DistanceKeepsSubjectBox() { return settings::OldDistance(SystemSettings()) != 0; }
+bool UnlimitedLivesReadZero() { return settings::InfiniteLivesAsZero(SystemSettings()) != 0; }
+
+int PlaybackFileVersion = 0;
+bool ReplayBefore782() { return PlaybackFileVersion != 0 && PlaybackFileVersion <= 781; }

@@ -1,0 +1,394 @@
+// Flows on characters: building the running flows, firing, stepping,
+// switches, the once rules, the flow operation and the flow change.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chara/cmd_dispatch.h"
+#include "chara/flow_context.h"
+#include "chara/run_flow.h"
+#include "data/event/cond_list.h"
+#include "flow_fixture.h"
+
+namespace {
+
+using namespace flowtest;
+
+constexpr int kWait = 1, kJump = 10, kFlowOp = 16;
+
+// A stage-variable condition: S[index] == value.
+cEdCond StageVarIs(int index, int value) {
+  cEdCond c;
+  c.kind = 2;
+  c.varIndex = static_cast<std::int16_t>(index);
+  c.value = value;
+  c.op = 0;
+  return c;
+}
+
+// The flow operation: operation, scope, flow ID, subject.
+cEdCmd FlowOp(int op, int scope, int id = 0, int subject = 0) { return Cmd(kFlowOp, {op, scope, id, subject}, 0, 1); }
+
+struct FlowRuntimeTest : FlowWorld {
+  // One frame: the once-per-frame reset, then per sub-step trigger 0 and the
+  // flow pass of every character.
+  void Frame() {
+    Hero().ResetTriggerOnce();
+    for (cCpuChara& c : charas) c.ResetTriggerOnce();
+    for (int s = 0; s < stage.subSteps; ++s) {
+      Hero().FireTrigger(0);
+      Hero().RunFlows(0);
+      for (cCpuChara& c : charas) {
+        c.FireTrigger(0);
+        c.RunFlows(0);
+      }
+    }
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+};
+
+TEST_F(FlowRuntimeTest, BuildsInstancesScaledBySubStepsAndLevel) {
+  SubSteps(4);
+  cCpuChara& c = AddCpu();
+  c.level = 2;
+  cEdCmd wait = Cmd(kWait, {}, 3);
+  wait.timeStep = 1;
+  cEdCmd jump = Cmd(kJump, {0, 0, 0, 0, 0});
+  Install(c, {Flow(22, {wait, jump}), Flow(22, {Cmd(kWait)}), Flow(22, {})});
+  ASSERT_EQ(c.runFlows.size(), 3u);
+  EXPECT_EQ(c.runFlows[0].vecCmd[0].nTime, (1 * 2 + 3) * 6 * 4);
+  // A jump of height 0 still lasts its rise time.
+  EXPECT_EQ(c.runFlows[0].vecCmd[1].nTime, c.RiseTime(0) * 6 * 4);
+  EXPECT_EQ(c.runFlows[0].nKey, 0);
+  EXPECT_EQ(c.runFlows[2].nKey, 2);
+  // Added at index 0: it becomes flow 0 with a later serial; the others follow.
+  std::vector<cEdFlow> added = {Flow(22, {Cmd(kWait)}, 5)};
+  EXPECT_EQ(c.AddFlows(added, 1, 0), 1);
+  ASSERT_EQ(c.runFlows.size(), 4u);
+  EXPECT_EQ(c.runFlows[0].nKey, 3);
+  EXPECT_EQ(c.runFlows[0].lpFlow, &c.def.flows[0]);
+  EXPECT_EQ(c.runFlows[1].nIndex, 1);
+  EXPECT_EQ(c.runFlows[1].vecCmd[0].lpCmd, &c.def.flows[1].cmds[0]);
+  EXPECT_EQ(c.RemoveFlowsById(9), -1);
+  EXPECT_EQ(c.runFlows.size(), 4u);
+  EXPECT_EQ(c.RemoveFlowsById(5), 0);
+  EXPECT_EQ(c.runFlows.size(), 3u);
+}
+
+TEST_F(FlowRuntimeTest, StepTimesAndBlocking) {
+  struct Case {
+    const char* name;
+    std::vector<cEdCmd> cmds;
+    int steps;    // sub-steps until the flow has finished
+    int counter;  // S1 then
+  };
+  cEdCmd countBlocking = Code("S1 = S1 + 1", 0);
+  countBlocking.time = 2;
+  cEdCmd countAside = Code("S1 = S1 + 1", 1);
+  countAside.time = 3;
+  const Case cases[] = {
+      {"time 0", {Code("S1 = S1 + 1", 0)}, 1, 1},
+      {"2 tenths blocking", {countBlocking}, 12, 12},
+      {"aside while a wait runs", {countAside, Cmd(kWait, {}, 1)}, 6, 6},
+      {"two in a row", {Code("S1 = S1 + 1", 0), Code("S1 = S1 + 10", 0)}, 2, 11},
+      {"instant ones together", {Code("S1 = S1 + 1"), Code("S1 = S1 + 10")}, 1, 11},
+  };
+  for (const Case& c : cases) {
+    stageVars[1] = 0;
+    cCpuChara& chara = AddCpu();
+    Install(chara, {Flow(22, c.cmds)});
+    {
+      FlowContextSave keep;
+      CurChara() = &chara;
+      chara.runFlows[0].Start(chara);
+    }
+    int steps = 0;
+    while (chara.runFlows[0].bRun && steps < 100) {
+      chara.RunFlows(0);
+      ++steps;
+    }
+    EXPECT_EQ(steps, c.steps) << c.name;
+    EXPECT_EQ(stageVars[1], c.counter) << c.name;
+    charas.clear();
+  }
+}
+
+TEST_F(FlowRuntimeTest, TriggerZeroRestartsAtMostOncePerFrame) {
+  SubSteps(3);
+  Install(Hero(), {Flow(0, {Code("S1 = S1 + 1", 0)})});
+  Frames(5);
+  EXPECT_EQ(stageVars[1], 5);
+  // Without the once rule a flow still starts once a frame (it was started
+  // in this frame), but a firing that failed its conditions on one sub-step
+  // no longer keeps it from starting on the next.
+  stageVars[1] = 0;
+  cEdFlow late = Flow(0, {Code("S2 = S2 + 1", 0)});
+  late.conds = {StageVarIs(9, 1)};
+  Install(Hero(), {Flow(0, {Code("S1 = S1 + 1", 0)}), late});
+  auto frameWithLateCondition = [&] {
+    Hero().ResetTriggerOnce();
+    for (int s = 0; s < stage.subSteps; ++s) {
+      stageVars[9] = s == 0 ? 0 : 1;  // the condition holds from the second sub-step
+      Hero().FireTrigger(0);
+      Hero().RunFlows(0);
+    }
+  };
+  for (int i = 0; i < 4; ++i) frameWithLateCondition();
+  EXPECT_EQ(stageVars[1], 4);
+  EXPECT_EQ(stageVars[2], 0);
+  system.m_bTriggerRepeat = 1;  // old projects: no once rule
+  for (int i = 0; i < 4; ++i) frameWithLateCondition();
+  EXPECT_EQ(stageVars[1], 8);
+  EXPECT_EQ(stageVars[2], 4);
+  system.m_bTriggerRepeat = 0;
+  system.m_bRule744 = 1;  // the early form: marked fired before the run test
+  for (int i = 0; i < 4; ++i) frameWithLateCondition();
+  EXPECT_EQ(stageVars[1], 12);
+  EXPECT_EQ(stageVars[2], 4);
+}
+
+TEST_F(FlowRuntimeTest, SwitchesLetOneFlowOfANumberRun) {
+  cEdFlow first = Flow(0, {Code("S1 = S1 + 1", 0), Cmd(kWait, {}, 1)}, 0, 1);
+  first.conds = {StageVarIs(9, 0)};
+  cEdFlow second = Flow(0, {Code("S2 = S2 + 1", 0)}, 0, 1);
+  Install(Hero(), {first, second});
+  Frames(20);
+  EXPECT_GT(stageVars[1], 1);
+  EXPECT_EQ(stageVars[2], 0);
+  stageVars[9] = 1;  // the first no longer starts: the second takes over
+  Frames(20);
+  EXPECT_GT(stageVars[2], 0);
+}
+
+TEST_F(FlowRuntimeTest, KeysSelectFlowIds) {
+  cCpuChara& c = AddCpu();
+  Install(c, {Flow(1, {Code("S1 = S1 + 1")}, 3), Flow(1, {Code("S2 = S2 + 1")}, 4),
+              Flow(1, {Code("S3 = S3 + 1")}, 0)});
+  c.FireTriggerWith(1, nullptr, 3);
+  c.RunFlows(0);
+  EXPECT_EQ(stageVars[1] * 100 + stageVars[2] * 10 + stageVars[3], 100);
+  c.ResetTriggerOnce();
+  c.FireTriggerWith(1, nullptr, 0);
+  c.RunFlows(0);
+  EXPECT_EQ(stageVars[1] * 100 + stageVars[2] * 10 + stageVars[3], 211);
+  EXPECT_EQ(CurChara(), nullptr);  // the context is put back
+}
+
+TEST_F(FlowRuntimeTest, TakeOtherObjectRestoresTheSlotWhenConditionsFail) {
+  cCpuChara& c = AddCpu();
+  cCpuChara& other = AddCpu();
+  cCpuChara& before = AddCpu();
+  cEdFlow f = Flow(4, {Code("S1 = S1 + 1")});
+  f.takeOther = 1;
+  f.targetSlot = 2;
+  f.conds = {StageVarIs(9, 1)};
+  Install(c, {f});
+  c.SetTargetSlot(2, &before, 1);
+  c.FireTriggerWith(4, &other, 0);
+  EXPECT_EQ(c.targets[2], &before);
+  EXPECT_EQ(stageVars[1], 0);
+  c.SetTargetSlot(2, nullptr, 1);
+  c.ResetTriggerOnce();
+  c.FireTriggerWith(4, &other, 0);
+  EXPECT_EQ(c.targets[2], nullptr);  // an empty slot stays empty
+  stageVars[9] = 1;
+  c.ResetTriggerOnce();
+  c.FireTriggerWith(4, &other, 0);
+  c.RunFlows(0);
+  EXPECT_EQ(c.targets[2], &other);
+  EXPECT_EQ(stageVars[1], 1);
+}
+
+TEST_F(FlowRuntimeTest, StageStartFlowsRunTheirInstantCommandsAtOnce) {
+  cCpuChara& c = AddCpu();
+  cEdCmd blocking = Code("S2 = 1", 0);
+  Install(c, {Flow(21, {Code("S1 = S1 + 1"), Cmd(kWait, {}, 5), blocking, Code("S1 = S1 + 10")})});
+  c.FireTrigger(21);
+  EXPECT_EQ(stageVars[1], 11);
+  EXPECT_EQ(stageVars[2], 0);
+  EXPECT_FALSE(c.runFlows[0].bRun);
+}
+
+TEST_F(FlowRuntimeTest, SelfAndMutuallyRestartingStageStartFlowsEnd) {
+  cCpuChara& a = AddCpu();
+  cCpuChara& b = AddCpu();
+  a.targets[0] = &b;
+  b.targets[0] = &a;
+  // a restarts itself and b's flow 2; b restarts a's flow 1.
+  Install(a, {Flow(21, {Code("S1 = S1 + 1"), FlowOp(0, 0), FlowOp(0, 2, 2, 1)}, 1)});
+  Install(b, {Flow(21, {Code("S2 = S2 + 1"), FlowOp(0, 2, 1, 1)}, 2)});
+  a.FireTrigger(21);
+  b.FireTrigger(21);
+  EXPECT_GT(stageVars[1], 0);
+  EXPECT_LT(stageVars[1], 200);
+  Frames(3);
+  // Two flows that start each other, neither restarting itself.
+  cCpuChara& c = AddCpu();
+  cCpuChara& d = AddCpu();
+  c.targets[0] = &d;
+  d.targets[0] = &c;
+  Install(c, {Flow(21, {Code("S3 = S3 + 1"), FlowOp(0, 2, 2, 1), Code("S4 = S4 + 1")}, 1)});
+  Install(d, {Flow(21, {Code("S5 = S5 + 1"), FlowOp(0, 2, 1, 1)}, 2)});
+  c.FireTrigger(21);
+  EXPECT_LT(stageVars[3], 200);
+  // Each starting the next one twice: the whole run stays bounded.
+  std::vector<cCpuChara*> chain;
+  for (int i = 0; i < 40; ++i) chain.push_back(&AddCpu());
+  for (int i = 0; i < 40; ++i) {
+    cCpuChara& link = *chain[static_cast<std::size_t>(i)];
+    if (i + 1 < 40) link.targets[0] = chain[static_cast<std::size_t>(i + 1)];
+    Install(link, {Flow(21, {Code("S6 = S6 + 1"), FlowOp(0, 2, 1, 1), FlowOp(0, 2, 1, 1)}, 1)});
+  }
+  chain[0]->FireTrigger(21);
+  EXPECT_GT(stageVars[6], 40);
+  EXPECT_LE(stageVars[6], 100000);
+}
+
+TEST_F(FlowRuntimeTest, PauseStopsAFlowUntilResumed) {
+  cCpuChara& c = AddCpu();
+  Install(c, {Flow(0, {Code("S1 = S1 + 1", 0), FlowOp(2, 0), Code("S2 = S2 + 1", 0)}, 1),
+              Flow(22, {FlowOp(3, 2, 1)})});
+  Frames(5);
+  EXPECT_EQ(stageVars[1], 1);
+  EXPECT_EQ(stageVars[2], 0);
+  EXPECT_TRUE(c.runFlows[0].bPause);
+  {
+    FlowContextSave keep;
+    CurChara() = &c;
+    c.runFlows[1].Start(c);
+  }
+  Frames(2);  // resumed in one pass, stepped in the next
+  EXPECT_EQ(stageVars[2], 1);
+}
+
+TEST_F(FlowRuntimeTest, FlowOperationByOperationAndSelector) {
+  // Flows 0 (ID 1) and 1 (ID 2) wait; flow 2 runs the operation once.
+  struct Case {
+    int op, scope, id;
+    // Per flow 0, 1, 2: running, paused, stopped for good; and the flows left.
+    int run[3], pause[3], stopped[3];
+    std::size_t left;
+  };
+  const Case cases[] = {
+      {1, 1, 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 3},  // end the others (flow 2 ends after its command)
+      {1, 0, 0, {1, 1, 0}, {0, 0, 0}, {0, 0, 0}, 3},  // end this one
+      {2, 2, 1, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}, 3},  // pause ID 1
+      {2, 2, 0, {1, 1, 0}, {0, 0, 0}, {0, 0, 0}, 3},  // ID 0 matches nothing
+      {5, 1, 0, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, 3},  // stop the others for good
+      {4, 2, 2, {1, 0, 0}, {0, 0, 0}, {0, 0, 0}, 2},  // delete ID 2: removed at the pass end
+      {0, 2, 2, {1, 1, 0}, {0, 0, 0}, {0, 0, 0}, 3},  // restart ID 2
+      {9, 1, 0, {1, 1, 0}, {0, 0, 0}, {0, 0, 0}, 3},  // unknown operation
+      {1, 7, 0, {1, 1, 0}, {0, 0, 0}, {0, 0, 0}, 3},  // unknown selector
+  };
+  for (const Case& c : cases) {
+    charas.clear();
+    cCpuChara& chara = AddCpu();
+    Install(chara, {Flow(22, {Cmd(kWait, {}, 50)}, 1), Flow(22, {Cmd(kWait, {}, 50)}, 2),
+                    Flow(22, {FlowOp(c.op, c.scope, c.id)})});
+    {
+      FlowContextSave keep;
+      CurChara() = &chara;
+      for (cRunFlow& f : chara.runFlows) f.Start(chara);
+    }
+    chara.RunFlows(0);
+    ASSERT_EQ(chara.runFlows.size(), c.left) << c.op << " " << c.scope;
+    for (std::size_t i = 0; i < c.left; ++i) {
+      const std::size_t def = c.left == 3 ? i : (i == 0 ? 0 : 2);
+      EXPECT_EQ(chara.runFlows[i].bRun, c.run[def]) << c.op << " " << c.scope << " flow " << def;
+      EXPECT_EQ(chara.runFlows[i].bPause, c.pause[def]) << c.op << " " << c.scope << " flow " << def;
+      EXPECT_EQ(chara.runFlows[i].bDelete, c.stopped[def]) << c.op << " " << c.scope << " flow " << def;
+    }
+  }
+}
+
+TEST_F(FlowRuntimeTest, DeletingRemovesAtThePassEndAndReleasesTheSwitch) {
+  cCpuChara& c = AddCpu();
+  Install(c, {Flow(0, {Code("S1 = S1 + 1", 0), FlowOp(4, 0)}, 0, 3), Flow(0, {Code("S2 = S2 + 1", 0)}, 0, 3)});
+  Frame();
+  EXPECT_EQ(c.runFlows.size(), 2u);
+  Frame();  // the delete runs on the flow's second sub-step
+  EXPECT_EQ(c.runFlows.size(), 1u);
+  EXPECT_EQ(c.vecSwitchRun[3], 0);
+  Frame();
+  EXPECT_EQ(stageVars[2], 1);
+}
+
+TEST_F(FlowRuntimeTest, DeletingByIdOfATargetRemovesEveryMatchAtOnce) {
+  cCpuChara& c = AddCpu();
+  cCpuChara& t = AddCpu();
+  c.targets[1] = &t;
+  Install(t, {Flow(22, {Cmd(kWait)}, 2), Flow(22, {Cmd(kWait)}, 2), Flow(22, {Cmd(kWait)}, 1)});
+  Install(c, {Flow(0, {FlowOp(4, 2, 2, 2), FlowOp(4, 2, 2, 3)})});
+  Frame();
+  ASSERT_EQ(t.runFlows.size(), 1u);
+  EXPECT_EQ(t.runFlows[0].lpFlow->id, 1);
+}
+
+TEST_F(FlowRuntimeTest, StartingATargetsFlowTakesAndReleasesTheSwitchOnTheTarget) {
+  cCpuChara& c = AddCpu();
+  cCpuChara& t = AddCpu();
+  c.targets[0] = &t;
+  Install(t, {Flow(0, {Code("S1 = S1 + 1", 0)}, 4, 5)});
+  t.runFlows[0].bDelete = 0;
+  Install(c, {Flow(22, {FlowOp(0, 2, 4, 1)})});
+  {
+    FlowContextSave keep;
+    CurChara() = &c;
+    c.runFlows[0].Start(c);
+  }
+  c.RunFlows(0);
+  EXPECT_EQ(c.vecSwitchRun[5], 0);
+  EXPECT_EQ(t.vecSwitchRun[5], 1);
+  t.RunFlows(0);
+  EXPECT_EQ(t.vecSwitchRun[5], 0);
+}
+
+TEST_F(FlowRuntimeTest, HerosFlowChangesWaitForTheEndOfItsPass) {
+  cEdCmd change = Cmd(1, {0, 0});
+  change.family = cEdCmd::kEventFamily;
+  change.flows = {Flow(0, {Code("S3 = S3 + 1", 0)})};
+  Install(Hero(), {Flow(22, {Cmd(kWait)})});
+  // Outside the hero's pass: at once.
+  DispatchEventCmd(Hero(), change);
+  EXPECT_EQ(Hero().runFlows.size(), 2u);
+  // Inside it: queued, then done after the pass.
+  {
+    FlowContextSave keep;
+    CurChara() = &Hero();
+    ChangeFlowCmd(Hero(), change, false);
+  }
+  EXPECT_EQ(Hero().runFlows.size(), 2u);
+  EXPECT_EQ(Hero().pendingFlowChanges.size(), 1u);
+  Hero().RunFlows(0);
+  EXPECT_EQ(Hero().runFlows.size(), 3u);
+  // "変更" with ID 0 replaces every flow.
+  cEdCmd replace = change;
+  replace.params = {1, 0};
+  ChangeFlowCmd(Hero(), replace, true);
+  EXPECT_EQ(Hero().runFlows.size(), 1u);
+}
+
+TEST_F(FlowRuntimeTest, EventListsStopOnStageClearAndOnDefeat) {
+  std::vector<cEdCmd> list = {Cmd(22 - 15, std::vector<std::int32_t>(18, 0)), Cmd(2), Cmd(22 - 15)};
+  for (cEdCmd& c : list) c.family = cEdCmd::kEventFamily;
+  // The first sets stage variable 1 to 5; the stage clear ends the list.
+  list[0].params[0] = 1;
+  list[0].params[1] = 1;
+  list[0].params[2] = 1;
+  list[0].params[7] = 5;
+  list[2].params = list[0].params;
+  list[2].params[7] = 9;
+  EXPECT_EQ(Hero().RunEventCmds(list), 1);
+  EXPECT_EQ(stageVars[1], 5);
+  // HP set to 0 by a status operation: 2.
+  std::vector<cEdCmd> kill = {Cmd(22 - 15, std::vector<std::int32_t>(18, 0))};
+  kill[0].family = cEdCmd::kEventFamily;
+  kill[0].params[4] = 1;  // HP, assign 0
+  EXPECT_EQ(Hero().RunEventCmds(kill), 2);
+  EXPECT_EQ(Hero().hp, 0);
+}
+
+}  // namespace
