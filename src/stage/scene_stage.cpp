@@ -79,7 +79,6 @@ cSceneStage::cSceneStage()
       m_vecAppearSwitch(kAppearanceSwitchCount, 0),
       m_vecRankPos(kRankingKindCount, -1),
       m_vecResultScore(kRankingKindCount, 0) {
-  m_nScreenColour[13] = 255;
   m_Wait.reserved = 0;
   SetStateTable({
       static_cast<StateHandler>(&cSceneStage::FadeIn),

@@ -18,10 +18,12 @@
 #include "app/scene.h"
 #include "data/system/menu_entry.h"
 #include "front/ranking.h"
+#include "media/gfx/gfx_types.h"
 #include "stage/effect_obj.h"
 #include "stage/msg_wnd.h"
 #include "stage/picture_obj.h"
-#include "stage/scr_effect_state.h"
+#include "stage/scr_effect_anim.h"
+#include "stage/screen_colour.h"
 #include "stage/scroll_axis.h"
 
 class cChara;
@@ -108,6 +110,17 @@ class cSceneStage : public cScene {
   void DrawHero(int a);
   // One computer character; 1 when its defeat display has just ended.
   int DrawChara(cCpuChara& c, int a);
+  // The parts of the frame (stage_draw.cpp).
+  void ScrollBackgrounds();
+  void DrawBackgrounds(DDSURFACEDATA* target, int layer);
+  void DrawMapLayer(DDSURFACEDATA* target, int layer);
+  void DrawPictures(DDSURFACEDATA* target, int layer, int frozen);
+  void DrawStatusBar(DDSURFACEDATA* target);
+  void DrawTime(DDSURFACEDATA* target, int play);
+  // The screen effect of this frame and the screen colour over it.
+  void RunScrEffect(int frozen);
+  void SetScreenColor(const std::int32_t (&params)[8]);
+  void ApplyScreenColor(int frozen);
 
   // --- stage end -----------------------------------------------------------
   void EndStage();
@@ -153,8 +166,8 @@ class cSceneStage : public cScene {
   std::list<cMsgWnd> m_lstMsgWnd;
   std::list<cEffectObj> m_lstEffect;
   std::list<cPictureObj> m_lstPicture;
-  cScrEffectState m_ScrEffect;
-  std::int32_t m_nScreenColour[14] = {};  // word 13 the alpha, 255 at rest
+  cScrEffectAnim m_ScrEffect;       // number 0: no screen effect runs
+  ScreenColourBlock m_ScreenColour;  // transparency 255 at rest
   StageWaitBlock m_Wait;
   std::atomic<int> m_bClosing{0};  // WM_CLOSE arrived while thPause ran
   std::int32_t m_nHeroCount = 0;

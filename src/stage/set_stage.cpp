@@ -141,9 +141,8 @@ void cSceneStage::SetStage(int bLoadStage, int bResetBgm) {
   // 19. Display state.
   m_lstMsgWnd.clear();
   m_lstEffect.clear();
-  m_ScrEffect.Reset();
-  std::fill(std::begin(m_nScreenColour), std::end(m_nScreenColour), 0);
-  m_nScreenColour[13] = 255;
+  m_ScrEffect = cScrEffectAnim{};
+  m_ScreenColour = ScreenColourBlock{};
   m_Wait.reserved = 0;
   ReleasePictures();
   ReleaseMsgSurfaces();

@@ -84,7 +84,7 @@ TEST(PreparedTables, CharaEffectVariantsRunOnce) {
   EXPECT_EQ(db.charaEffects[1].param[1], 0);      // the loaded list is not
   EXPECT_EQ(fwd[2].end, 10);
   EXPECT_DOUBLE_EQ(fwd[2].step, 1.0 / 6);
-  EXPECT_EQ(fwd[3].duration, 1);                  // prepared with 1
+  EXPECT_EQ(fwd[3].duration, 0);                  // kept: it ends on its first step
   EXPECT_EQ(db.charaEffects[3].param[0], 0);      // element as read
   EXPECT_DOUBLE_EQ(fwd[3].step, 1.0 / 6);
 

@@ -140,6 +140,13 @@ Canvas PaletteBitmap() {
   return c;
 }
 
+// A front background: clouds drifting over the stage, transparent between.
+Canvas Mist() {
+  Canvas c(320, 480);
+  for (int i = 0; i < 6; ++i) c.Disc(30 + i * 52, 40 + (i * 73) % 380, 18 + i % 3 * 6, kWhite);
+  return c;
+}
+
 Canvas Sky() {
   Canvas c(640, 480, kSky);
   for (int i = 0; i < 6; ++i) {
@@ -176,6 +183,7 @@ bool WriteBitmaps(SampleGame&) {
       {"bmp\\Debug.bmp", [] { return Letters(256, 64, "0123456789FPS"); }},
       {"bmp\\plt\\Palette.bmp", PaletteBitmap},
       {"bmp\\back\\sky.bmp", Sky},
+      {"bmp\\back\\mist.bmp", Mist},
       {"bmp\\chara_sp\\boss.bmp", [] { return Cells(512, 128, kPurple); }},
       {"bmp\\sword\\short_l.bmp", [] { return Cells(64, 32, kGrey); }},
       {"bmp\\sword\\short_r.bmp", [] { return Cells(64, 32, kGrey); }},

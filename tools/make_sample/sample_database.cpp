@@ -84,8 +84,22 @@ void BuildDatabase(cDatabase& db) {
   db.charaEffects = {EffectKind<cEdCharaEffect>("なし", 0, {}),
                      EffectKind<cEdCharaEffect>("点滅", 6, {10, 2, 0, 0, 0}),
                      EffectKind<cEdCharaEffect>("回転", 7, {10, 0, 1440, 0, 0})};
+  // Entry 1 first; then one entry of every kind in kind order (2..14).
   db.scrEffects = {EffectKind<cEdScrEffect>("なし", 0, {}),
-                   EffectKind<cEdScrEffect>("地震", 2, {10, 4, 4, 0, 0})};
+                   EffectKind<cEdScrEffect>("地震", 2, {10, 4, 4, 0, 0}),
+                   EffectKind<cEdScrEffect>("移動", 1, {10, 0, 0, 80, 40}),
+                   EffectKind<cEdScrEffect>("振動（横）", 2, {10, 12, 4, 0, 0}),
+                   EffectKind<cEdScrEffect>("振動（縦）", 3, {10, 12, 4, 0, 0}),
+                   EffectKind<cEdScrEffect>("分割（横）", 4, {10, 0, 80, 12, 0}),
+                   EffectKind<cEdScrEffect>("分割（縦）", 5, {10, 0, 80, 12, 0}),
+                   EffectKind<cEdScrEffect>("波（横）", 6, {10, 0, 24, 3, 4}),
+                   EffectKind<cEdScrEffect>("波（縦）", 7, {10, 0, 24, 3, 4}),
+                   EffectKind<cEdScrEffect>("点滅", 8, {10, 6, 0, 0, 0}),
+                   EffectKind<cEdScrEffect>("回転", 9, {10, 0, 360, 0, 0}),
+                   EffectKind<cEdScrEffect>("円", 10, {10, 400, 40, 4, 0}),
+                   EffectKind<cEdScrEffect>("拡大", 11, {10, 640, 1280, 0, 0}),
+                   EffectKind<cEdScrEffect>("レンズ", 12, {10, 0, 160, 0, 0}),
+                   EffectKind<cEdScrEffect>("モザイク", 13, {10, 1, 24, 0, 0})};
   db.pictures = {Named<cEdPicture>("なし", ""), Named<cEdPicture>("地図", "bmp\\picture\\map.bmp")};
   db.sounds = {Named<cEdSound>("なし", ""), Named<cEdSound>("ジャンプ", "wave\\jump.wav"),
                Named<cEdSound>("コイン", "wave\\coin.wav")};

@@ -12,6 +12,11 @@ namespace {
 // would divide by zero, so it counts as 1 (the element keeps its value).
 int PreparedDuration(std::int32_t stored) { return stored > 0 ? stored : 1; }
 
+// A character effect keeps a running time of 0 (a negative one counts as 0):
+// it ends on its first step, so the step is taken past the whole span
+// instead of dividing by the time.
+std::int32_t CharaEffectDuration(std::int32_t stored) { return stored > 0 ? stored : 0; }
+
 double StepPerFrame(std::int32_t from, std::int32_t to, int duration) {
   return std::fabs(static_cast<double>(to) - static_cast<double>(from)) / (duration * 6.0);
 }
@@ -25,7 +30,7 @@ void BuildCharaEffectParam(CharaEffectParam& entry, int n, int variant, cDatabas
   cEdCharaEffect& element =
       variant == 1 ? CheckedAt(db.charaEffectWork, n) : CheckedAt(db.charaEffects, n);
   const int kind = element.kind;
-  const int duration = PreparedDuration(element.param[0]);
+  const std::int32_t duration = CharaEffectDuration(element.param[0]);
   switch (kind) {
     case 1: case 2: case 3: case 4: case 5: case 7: case 8: case 9: case 10:
     case 11: case 12: case 13: case 15: case 16:
@@ -34,7 +39,8 @@ void BuildCharaEffectParam(CharaEffectParam& entry, int n, int variant, cDatabas
       entry.start = element.param[1];
       entry.end = element.param[2];
       entry.current = entry.start;
-      entry.step = StepPerFrame(entry.start, entry.end, duration);
+      entry.step = duration > 0 ? StepPerFrame(entry.start, entry.end, duration)
+                                : std::fabs(static_cast<double>(entry.end) - entry.start) + 1.0;
       if (kind == 4 || kind == 5) entry.work1 = 0;
       break;
     case 6:

@@ -1,0 +1,23 @@
+// The status bar at the top of the stage: the five entries of the system
+// data (total score, stage score, HP gauge, SP gauge, lives) laid out with
+// equal gaps over the 640 x 20 bar.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "data/system/system_data.h"
+#include "media/gfx/gfx_types.h"
+
+constexpr int kStatusEntries = 5;
+constexpr int kUnlimitedLivesShown = 999999;  // lives shown as "-"
+
+struct StatusValues {
+  int totalScore = 0, stageScore = 0, lives = 0;
+  int hp = 0, hpMax = 0, sp = 0, spMax = 0;
+};
+
+// The left x of each entry, -1 for the entries that are off.
+std::array<int, kStatusEntries> StatusItemPositions(const std::vector<cStatusItem>& items);
+// The bar with its entries; nothing when no entry is on.
+void DrawStatusItems(DDSURFACEDATA* target, const cSystemData& system, const StatusValues& values);
