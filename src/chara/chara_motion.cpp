@@ -60,7 +60,7 @@ void cChara::ApplyGravity() {
   vy += GravityPerSubStep();
 }
 
-bool cChara::IsSupported() const { return riding != 0 || CellSolid(motion.landingCell, group); }
+bool cChara::IsSupported() const { return riding != 0 || CellSolid(motion.cellUnder, group); }
 
 bool cChara::IsAirborne() const { return motion.falling || motion.jumpLock || knocked || motion.dropFlag; }
 

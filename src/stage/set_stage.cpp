@@ -65,7 +65,21 @@ void cSceneStage::SetStage(int bLoadStage, int bResetBgm) {
 
   // 3. The stage's settings as loaded.
   if (bLoadStage) {
+    // Only the mutable parts come from the copy: the placed objects and the
+    // palettes stay as the loader left them (the copy holds none).
+    std::vector<cEdBlock> placedBlocks = std::move(stage.placedBlocks);
+    std::vector<cEdChara> placedCharas = std::move(stage.placedCharas);
+    std::vector<cEdItem> placedItems = std::move(stage.placedItems);
+    std::vector<cEdBlock> blockPalette = std::move(stage.blockPalette);
+    std::vector<cEdChara> charaPalette = std::move(stage.charaPalette);
+    std::vector<cEdItem> itemPalette = std::move(stage.itemPalette);
     CopySettings(stage, StageSnapshot);
+    stage.placedBlocks = std::move(placedBlocks);
+    stage.placedCharas = std::move(placedCharas);
+    stage.placedItems = std::move(placedItems);
+    stage.blockPalette = std::move(blockPalette);
+    stage.charaPalette = std::move(charaPalette);
+    stage.itemPalette = std::move(itemPalette);
     if (!playback && !settings::KeepHeroEntry()) {
       const int hero = stage.FindHeroIndex();
       CheckedAt(stage.placedCharas, hero) = HeroDef;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "chara/stage_obj.h"
 
@@ -36,4 +37,20 @@ class cShot : public cStageObj {
   std::int32_t sizeFactor = 1;
   std::int32_t hitTrigger = 0;
   std::int32_t hitTriggerKey = 0;
+  // The hit box (stage pixels) and what a hit reads of it.
+  double hitLeft = 0, hitTop = 0, hitRight = -1, hitBottom = -1;
+  std::int32_t consumed = 0;        // removed by a command while hits run
+  std::int32_t removeAfterHit = 0;  // a projectile that hit without piercing
+  std::vector<std::int32_t> hitList;  // ids of the characters already hit
+  std::int32_t pierceChara = 0, pierceBlock = 0;  // 1: goes on after a hit
+  std::int32_t erasable = 0, eraseValue = 0;
+  std::uint8_t rewardKind = 0;      // an item given to the hero on a hit
+  std::int16_t rewardIndex = 0;
+
+  // One sub-step of flight: 1 when the shot has ended.
+  int Move();
+  int MoveX();
+  int MoveY();
+  // 1 when the shot touches a map cell that stops it.
+  int HitsBlock();
 };
