@@ -1,7 +1,18 @@
 #include "chara/flow_settings.h"
 
 #include "chara/chara_world.h"
+#include "data/data_context.h"
 #include "data/system/stage_settings.h"
+#include "data/system/system_data.h"
+
+namespace {
+// The loaded system data, or defaults while no project is loaded (tests).
+const cSystemData& SystemSettings() {
+  static const cSystemData defaults;
+  const cSystemData* s = CurrentData().systemData;
+  return s ? *s : defaults;
+}
+}  // namespace
 
 // The characters' system data carries defaults while no project is loaded.
 bool TriggersRepeat() { return settings::nSysSwitch525(SystemSettings()) != 0; }
