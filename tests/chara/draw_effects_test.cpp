@@ -21,7 +21,7 @@ namespace {
 using fxtest::FxTest;
 using gfxtest::PalNumAt;
 
-constexpr int kBack = 5;    // background colour of the back buffer
+constexpr int kBack = 12;   // background colour of the back buffer
 constexpr int kSprite = 2;  // the sprite's colour ('b')
 constexpr int L = 100, T = 100;
 
@@ -221,6 +221,102 @@ TEST_P(DrawEffectsTest, CarriedItemIconShowsFrom64To96) {
   chara_.def.transparent = 1;
   chara_.ShowCarriedItemIcon(&BackBuffer);
   EXPECT_EQ(chara_.indicatorCounter, 0);
+}
+
+// Gauge rows: background 'c', value 'd', low value 'e', loss 'f', gain 'g'.
+TEST_P(DrawEffectsTest, GaugeLayoutsAndTheShrinkingLoss) {
+  struct Case {
+    int height, row0, step;
+  } cases[] = {{240, 208, 2}, {208, 128, 16}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.height);
+    std::vector<std::string> rows(static_cast<std::size_t>(k.height), std::string(128, 'a'));
+    const char letters[] = "cdefg";
+    for (int i = 0; i < 5; ++i) {
+      rows[static_cast<std::size_t>(k.row0 + i * k.step)] = std::string(128, letters[i]);
+      rows[static_cast<std::size_t>(k.row0 + i * k.step + 1)] = std::string(128, letters[i]);
+    }
+    SurfaceTable[49] = *Sheet(rows);
+    cCpuChara c;
+    c.def.maxHp = 100;
+    c.hp = 50;
+    c.screenLeft = L;
+    c.screenTop = T;
+    c.drawWidth = 32;
+    c.AddHp(-10, 0, 1);  // 40 of 100: a bar of 20, a loss of 5 beside it
+    const int x = L + 16 - 25, y = T - 3;
+    Clear();
+    c.DrawHpGauge(&BackBuffer);
+    EXPECT_EQ(At(x, y), 4);
+    EXPECT_EQ(At(x + 19, y + 1), 4);
+    EXPECT_EQ(At(x + 20, y), 6);
+    EXPECT_EQ(At(x + 24, y), 6);
+    EXPECT_EQ(At(x + 25, y), 3);
+    EXPECT_EQ(At(x + 49, y), 3);
+    EXPECT_EQ(At(x + 50, y), kBack);
+    for (int i = 0; i < 30; ++i) c.DrawHpGauge(&BackBuffer);
+    Clear();
+    c.DrawHpGauge(&BackBuffer);  // 31 steps of 5/60 shrunk: 2 pixels left
+    EXPECT_EQ(At(x + 21, y), 6);
+    EXPECT_EQ(At(x + 22, y), 3);
+    for (int i = 0; i < 30; ++i) c.DrawHpGauge(&BackBuffer);
+    Clear();
+    c.DrawHpGauge(&BackBuffer);  // the second minute shows the plain bar
+    EXPECT_EQ(At(x + 20, y), 3);
+    for (int i = 0; i < 57; ++i) c.DrawHpGauge(&BackBuffer);
+    EXPECT_EQ(c.hpGauge.timer, 0);
+    Clear();
+    c.DrawHpGauge(&BackBuffer);
+    EXPECT_EQ(At(x, y), kBack);
+    // A defeated character's gauge is not drawn while its timer runs.
+    c.AddHp(5, 0, 1);
+    c.defeated = 1;
+    c.DrawHpGauge(&BackBuffer);
+    EXPECT_EQ(At(x, y), kBack);
+    EXPECT_EQ(c.hpGauge.timer, 120);
+    SurfaceTable[49] = DDSURFACEDATA();
+  }
+}
+
+// The emblem image: number 17 at (32, 64) is 'c', number 14 at (0, 448) is 'd'.
+TEST_P(DrawEffectsTest, EmblemsAndAHiddenCharacter) {
+  std::vector<std::string> rows(480, std::string(64, 'a'));
+  for (int y = 0; y < 32; ++y) {
+    rows[static_cast<std::size_t>(64 + y)].replace(32, 32, std::string(32, 'c'));
+    rows[static_cast<std::size_t>(448 + y)].replace(0, 32, std::string(32, 'd'));
+  }
+  DDSURFACEDATA* mark = Sheet(rows);
+  SurfaceTable[43] = SurfaceTable[44] = *mark;
+  chara_.def.markShown = 1;
+  struct Case {
+    int number, size, colour;
+  } cases[] = {{17, 1, 3}, {14, 1, 4}, {17, 2, 3}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.number << " size " << k.size);
+    chara_.def.markNumber = static_cast<std::int16_t>(k.number);
+    Size(k.size);
+    Clear();
+    chara_.DrawChara(&BackBuffer, 0);
+    const int l = chara_.screenLeft, t = chara_.screenTop;
+    EXPECT_EQ(At(l + 1, t + 1), k.colour);
+    EXPECT_EQ(At(l + 32 * k.size - 1, t + 32 * k.size - 1), k.colour);
+    EXPECT_EQ(At(l + 32 * k.size, t + 1), kBack);
+  }
+  chara_.def.markShown = 2;  // only exactly 1 shows it
+  Clear();
+  chara_.DrawChara(&BackBuffer, 0);
+  EXPECT_EQ(At(chara_.screenLeft + 1, chara_.screenTop + 1), kBack);
+  // Hidden: neither sprite nor emblem, but the effect runs out.
+  chara_.def.markShown = 1;
+  chara_.hidden = 1;
+  chara_.StartDrawEffect(12, 0, 0);
+  for (int i = 0; i < 30; ++i) {
+    Clear();
+    chara_.DrawChara(&BackBuffer, 0);
+  }
+  EXPECT_EQ(chara_.drawEffect.number, 0);
+  EXPECT_EQ(At(chara_.screenLeft + 1, chara_.screenTop + 1), kBack);
+  SurfaceTable[43] = SurfaceTable[44] = DDSURFACEDATA();
 }
 
 INSTANTIATE_TEST_SUITE_P(Personalities, DrawEffectsTest, testing::Values(gfxtest::kD3D32, gfxtest::kDD8),
