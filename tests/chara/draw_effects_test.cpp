@@ -12,6 +12,9 @@
 #include "../stage/effect_db_fixture.h"
 #include "app/game.h"
 #include "chara/cpu_chara.h"
+#include "chara/hero.h"
+#include "data/data_context.h"
+#include "data/system/system_data.h"
 #include "chara/sprite_source.h"
 #include "media/gfx/fill.h"
 #include "media/gfx/surface_table.h"
@@ -317,6 +320,42 @@ TEST_P(DrawEffectsTest, EmblemsAndAHiddenCharacter) {
   EXPECT_EQ(chara_.drawEffect.number, 0);
   EXPECT_EQ(At(chara_.screenLeft + 1, chara_.screenTop + 1), kBack);
   SurfaceTable[43] = SurfaceTable[44] = DDSURFACEDATA();
+}
+
+// Hit areas over the hero: the filled judge box under the body box's frame,
+// the colour stepping every 8 drawings and back after 32; fixed in 8-bit
+// colour with the fixed-colour switch.
+TEST_P(DrawEffectsTest, HitAreaDisplays) {
+  cSystemData system;
+  DataContext context;
+  context.systemData = &system;
+  DataContextScope scope(context);
+  for (int fixed = 0; fixed < 2; ++fixed) {
+    SCOPED_TRACE(fixed);
+    system.m_bPaletteCycle = fixed;
+    cHero hero;
+    hero.hidden = 1;
+    hero.screenLeft = L;
+    hero.screenTop = T;
+    hero.drawInsetX = 2;
+    hero.drawInsetY = 3;
+    hero.bodyBox.offsetX = 1;
+    hero.bodyBox.offsetY = 1;
+    HitAreaDisplay judge, body;
+    judge.kind = 0, judge.mode = 2, judge.palette = 20, judge.width = 10, judge.height = 10;
+    body.kind = 1, body.mode = 1, body.palette = 40, body.width = 4, body.height = 4;
+    hero.hitAreas = {judge, body};
+    const bool held = fixed && Is8();
+    for (int i = 0; i < 33; ++i) {
+      Clear();
+      hero.DrawAttachments(&BackBuffer, 0);
+      const int step = held ? 0 : (i % 32) / 8;
+      ASSERT_EQ(At(L + 2, T + 3), 20 + step) << i;
+      ASSERT_EQ(At(L + 3, T + 4), 40 + step) << i;  // the frame's corner
+      ASSERT_EQ(At(L + 4, T + 5), 20 + step) << i;  // inside the frame: the fill
+      ASSERT_EQ(At(L + 12, T + 3), kBack) << i;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Personalities, DrawEffectsTest, testing::Values(gfxtest::kD3D32, gfxtest::kDD8),
