@@ -132,6 +132,7 @@ TEST_F(DamageTest, RelayCreditsTheParentWithItsKey) {
   thrown.relay = 0;
   victim2.FireDamageTriggers(thrown);
   EXPECT_EQ(victim2.targets[0], &thrown);
+  thrown.parent = nullptr;  // set by hand above, without its back reference
 }
 
 TEST_F(DamageTest, ShotTriggersNameTheOwnerOrNothing) {
