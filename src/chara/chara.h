@@ -14,6 +14,7 @@
 #include "chara/sprite_source.h"
 #include "chara/stage_obj.h"
 #include "data/database/effect_params.h"
+#include "stage/chara_effect_anim.h"
 #include "data/defs/chara.h"
 
 class cChara;
@@ -225,6 +226,7 @@ class cChara : public cStageObj {
   bool IsInvincibleTo(int key) const;
   void DrawHpGauge(DDSURFACEDATA* target);
   void DrawSpGauge(DDSURFACEDATA* target);
+  void DrawGauge(DDSURFACEDATA* target, CharaGauge& gauge, int isSp);
 
   // Sprites and animations.
   // Chooses the images and the cell of a sprite; `use` is a SpriteUse.
@@ -243,6 +245,31 @@ class cChara : public cStageObj {
   int DrawDefeated(DDSURFACEDATA* target, int frozen);
   int AdvanceDrawEffect(int frozen);
   void StartDrawEffect(int number, int mode, int repeat);
+  // The sprite at (0, 0) of a work surface, W x H, every pixel copied.
+  void BlitPlain(DDSURFACEDATA* target, const cSpriteSource& source);
+  void BlitSprite(DDSURFACEDATA* target, const cSpriteSource& source);
+  // The draw-effect handlers, one per character-effect kind: (target or
+  // none, sprite source or none, frozen, draw) -> 1 when the effect ended.
+  using DrawFxHandler = int (cChara::*)(DDSURFACEDATA*, const cSpriteSource*, int, int);
+  static const DrawFxHandler kDrawFxHandlers[17];
+  int RunDrawFx(DDSURFACEDATA* target, const cSpriteSource* source, int frozen, int draw);
+  int DrawFxPlain(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
+  int DrawFxBurst(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
+  int DrawFxSplitH(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
+  int DrawFxSplitV(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
+  int DrawFxWaveH(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
+  int DrawFxWaveV(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
+  int DrawFxBlink(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
+  int DrawFxRotateA(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
+  int DrawFxRotateB(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
+  int DrawFxFlip(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
+  int DrawFxCircle(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
+  int DrawFxZoom(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
+  int DrawFxLens(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
+  int DrawFxTint(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
+  int DrawFxTranslucent(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
+  int DrawFxMosaic(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
+  int DrawFxBlur(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
 
   std::vector<cChara*> targets;      // slots tg1..tg4
   cChara* parent = nullptr;
@@ -283,7 +310,7 @@ class cChara : public cStageObj {
   std::int32_t invincibleTimer = 0;
   std::list<KeyInvincibility> keyInvincible;
   std::list<FlowAnime> flowAnimes;
-  CharaEffectParam drawEffect;
+  cCharaEffectAnim drawEffect;
   std::int32_t removalRequest = 0, appeared = 0, sightDistance = 0, hidden = 0;
   CharaBox bodyBox;
   CharaBox shotBox;

@@ -6,7 +6,8 @@
 #include "stage/stage_draw_links.h"
 #include "stage/stage_objects.h"
 
-// No object stores a draw priority of its own yet: every object draws in pass 0.
+// Items and shots store no draw priority of their own: they draw in pass 0
+// (the characters draw by their definition's priority).
 int ObjectDrawPriority(const cStageObj&) { return 0; }
 void DrawStageShot(cShot& shot, DDSURFACEDATA* target, int frozen) { shot.Draw(target, frozen); }
 void DrawStageDistanceAreas(DDSURFACEDATA* target) { DrawDistanceAreas(target); }

@@ -164,10 +164,10 @@ TEST_F(CodeCmdTest, ErrorsKeepWhatWasAlreadyAssigned) {
 
 TEST_F(CodeCmdTest, TargetsAndTheHero) {
   cCpuChara& other = AddCpu();
-  me().targets[1] = &other;
+  me().SetTargetSlot(1, &other, 1);
   EXPECT_EQ(Run("tg2.hp = 0"), 1);
   EXPECT_EQ(other.hp, 0);
-  me().targets[0] = &other;
+  me().SetTargetSlot(0, &other, 1);
   EXPECT_EQ(Run("tg.v2 = 9"), 1);
   EXPECT_EQ(other.variables[2], 9);
   EXPECT_EQ(Eval("pl.hp"), me().hp);

@@ -215,8 +215,8 @@ TEST_F(FlowRuntimeTest, StageStartFlowsRunTheirInstantCommandsAtOnce) {
 TEST_F(FlowRuntimeTest, SelfAndMutuallyRestartingStageStartFlowsEnd) {
   cCpuChara& a = AddCpu();
   cCpuChara& b = AddCpu();
-  a.targets[0] = &b;
-  b.targets[0] = &a;
+  a.SetTargetSlot(0, &b, 1);
+  b.SetTargetSlot(0, &a, 1);
   // a restarts itself and b's flow 2; b restarts a's flow 1.
   Install(a, {Flow(21, {Code("S1 = S1 + 1"), FlowOp(0, 0), FlowOp(0, 2, 2, 1)}, 1)});
   Install(b, {Flow(21, {Code("S2 = S2 + 1"), FlowOp(0, 2, 1, 1)}, 2)});
@@ -228,8 +228,8 @@ TEST_F(FlowRuntimeTest, SelfAndMutuallyRestartingStageStartFlowsEnd) {
   // Two flows that start each other, neither restarting itself.
   cCpuChara& c = AddCpu();
   cCpuChara& d = AddCpu();
-  c.targets[0] = &d;
-  d.targets[0] = &c;
+  c.SetTargetSlot(0, &d, 1);
+  d.SetTargetSlot(0, &c, 1);
   Install(c, {Flow(21, {Code("S3 = S3 + 1"), FlowOp(0, 2, 2, 1), Code("S4 = S4 + 1")}, 1)});
   Install(d, {Flow(21, {Code("S5 = S5 + 1"), FlowOp(0, 2, 1, 1)}, 2)});
   c.FireTrigger(21);
@@ -319,7 +319,7 @@ TEST_F(FlowRuntimeTest, DeletingRemovesAtThePassEndAndReleasesTheSwitch) {
 TEST_F(FlowRuntimeTest, DeletingByIdOfATargetRemovesEveryMatchAtOnce) {
   cCpuChara& c = AddCpu();
   cCpuChara& t = AddCpu();
-  c.targets[1] = &t;
+  c.SetTargetSlot(1, &t, 1);
   Install(t, {Flow(22, {Cmd(kWait)}, 2), Flow(22, {Cmd(kWait)}, 2), Flow(22, {Cmd(kWait)}, 1)});
   Install(c, {Flow(0, {FlowOp(4, 2, 2, 2), FlowOp(4, 2, 2, 3)})});
   Frame();
@@ -330,7 +330,7 @@ TEST_F(FlowRuntimeTest, DeletingByIdOfATargetRemovesEveryMatchAtOnce) {
 TEST_F(FlowRuntimeTest, StartingATargetsFlowTakesAndReleasesTheSwitchOnTheTarget) {
   cCpuChara& c = AddCpu();
   cCpuChara& t = AddCpu();
-  c.targets[0] = &t;
+  c.SetTargetSlot(0, &t, 1);
   Install(t, {Flow(0, {Code("S1 = S1 + 1", 0)}, 4, 5)});
   t.runFlows[0].bDelete = 0;
   Install(c, {Flow(22, {FlowOp(0, 2, 4, 1)})});

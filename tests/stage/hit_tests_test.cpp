@@ -101,6 +101,7 @@ TEST_F(Hits, HarmlessShotsPassOnlyWhenTheSettingSaysSo) {
 TEST_F(Hits, ShotTestFlagsChooseTheSubStepsOfShotHitsButNotOfContacts) {
   // One flagged sub-step of four (sub-step c reads flag c - 1).
   stage.hitPasses = 1;
+  for (std::int32_t& frames : stage.invincibility) frames = 0;  // every sub-step may hurt again
   scene->m_vecShotTest = {1, 0, 0, 0};
   cCpuChara& victim = AddChara(1, Px(5), Px(5));
   cShot& shot = AddShot(2, Px(5) + 4, Px(5) + 4);
@@ -113,6 +114,7 @@ TEST_F(Hits, ShotTestFlagsChooseTheSubStepsOfShotHitsButNotOfContacts) {
     scene->m_nCurSubStep = c;
     const int before = victim.hp;
     shot.hitList.clear();
+    victim.TickInvincible();  // as the sub-step does before its hits
     scene->ResolveHits();
     // Each sub-step the touching character takes its point; the shot only in the flagged one.
     if (before - victim.hp == 2) ++shotHits;

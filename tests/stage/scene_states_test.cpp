@@ -172,6 +172,8 @@ TEST_F(SceneTest, UseLife) {
 // The hero's defeat display has ended: what the next draw of the hero does.
 void EndHeroDefeat(SceneTest& t) {
   HeroVector.front().defeated = 1;
+  HeroVector.front().drawEffect.number = 0;
+  HeroVector.front().defeatCounter = Game.m_nFrameRate;  // its last counted frame comes next
   t.scene->DrawHero(0);
 }
 
