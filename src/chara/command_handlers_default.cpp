@@ -18,13 +18,6 @@ void EndAtOnce(cRunCmd& cmd) { cmd.nRest = 1; }
   void name(cChara&, cRunCmd& cmd) { EndAtOnce(cmd); } \
   void name##Event(cChara&, cEdCmd&) {}
 
-QM_FLOW_STANDIN(MoveStraightCmd)
-QM_FLOW_STANDIN(MoveGroundCmd)
-QM_FLOW_STANDIN(MoveCircleCmd)
-QM_FLOW_STANDIN(MoveChargeCmd)
-QM_FLOW_STANDIN(MoveHomingCmd)
-QM_FLOW_STANDIN(MoveOnScreenCmd)
-QM_FLOW_STANDIN(MoveCancelCmd)
 QM_FLOW_STANDIN(TurnCmd)
 QM_FLOW_STANDIN(JumpCmd)
 QM_FLOW_STANDIN(ShotCmd)
