@@ -5,7 +5,7 @@
 
 #include "base/checked_at.h"
 #include "chara/chara_math.h"
-#include "chara/chara_settings.h"
+#include "data/system/stage_settings.h"
 #include "chara/chara_world.h"
 #include "chara/hero.h"
 #include "chara/steering.h"
@@ -148,9 +148,10 @@ void cChara::Spawn(const cEdChara* definition, double ox, double oy, int lvl) {
 void cChara::LinkDefaultRefs(cChara* summoner) {
   std::vector<cHero>* heroes = World().heroes;
   cChara* hero = heroes && !heroes->empty() ? &heroes->front() : nullptr;
-  targets.resize(kTargetSlots, nullptr);
-  targets[0] = hero;
-  if (hero) AddRefOnce(hero->backRefs, CharaRef{this, 0});
+  // Linking again first drops the pairs of an earlier link, so that no
+  // character keeps a back reference that this one no longer backs.
+  SetTargetSlot(0, hero, 1);
+  if (parent && parent != summoner) RemoveRef(parent->backRefs, CharaRef{this, kParentRef});
   parent = summoner;
   if (summoner) AddRefOnce(summoner->backRefs, CharaRef{this, kParentRef});
 }
@@ -248,7 +249,7 @@ void cChara::SetJudgeBox(int feetAnchored, int width, int height) {
 void cChara::RescaleHook(int newFactor, int oldFactor) {
   if (newFactor == oldFactor) return;
   const int d = WrapSub(newFactor, oldFactor);
-  if (RescaleKeepsFeet())
+  if (settings::FootAnchoring())
     y -= static_cast<double>(d) * baseJudgeHeight;
   else
     y = y - static_cast<double>(d) * baseDrawHeight + static_cast<double>(d) * baseDrawInsetY;

@@ -248,7 +248,6 @@ class cChara : public cStageObj {
   std::vector<ShotLink> shotLinks;
   std::int32_t relay = 0;
   std::uint8_t relayKey = 0;
-  cEdChara def;
   std::int32_t flowSerial = 0;
   std::vector<cRunFlow> runFlows;
   std::vector<std::uint8_t> vecSwitchRun, vecSwitchEnd, vecSwitchStart;
@@ -285,6 +284,9 @@ class cChara : public cStageObj {
   CharaBox bodyBox;
   CharaBox shotBox;
   std::int32_t animeSet = 0;  // the current basic animation set
+  // The character's own definition copy: last, since it is large and the
+  // motion steps touch the members above every sub-step.
+  cEdChara def;
 
  private:
   void ClearShotLinks();

@@ -4,7 +4,7 @@
 
 #include "base/checked_at.h"
 #include "chara/chara.h"
-#include "chara/chara_settings.h"
+#include "data/system/stage_settings.h"
 #include "data/data_context.h"
 #include "data/database/database.h"
 #include "media/gfx/gfx_device.h"
@@ -49,7 +49,7 @@ int cChara::GetSheetCell(cSpriteSource& source) const {
   if (def.blockChara != 0) base += set.offset2;
   if (def.invincible != 0) base += set.offset1;
   source.colourChange = 0;
-  if (def.invincible != 0 && bUseD3D != 0 && InvincibleColourChange() && def.invincibleColour != 0) {
+  if (def.invincible != 0 && bUseD3D != 0 && settings::InvincibleColourChange() && def.invincibleColour != 0) {
     source.colourChange = 1;
     // The neutral pair until the media layer's colour-change table exists:
     // the full diffuse colour and the modulate operation.

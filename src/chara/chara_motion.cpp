@@ -4,7 +4,7 @@
 
 #include "chara/chara.h"
 #include "chara/chara_math.h"
-#include "chara/chara_settings.h"
+#include "data/system/stage_settings.h"
 #include "chara/chara_world.h"
 #include "chara/steering.h"
 #include "stage/shot.h"
@@ -16,6 +16,7 @@ constexpr int kImpactCap = 20;
 bool Opposed(double a, double b) { return (a > kOpposed && b < -kOpposed) || (a < -kOpposed && b > kOpposed); }
 
 double DecayToward0(double v) {
+  if (v == 0) return 0;
   const double step = 1.0 / SubSteps();
   if (v > 0) {
     v -= step;
@@ -85,7 +86,7 @@ void cChara::HitCeiling() {
   contactAbove = 1;
   vy = 0;
   pushVy = 0;
-  if (!CeilingKeepsKnockBack()) knockVy = 0;
+  if (!settings::CeilingKnockBackKept()) knockVy = 0;
   y += 32 - (DoubleToInt(y) & 31);
   AfterMoveY();
   FireTrigger(9);
@@ -156,7 +157,9 @@ double cChara::JumpSpeed(double height) const {
 double cChara::JumpSpeedFromHeight(std::int8_t halfBlocks) const { return JumpSpeed(halfBlocks * 16.0); }
 
 int cChara::RiseSteps(double speed) {
-  const double steps = SubSteps() - speed / GravityPerSubStep();
+  const double g = GravityPerSubStep();
+  if (g == 0) return 0;
+  const double steps = SubSteps() - speed / g;
   // A stage may set gravity 0: the quotient is not finite then.
   if (!std::isfinite(steps)) return 0;
   return DoubleToInt(steps);

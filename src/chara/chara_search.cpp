@@ -7,7 +7,7 @@
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
-#include "chara/stage_sizes.h"
+#include "data/system/stage_settings.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ cChara* FindNearestChara(int x, int y, const CharaPtrList& list, int mode, const
 cChara* NearestToPoint(int x, int y, const CharaPtrList& list) {
   CharaFilter filter;
   filter.excludeInvincible2 = 1;
-  return FindNearestChara(x, y, list, VisibleTargetsOnly(LiveStageValues()) ? 2 : 0, filter);
+  return FindNearestChara(x, y, list, settings::VisibleTargetsOnly(LiveStageValues()) ? 2 : 0, filter);
 }
 
 cChara* CenterPoint(const cStageObj& object, const CharaPtrList& list) {

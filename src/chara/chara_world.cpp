@@ -2,31 +2,24 @@
 
 #include "data/data_context.h"
 #include "data/stage/stage_data.h"
-#include "data/system/system_data.h"
+
+namespace chara_world_detail {
+CharaWorld world;
+cScrollAxis idleAxis[2];
+}  // namespace chara_world_detail
 
 namespace {
-CharaWorld world;
-cScrollAxis idleAxisX, idleAxisY;
 const cStageData defaultStage = [] {
   cStageData s;
   s.SetHitCheckLevel(s.hitCheckLevel);
   return s;
 }();
-const cSystemData defaultSystem;
 }  // namespace
 
-CharaWorld& World() { return world; }
-cScrollAxis& AxisX() { return world.axisX ? *world.axisX : idleAxisX; }
-cScrollAxis& AxisY() { return world.axisY ? *world.axisY : idleAxisY; }
 
 const cStageData& LiveStageValues() {
   const cStageData* s = CurrentData().liveStage;
   return s ? *s : defaultStage;
-}
-
-const cSystemData& SystemSettings() {
-  const cSystemData* s = CurrentData().systemData;
-  return s ? *s : defaultSystem;
 }
 
 int SubSteps() {

@@ -16,7 +16,6 @@ class cHero;
 class cRunCmd;
 class cRunFlow;
 class cStageData;
-class cSystemData;
 
 struct CharaWorld {
   cScrollAxis* axisX = nullptr;
@@ -35,14 +34,25 @@ struct CharaWorld {
   std::int32_t* defeatedByCommand = nullptr;
 };
 
-CharaWorld& World();
+namespace chara_world_detail {
+extern CharaWorld world;
+extern cScrollAxis idleAxis[2];
+}  // namespace chara_world_detail
+
+// Inline: the motion steps read the axes several times per sub-step.
+inline CharaWorld& World() { return chara_world_detail::world; }
 // The axes, or an idle default axis while no stage is set.
-cScrollAxis& AxisX();
-cScrollAxis& AxisY();
+inline cScrollAxis& AxisX() {
+  cScrollAxis* a = chara_world_detail::world.axisX;
+  return a ? *a : chara_world_detail::idleAxis[0];
+}
+inline cScrollAxis& AxisY() {
+  cScrollAxis* a = chara_world_detail::world.axisY;
+  return a ? *a : chara_world_detail::idleAxis[1];
+}
 
 // The stage values: the live stage of the data context (defaults without one).
 const cStageData& LiveStageValues();
-const cSystemData& SystemSettings();
 // Sub-steps per frame S (at least 1), gravity per sub-step, speed limit per
 // sub-step, gravity per frame.
 int SubSteps();

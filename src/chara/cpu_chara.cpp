@@ -1,7 +1,7 @@
 #include "chara/cpu_chara.h"
 
 #include "chara/chara_math.h"
-#include "chara/chara_settings.h"
+#include "data/system/stage_settings.h"
 #include "chara/chara_world.h"
 #include "chara/stage_sizes.h"
 
@@ -194,7 +194,7 @@ void cCpuChara::BeginFlowStep() {
   if (w.curChara) *w.curChara = this;
   if (w.defeatedByCommand) *w.defeatedByCommand = 0;
   const bool floats = def.flying != 0;
-  if (OldAutoScroll()) {
+  if (settings::OldAutoScroll()) {
     vx = 0;
     if (floats) vy = 0;
   } else if (scrollFollower) {

@@ -1,9 +1,19 @@
 #include "chara/flow_settings.h"
 
-#include "chara/chara_world.h"
+#include "data/data_context.h"
 #include "data/system/stage_settings.h"
 
-// The characters' system data carries defaults while no project is loaded.
+namespace {
+
+// The defaults while no project's system data is current (tools, tests).
+const cSystemData& SystemSettings() {
+  static const cSystemData defaults;
+  const cSystemData* s = CurrentData().systemData;
+  return s ? *s : defaults;
+}
+
+}  // namespace
+
 bool TriggersRepeat() { return settings::nSysSwitch525(SystemSettings()) != 0; }
 bool EarlyOnceRule() { return settings::nSysSwitch744(SystemSettings()) != 0; }
 bool NegativeMoveTiming() { return settings::nSysSwitch695(SystemSettings()) != 0; }

@@ -5,7 +5,7 @@
 #include "app/input.h"
 #include "base/checked_at.h"
 #include "chara/chara_math.h"
-#include "chara/chara_settings.h"
+#include "data/system/stage_settings.h"
 #include "chara/chara_world.h"
 #include "chara/stage_sizes.h"
 #include "chara/steering.h"
@@ -103,7 +103,7 @@ void cHero::SetFlying(int on, int scale, int saveBox, int restore) {
   if (wasBound && !screenBound) {
     vx = vy = pushVx = pushVy = 0;
   }
-  if (screenBound && !OldFlight()) {
+  if (screenBound && !settings::OldFlight()) {
     motion.falling = 1;
     motion.noGroundCount = LiveStageValues().derivedCount;
   }
@@ -188,29 +188,28 @@ void cHero::AfterY() {
   itemBox.UpdateY(iy);
 }
 
+namespace {
+// The view centred on the judge box, kept inside the axis's limits; an
+// auto-scrolling axis does not follow.
+void FollowCamera(cScrollAxis& a, double pos, int size, int half, int view) {
+  if (a.autoSpeed != 0) return;
+  a.position = pos - (half - size / 2);
+  if (a.position < a.minimum)
+    a.position = a.minimum;
+  else if (a.position + view >= a.maximum)
+    a.position = a.maximum - view;
+}
+}  // namespace
+
 int cHero::AfterMoveX() {
-  cScrollAxis& a = AxisX();
-  if (a.autoSpeed == 0) {
-    a.position = x - (320 - judgeWidth / 2);
-    if (a.position < a.minimum)
-      a.position = a.minimum;
-    else if (a.position + 640 >= a.maximum)
-      a.position = a.maximum - 640;
-  }
+  FollowCamera(AxisX(), x, judgeWidth, 320, 640);
   const int code = KeepInAreaXByMode(screenBound ? 0 : 1);
   right = x + judgeWidth - 1;
   return code;
 }
 
 int cHero::AfterMoveY() {
-  cScrollAxis& a = AxisY();
-  if (a.autoSpeed == 0) {
-    a.position = y - (240 - judgeHeight / 2);
-    if (a.position < a.minimum)
-      a.position = a.minimum;
-    else if (a.position + 480 >= a.maximum)
-      a.position = a.maximum - 480;
-  }
+  FollowCamera(AxisY(), y, judgeHeight, 240, 480);
   const int code = KeepInAreaYByMode(screenBound ? 0 : 1);
   bottom = y + judgeHeight - 1;
   return code;
@@ -272,7 +271,7 @@ void cHero::BeginFlowStep() {
   if (w.curChara) *w.curChara = this;
   if (w.defeatedByCommand) *w.defeatedByCommand = 0;
   const bool floats = screenBound != 0;
-  if (OldAutoScroll()) {
+  if (settings::OldAutoScroll()) {
     if (floats) {
       vx = ScrollingSpeed(AxisX());
       vy = ScrollingSpeed(AxisY());

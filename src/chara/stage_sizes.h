@@ -1,6 +1,6 @@
 // The stage's size table as the characters read it: judge sizes, body
-// boxes, the shot and item boxes, the hit-area displays, and the one search
-// setting. The stage record stores them as plain numbered members.
+// boxes, the shot and item boxes and the hit-area displays. The stage
+// record stores them as plain numbered members.
 #pragma once
 
 #include "data/stage/stage_data.h"
@@ -39,6 +39,3 @@ inline int HitAreaPalette(const cStageData& s, int k) {
   const int choice = s.heroHitList[4 + (k & 3)];
   return 208 + 4 * (choice < 0 || choice > 3 ? 0 : choice);
 }
-
-// Target searches for shots consider only characters on the screen.
-inline bool VisibleTargetsOnly(const cStageData& s) { return s.setting85 != 0; }

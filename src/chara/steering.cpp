@@ -2,9 +2,12 @@
 
 #include <cmath>
 
-#include "chara/chara_settings.h"
+#include "data/system/stage_settings.h"
 #include "chara/chara_world.h"
+#include "chara/run_flow.h"
 #include "chara/stage_obj.h"
+#include "data/event/command.h"
+#include "data/event/move.h"
 
 namespace {
 
@@ -13,41 +16,32 @@ constexpr double kDegree = 0.017453292519943295;
 
 int DirectionOf(double vx) { return vx > 0 ? 2 : vx < 0 ? 1 : 0; }
 
-// Solves the velocity that meets a target moving with the scroll (sx, sy)
-// at the mover's speed. False for a stop: the velocity keeps what it holds.
-bool Intercept(double& vx, double& vy, double dx, double dy, double sx, double sy) {
-  const double speedSq = vx * vx + vy * vy;
-  if (std::fabs(dy) >= std::fabs(dx)) {
-    if (dy == 0) return false;
-    const double dy2 = dy * dy;
-    const double w = dx * dx / dy2 + 1;
-    if (w == 0) return false;
-    const double yy = (2 * sy * dx * dx - 2 * dx * dy * sx) / dy2;
-    const double z = (dx * dx * sy * sy + dy2 * sx * sx - 2 * dx * dy * sy * sx) / dy2 - speedSq;
-    const double r = yy * yy - 4 * w * z;
-    if (r < 0) return false;
-    vy = (yy + std::sqrt(r)) / (2 * w);
-    if (dy < 0) vy = -vy;
-    if (sy - vy == 0) return false;
-    const double t = -dy / (sy - vy);
-    if (t == 0) return false;
-    vx = (dx + t * sx) / t;
-  } else {
-    const double dx2 = dx * dx;
-    const double w = dy * dy / dx2 + 1;
-    if (w == 0) return false;
-    const double yy = (2 * sx * dy * dy - 2 * dx * dy * sy) / dx2;
-    const double z = (dy * dy * sx * sx + dx2 * sy * sy - 2 * dx * dy * sx * sy) / dx2 - speedSq;
-    const double r = yy * yy - 4 * w * z;
-    if (r < 0) return false;
-    vx = (yy + std::sqrt(r)) / (2 * w);
-    if (dx < 0) vx = -vx;
-    if (sx - vx == 0) return false;
-    const double t = -dx / (sx - vx);
-    if (t == 0) return false;
-    vy = (dy + t * sy) / t;
-  }
+// Solves the velocity that meets a target moving with the scroll at the
+// mover's speed, along the dominant axis `a` (distance da, scroll sa,
+// velocity va) with the other axis b. False for a stop: the velocity keeps
+// what it holds at that moment.
+bool InterceptAlong(double& va, double& vb, double da, double db, double sa, double sb) {
+  const double speedSq = va * va + vb * vb;
+  if (da == 0) return false;
+  const double da2 = da * da;
+  const double w = db * db / da2 + 1;
+  if (w == 0) return false;
+  const double yy = (2 * sa * db * db - 2 * db * da * sb) / da2;
+  const double z = (db * db * sa * sa + da2 * sb * sb - 2 * db * da * sa * sb) / da2 - speedSq;
+  const double r = yy * yy - 4 * w * z;
+  if (r < 0) return false;
+  va = (yy + std::sqrt(r)) / (2 * w);
+  if (da < 0) va = -va;
+  if (sa - va == 0) return false;
+  const double t = -da / (sa - va);
+  if (t == 0) return false;
+  vb = (db + t * sb) / t;
   return true;
+}
+
+bool Intercept(double& vx, double& vy, double dx, double dy, double sx, double sy) {
+  if (std::fabs(dy) >= std::fabs(dx)) return InterceptAlong(vy, vx, dy, dx, sy, sx);
+  return InterceptAlong(vx, vy, dx, dy, sx, sy);
 }
 
 }  // namespace
@@ -63,7 +57,7 @@ int VelocityToward(double& vx, double& vy, int& direction, const cStageObj* targ
     vx = toX <= fromX ? -t : t;
     vy = toY <= fromY ? -t : t;
     direction = DirectionOf(vx);
-    if (ScrollRelativeMovement()) {
+    if (settings::ScrollRelativeMovement()) {
       vx += sx;
       vy += sy;
     } else if (target && ((!follow && target->scrollFollower) || (follow && !target->scrollFollower))) {
@@ -78,7 +72,7 @@ int VelocityToward(double& vx, double& vy, int& direction, const cStageObj* targ
   if (dist == 0) dist = 1;
   vx = speed * dx / dist;
   vy = speed * dy / dist;
-  if (ScrollRelativeMovement()) {
+  if (settings::ScrollRelativeMovement()) {
     vx += sx;
     vy += sy;
   } else if (target) {
@@ -138,4 +132,73 @@ void ImpactToVelocity(double& knockVx, double& knockVy, int impact, double dirX,
   };
   knockVx = axis(dirX);
   knockVy = axis(dirY);
+}
+
+namespace {
+const cEdMove* MoveOf(const cRunCmd& cmd) { return cmd.Def().move.get(); }
+
+// On arrival with stop-on-arrival: refresh the screen boxes unless the
+// movement is inertial, so that the centre lands on the point.
+bool StopsOnArrival(const cRunCmd& cmd, cStageObj& self, cStageObj* target) {
+  const cEdMove* move = MoveOf(cmd);
+  if (!move || !move->stopOnArrival) return false;
+  if (!move->inertial) {
+    self.UpdateScreenBox();
+    if (target) target->UpdateScreenBox();
+  }
+  return true;
+}
+}  // namespace
+
+void cStageObj::TargetPointOfSelf(double& outX, double& outY, const cRunCmd& cmd) const {
+  const cEdMove* move = MoveOf(cmd);
+  const bool noX = move && move->noMoveX;
+  const bool noY = move && move->noMoveY;
+  const double cx = ScreenCenterX();
+  const double cy = ScreenCenterY();
+  if (noY) {
+    outX = cx + cmd.nOffsetX;
+  } else if (noX) {
+    outY = cy + cmd.nOffsetY;
+  } else {
+    outX = cx + cmd.nOffsetX;
+    outY = cy + cmd.nOffsetY;
+  }
+}
+
+int cStageObj::MoveToward(cRunCmd& cmd, cStageObj* target, double toX, double toY, int follow, int arrivalTest) {
+  int direction = cmd.nDirection;
+  const int arrived = VelocityToward(cmd.dVx, cmd.dVy, direction, target, ScreenCenterX(), ScreenCenterY(), toX, toY,
+                                     cmd.dSpeed, follow, 0, arrivalTest);
+  cmd.nDirection = direction;
+  if (arrived && StopsOnArrival(cmd, *this, target)) SetCenterStop(toX, toY, &cmd);
+  return arrived;
+}
+
+namespace {
+// One axis of MoveTowardX/Y: the velocity along it and the arrival test.
+int TowardOnAxis(double centre, double to, double speed, const cStageObj* target, int follow,
+                 const cScrollAxis& axis, double& velocity) {
+  velocity = centre >= to ? -speed : speed;
+  if (!follow && target && target->scrollFollower && settings::ScrollRelativeMovement()) velocity += ScrollingSpeed(axis);
+  return std::fabs(speed) > std::fabs(to - centre) ? 1 : 0;
+}
+}  // namespace
+
+int cStageObj::MoveTowardX(cRunCmd& cmd, cStageObj* target, double toX, int follow, int arrivalTest) {
+  const int near = TowardOnAxis(ScreenCenterX(), toX, cmd.dSpeed, target, follow, AxisX(), cmd.dVx);
+  cmd.dVy = 0;
+  cmd.nDirection = ScreenCenterX() >= toX ? 1 : 2;
+  const int arrived = arrivalTest && near;
+  if (arrived && StopsOnArrival(cmd, *this, target)) SetCenterXStop(toX, &cmd);
+  return arrived;
+}
+
+int cStageObj::MoveTowardY(cRunCmd& cmd, cStageObj* target, double toY, int follow, int arrivalTest) {
+  const int near = TowardOnAxis(ScreenCenterY(), toY, cmd.dSpeed, target, follow, AxisY(), cmd.dVy);
+  cmd.dVx = 0;
+  cmd.nDirection = 0;
+  const int arrived = arrivalTest && near;
+  if (arrived && StopsOnArrival(cmd, *this, target)) SetCenterYStop(toY, &cmd);
+  return arrived;
 }

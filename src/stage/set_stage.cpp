@@ -65,7 +65,7 @@ void cSceneStage::SetStage(int bLoadStage, int bResetBgm) {
 
   // 3. The stage's settings as loaded.
   if (bLoadStage) {
-    CopySettings(stage, StageSnapshot);
+    CopyChangeableParts(stage, StageSnapshot);
     if (!playback && !settings::KeepHeroEntry()) {
       const int hero = stage.FindHeroIndex();
       CheckedAt(stage.placedCharas, hero) = HeroDef;

@@ -65,6 +65,15 @@ struct FlowWorld : ::testing::Test {
     Prepare(heroes[0], 0);
   }
   void TearDown() override {
+    // Tests set target slots directly: drop every link before the
+    // characters go, whatever order they go in.
+    auto unlink = [](cChara& c) {
+      c.targets.assign(4, nullptr);
+      c.backRefs.clear();
+      c.parent = nullptr;
+    };
+    for (cHero& h : heroes) unlink(h);
+    for (cCpuChara& c : charas) unlink(c);
     World() = savedWorld;
     Progress.m_nLivesLeft = savedLives;
     Progress.m_nPartScore = savedScore;

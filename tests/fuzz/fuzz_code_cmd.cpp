@@ -17,14 +17,14 @@
 
 namespace {
 
-struct World {
+struct FuzzWorld {
   cSystemData system;
   DataContext context;
   std::vector<std::int32_t> common = std::vector<std::int32_t>(1001, 3);
   std::vector<std::int32_t> stage = std::vector<std::int32_t>(1001, -4);
   std::vector<cHero> heroes = std::vector<cHero>(1);
   std::list<cCpuChara> charas = std::list<cCpuChara>(2);
-  World() {
+  FuzzWorld() {
     context.systemData = &system;
     context.commonVariables = &common;
     context.stageVariables = &stage;
@@ -40,12 +40,14 @@ struct World {
     heroes[0].targets[0] = &charas.front();
     heroes[0].targets[2] = &charas.back();
   }
+  // The slots were set directly: empty them before the characters go.
+  ~FuzzWorld() { heroes[0].targets.assign(4, nullptr); }
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static World world;
+  static FuzzWorld world;
   DataContextScope scope(world.context);
   const std::string text(reinterpret_cast<const char*>(data), size);
   RunCodeCmd(text, world.heroes[0]);

@@ -6,6 +6,8 @@
 
 #include "front/option_data.h"
 #include "platform/window/virtual_keys.h"
+#include "stage/live_map.h"
+#include "stage/stage_links.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -317,6 +319,83 @@ TEST_F(SceneTest, AStoppedSetUpLeavesTheSceneUnbuilt) {
   scene->Run();
   scene->DrawHero(0);
   EXPECT_EQ(scene->State(), kStagePlay);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneTest, ARestartRebuildsTheStageAsLoaded) {
+  cEdChara enemy;
+  enemy.op = 1;
+  enemy.graphic = 1;
+  enemy.x = 10;
+  enemy.y = 8;
+  stage.placedCharas.push_back(enemy);
+  stage.outerExtents[0] = stage.outerExtents[1] = 2000;
+  KeepLoadedCopies();
+  Build();
+  // What an attempt changes: a background, a scroll limit, the hero entry.
+  stage.backgrounds[0].fillColour = 99;
+  stage.xMinLimited = 0;
+  stage.placedCharas[0].maxHp = 1;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    scene->m_vecStageVar[1000] = 5;  // numbers 1..1000 are valid; index = number
+    scene->SetStage(1, 0);
+    ASSERT_EQ(scene->m_vecStageVar.size(), 1001u);
+    EXPECT_EQ(scene->m_vecStageVar[1000], 0);
+    EXPECT_EQ(CurrentData().stageVariables, &scene->m_vecStageVar);
+    EXPECT_EQ(stage.backgrounds[0].fillColour, StageSnapshot.backgrounds[0].fillColour);
+    EXPECT_EQ(stage.xMinLimited, StageSnapshot.xMinLimited);
+    EXPECT_EQ(stage.placedCharas[0].maxHp, HeroDef.maxHp);
+    // The palettes and placed objects stay: the map, the hero and the enemy are there.
+    EXPECT_EQ(stage.placedBlocks.size(), 20u);
+    EXPECT_EQ(LiveMap.BlockOf(LiveMap.IndexOfStageBlock(3, 9)).graphic, 1);
+    ASSERT_EQ(HeroVector.size(), 1u);
+    EXPECT_EQ(CharaList.size(), 1u);
+  }
+  EXPECT_EQ(dir.Read("Report_Game.txt").find("err V["), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+int restarts = 0;
+std::string restartedPath;
+bool RecordRestart(const std::string& path, int) {
+  ++restarts;
+  restartedPath = path;
+  return true;
+}
+
+TEST_F(SceneTest, LeaveHandsOverAndRestartsAStageFileSession) {
+  StageLinks saved = RegisteredStageLinks();
+  RegisteredStageLinks().startSessionFromStageFile = RecordRestart;
+  stage.frameRate = 30;
+  stage.stagePath = "data\\stg4\\field.stg4_000";
+  Game.m_nFadeSpeed = 10;
+  struct Case {
+    int startup, titleItem, chain, restarts;
+  } cases[] = {{1, 0, 0, 1}, {0, 3, 0, 1}, {0, 3, 1, 0}, {0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    StartupStage = c.startup;
+    Game.m_nTitleChoice = c.titleItem;
+    Progress.StageChain = c.chain;
+    Build();
+    restarts = 0;
+    Game.m_nKind = kSceneStage;
+    Game.m_nNextKind = kSceneTitle;
+    scene->SetState(kStageLeave);
+    for (int i = 0; i < 200 && scene->State() == kStageLeave; ++i) scene->Run();
+    EXPECT_EQ(scene->State(), -1);
+    EXPECT_EQ(restarts, c.restarts) << c.startup << c.titleItem << c.chain;
+    if (c.restarts) EXPECT_EQ(restartedPath, stage.stagePath);
+    EXPECT_EQ(Game.m_nFrameRate, 60);
+    EXPECT_EQ(Game.m_nKind, kSceneTitle);
+    EXPECT_EQ(Game.m_nKindLeft, kSceneStage);
+  }
+  RegisteredStageLinks() = saved;
 }
 
 }  // namespace

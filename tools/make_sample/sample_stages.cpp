@@ -33,6 +33,10 @@ void CommonSettings(cStageData& s, const char* name, int width, int height) {
   s.name = Sjis(name);
   s.width = width;
   s.height = height;
+  // Objects may go as far as the map's margins: the bounds are the stored
+  // extents plus one screen.
+  s.outerExtents[0] = width * 32;
+  s.outerExtents[1] = height * 32;
   s.xMax = width - 1;
   s.yMax = height - 1;
   s.xMinLimited = s.xMaxLimited = s.yMinLimited = s.yMaxLimited = 1;

@@ -48,12 +48,16 @@ bool PumpUntilLoaded() {
 
 }  // namespace
 
-void CopySettings(cStageData& to, cStageData& from) {
+void CopyChangeableParts(cStageData& to, cStageData& from) {
   to.CopyFrom(from);
   to.backgrounds = from.backgrounds;
   to.varNames = from.varNames;
   for (int i = 0; i < 5; ++i) to.margins[i].CopyFrom(from.margins[i]);
   to.rankings = from.rankings;
+}
+
+void CopySettings(cStageData& to, cStageData& from) {
+  CopyChangeableParts(to, from);
   to.placedBlocks.clear();
   to.placedCharas.clear();
   to.placedItems.clear();

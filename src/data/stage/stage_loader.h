@@ -21,6 +21,9 @@ int LoadStageFile(const char* name, int resolve, cStageData* settingsCopy, cEdCh
 // settings, backgrounds, variable names, margins and ranked kinds; no
 // palettes and no placed objects.
 void CopySettings(cStageData& to, cStageData& from);
+// The same parts copied into a whole stage, whose palettes and placed
+// objects stay (a new attempt restores what commands changed).
+void CopyChangeableParts(cStageData& to, cStageData& from);
 
 // The procedure of the loader thread: reads the live stage from its stage
 // path; sets its loader-done flag on success.

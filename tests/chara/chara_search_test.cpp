@@ -1,0 +1,117 @@
+// Target searches: order and ties, presence and screen modes, filters,
+// back references and ids.
+#include <gtest/gtest.h>
+
+#include "chara/chara_search.h"
+#include "chara_fixture.h"
+
+namespace {
+
+class SearchTest : public ::testing::Test {
+ protected:
+  SearchTest() {
+    world.heroes.resize(1);
+    for (int i = 0; i < 4; ++i) {
+      world.charas.emplace_back();
+      cCpuChara& c = world.charas.back();
+      c.id = i + 1;
+      c.present = 1;
+      c.onScreen = 1;
+      c.drawWidth = c.drawHeight = 32;
+      list.push_back(&c);
+    }
+  }
+  cChara& At(int i) { return *list[static_cast<size_t>(i)]; }
+  void Place(int i, int left, int top, int onScreen = 1) {
+    At(i).screenLeft = left;
+    At(i).screenTop = top;
+    At(i).onScreen = onScreen;
+  }
+  CharaPtrList List() const { return CharaPtrList(list.begin(), list.end()); }
+  CharaStage world;
+  std::vector<cChara*> list;
+};
+
+TEST_F(SearchTest, NearestByModeWithTies) {
+  // Centres at (16 + left, 16 + top); the point is (116, 116).
+  Place(0, 0, 100);     // distance 100
+  Place(1, 200, 100);   // distance 100, later: loses the tie
+  Place(2, 150, 100, 0);  // 50, off screen
+  Place(3, 100, 100);
+  At(3).present = 0;    // nearest of all, not present
+  CharaFilter none;
+  EXPECT_EQ(FindNearestChara(116, 116, List(), 0, none), &At(0));
+  EXPECT_EQ(FindNearestChara(116, 116, List(), 1, none), &At(2));
+  EXPECT_EQ(FindNearestChara(116, 116, List(), 2, none), &At(0));
+  EXPECT_EQ(FindNearestChara(116, 116, List(), 3, none), nullptr);
+  // Mode 0 falls back to off-screen candidates only when none on screen passes.
+  At(0).defeated = 1;
+  At(1).defeated = 1;
+  EXPECT_EQ(FindNearestChara(116, 116, List(), 0, none), &At(2));
+  // Not present: never the nearest, but the first match may be it.
+  CharaFilter byId;
+  byId.excludeId = 1;
+  byId.id = 3;
+  EXPECT_EQ(FindFirstChara(List(), byId), &At(3));
+}
+
+TEST_F(SearchTest, FilterTable) {
+  At(0).variables[2] = 6;
+  At(0).def.charaId = 7;
+  At(0).def.invincible = 2;
+  At(0).def.blockChara = 1;
+  struct Case {
+    CharaFilter f;
+    bool passes;
+  };
+  auto var = [](int op, int value) {
+    CharaFilter f;
+    f.byVariable = 1;
+    f.variableIndex = 2;
+    f.op = op;
+    f.value = value;
+    return f;
+  };
+  CharaFilter id7, id8, inv1, inv2, block, self;
+  id7.byCharaId = 1;
+  id7.charaId = 7;
+  id8.byCharaId = 1;
+  id8.charaId = 8;
+  inv1.excludeInvincible1 = 1;
+  inv2.excludeInvincible2 = 1;
+  block.excludeBlockCharas = 1;
+  self.excludeId = 1;
+  self.id = 1;
+  const Case cases[] = {
+      {var(0, 6), true},  {var(1, 6), false}, {var(2, 7), false}, {var(3, 6), true}, {var(4, 5), true},
+      {var(5, 6), false}, {var(6, 3), true},  {var(6, 4), false}, {var(6, 0), true}, {var(7, 0), false},
+      {var(7, 4), true},  {var(9, 6), false}, {id7, true},         {id8, false},      {inv1, true},
+      {inv2, false},      {block, false},     {self, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PassesFilter(At(0), c.f), c.passes) << c.f.op << " " << c.f.value;
+  At(0).defeated = 1;
+  EXPECT_FALSE(PassesFilter(At(0), CharaFilter()));
+}
+
+TEST_F(SearchTest, BackReferencesAndIds) {
+  cChara& owner = At(0);
+  At(1).SetTargetSlot(0, &owner, 1);
+  At(2).SetTargetSlot(0, &owner, 1);
+  At(3).SetTargetSlot(1, &owner, 1);
+  CharaFilter none;
+  EXPECT_EQ(FindBackRef(owner.backRefs, 0, 1, 0, none), &At(2));  // the later referrer
+  EXPECT_EQ(FindBackRef(owner.backRefs, 1, 1, 0, none), &At(3));
+  At(2).group = 5;
+  EXPECT_EQ(FindBackRef(owner.backRefs, 0, 0, 0, none), &At(1));
+  At(1).defeated = 1;
+  EXPECT_EQ(FindBackRef(owner.backRefs, 0, 0, 0, none), nullptr);
+
+  world.heroes.front().id = 3;
+  EXPECT_EQ(FindCharaById(3), &world.heroes.front());
+  At(3).defeated = 1;
+  EXPECT_EQ(FindCharaById(4), &At(3));
+  EXPECT_EQ(FindCharaById(99), nullptr);
+  for (cChara* c : list) c->Unlink();
+}
+
+}  // namespace
