@@ -142,12 +142,12 @@ void MoveStraightCmd(cChara& chara, cRunCmd& cmd) {
       }
     }
   } else if (m.followTurns && fixedDir && chara.facing != cmd.nPrevFacing &&
-             (settings::nSysSwitch783(SystemSettings()) || m.specMode == 0)) {
+             (settings::nSysSwitch783() || m.specMode == 0)) {
     cmd.dVx = -cmd.dVx;
     cmd.dVy = -cmd.dVy;
   }
   if (!flying) cmd.dVy = 0;
-  if (!settings::nSysSwitch773(SystemSettings())) {
+  if (!settings::nSysSwitch773()) {
     if (m.noMoveX) cmd.dVx = 0;
     if (m.noMoveY) cmd.dVy = 0;
   }
@@ -186,7 +186,7 @@ void MoveGroundCmd(cChara& chara, cRunCmd& cmd) {
     const bool right = ground(chara.right);
     if (left != right) {
       face = right ? 2 : 1;
-      if (speed < 0 && !settings::nSysSwitch805(SystemSettings())) face = 3 - face;
+      if (speed < 0 && !settings::nSysSwitch805()) face = 3 - face;
     }
   }
   ApplyMove(chara, vx, 0, face, cmd, m, 1);
@@ -240,7 +240,7 @@ void MoveChargeCmd(cChara& chara, cRunCmd& cmd) {
     if (cmd.nAngle != 0) {
       const double speed = cmd.dSpeed;
       // Both terms of the angle are cut to 16 bits.
-      if (settings::nSysSwitch728(SystemSettings())) {
+      if (settings::nSysSwitch728()) {
         const int base = static_cast<std::int16_t>(DoubleToInt(std::atan2(cmd.dVx, cmd.dVy) * kDegPerRad + 90));
         const double theta = (static_cast<std::int16_t>(cmd.nAngle) + base) * kRadian;
         cmd.dVx = speed * std::cos(theta);
