@@ -1,0 +1,137 @@
+// The state, vanish, graphic and animation commands.
+#include <gtest/gtest.h>
+
+#include "chara/cmd_handlers.h"
+#include "chara/cmd_state.h"
+#include "flow_fixture.h"
+
+namespace {
+
+using flowtest::Cmd;
+using flowtest::FlowWorld;
+
+struct StateWorld : FlowWorld {
+  cCpuChara& Present(cChara* parent = nullptr) {
+    cCpuChara& c = AddCpu();
+    c.present = 1;
+    c.parent = parent;
+    return c;
+  }
+};
+
+TEST_F(StateWorld, VanishReachesDescendantsOnly) {
+  cCpuChara& actor = Present();
+  cCpuChara& child = Present(&actor);
+  cCpuChara& grandchild = Present(&child);
+  cCpuChara& stranger = Present();
+  cCpuChara& absentChild = AddCpu();
+  absentChild.parent = &actor;
+  for (int what : {2, 4, 5}) {
+    SCOPED_TRACE(what);
+    for (cCpuChara& c : charas) c.removalRequest = 0;
+    cEdCmd cmd = Cmd(24, {what, 0, 0});
+    VanishCmdEvent(actor, cmd);
+    EXPECT_EQ(child.removalRequest, 1);
+    EXPECT_EQ(grandchild.removalRequest, 1);
+    EXPECT_EQ(actor.removalRequest, 0);
+    EXPECT_EQ(stranger.removalRequest, 0);
+    EXPECT_EQ(absentChild.removalRequest, 0);
+  }
+  // Shots only: no character goes.
+  for (cCpuChara& c : charas) c.removalRequest = 0;
+  cEdCmd shots = Cmd(24, {3, 0, 0});
+  VanishCmdEvent(actor, shots);
+  EXPECT_EQ(child.removalRequest, 0);
+}
+
+TEST_F(StateWorld, ACircleOfParentsEnds) {
+  cCpuChara& a = Present();
+  cCpuChara& b = Present(&a);
+  a.parent = &b;
+  const std::vector<cChara*> found = Descendants(a);
+  EXPECT_LE(found.size(), 1000u);
+  EXPECT_FALSE(found.empty());
+}
+
+TEST_F(StateWorld, VanishByGroupAndRange) {
+  cCpuChara& actor = Present();
+  cCpuChara& onScreen = Present();
+  onScreen.group = 3;
+  onScreen.onScreen = 1;
+  cCpuChara& offScreen = Present();
+  offScreen.group = 3;
+  Hero().present = 1;
+  Hero().group = 3;
+  Hero().onScreen = 1;
+  cEdCmd near = Cmd(24, {0, 3, 0});
+  VanishCmdEvent(actor, near);
+  EXPECT_EQ(onScreen.removalRequest, 1);
+  EXPECT_EQ(offScreen.removalRequest, 0);
+  EXPECT_EQ(Hero().hp, 0);  // the player's character loses its HP
+  cEdCmd all = Cmd(24, {0, 3, 1});
+  VanishCmdEvent(actor, all);
+  EXPECT_EQ(offScreen.removalRequest, 1);
+}
+
+TEST_F(StateWorld, StateSwitchesAndGiantRange) {
+  cCpuChara& c = Present();
+  struct StateCase {
+    int state, value;
+    int transparent, fixed, invincible, size;
+  };
+  const StateCase cases[] = {
+      {1, 1, 1, 1, 0, 1}, {2, 0, 1, 0, 0, 1}, {4, 1, 1, 0, 1, 1},
+      {5, 3, 1, 0, 1, 3}, {5, 0, 1, 0, 1, 1}, {5, -4, 1, 0, 1, 1}, {5, 300, 1, 0, 1, 10},
+  };
+  c.def.transparent = 0;
+  c.def.fixedFacing = 1;
+  c.def.invincible = 0;
+  for (const StateCase& s : cases) {
+    SCOPED_TRACE(testing::Message() << "state " << s.state << " value " << s.value);
+    cEdCmd cmd = Cmd(23, {0, s.state, s.value, 0, 0});
+    StateCmdEvent(c, cmd);
+    EXPECT_EQ(c.def.transparent, s.transparent);
+    EXPECT_EQ(c.def.fixedFacing, s.fixed);
+    EXPECT_EQ(c.def.invincible, s.invincible);
+    EXPECT_EQ(c.def.size, s.size);
+  }
+  // An empty target slot does nothing.
+  cEdCmd toTarget = Cmd(23, {2, 0, 1, 0, 0});
+  StateCmdEvent(c, toTarget);
+  EXPECT_EQ(c.removalRequest, 0);
+}
+
+TEST_F(StateWorld, AnimationKeys) {
+  cCpuChara& c = Present();
+  cEdFlow flow = flowtest::Flow(0, {Cmd(28, {0})});
+  c.def.flows = {flow};
+  c.AddFlows(c.def.flows, 0, 0);
+  cRunFlow& run = c.runFlows[0];
+  curFlow = &run;
+  PlayAnimeCmd(c, run.vecCmd[0]);
+  cEdCmd event = Cmd(13, {0});
+  event.family = 1;
+  PlayAnimeCmdEvent(c, event);
+  curFlow = nullptr;
+  PlayAnimeCmd(c, run.vecCmd[0]);
+  ASSERT_EQ(c.flowAnimes.size(), 3u);
+  std::vector<int> keys;
+  for (const FlowAnime& a : c.flowAnimes) keys.push_back(a.key);
+  // Newest first: without a flow, from an event list, from the flow.
+  EXPECT_EQ(keys, (std::vector<int>{-1, -1, run.nKey}));
+  c.RemoveFlowAnimes(run.nKey);
+  EXPECT_EQ(c.flowAnimes.size(), 2u);
+}
+
+TEST_F(StateWorld, GraphicChangeWritesBothPlaces) {
+  cCpuChara& c = Present();
+  cEdCmd cmd = Cmd(26, {4, 12, 7});
+  GraphicCmdEvent(c, cmd);
+  EXPECT_EQ(c.sheetKind, 4);
+  EXPECT_EQ(c.def.sheet, 4);
+  EXPECT_EQ(c.sheetNumber, 12);
+  EXPECT_EQ(c.def.graphic, 12);
+  EXPECT_EQ(c.def.column, 7);
+}
+
+}  // namespace
