@@ -3,6 +3,7 @@
 
 #include "chara/cmd_handlers.h"
 #include "chara/cmd_state.h"
+#include "data/palette/palette.h"
 #include "flow_fixture.h"
 
 namespace {
@@ -132,6 +133,38 @@ TEST_F(StateWorld, GraphicChangeWritesBothPlaces) {
   EXPECT_EQ(c.sheetNumber, 12);
   EXPECT_EQ(c.def.graphic, 12);
   EXPECT_EQ(c.def.column, 7);
+}
+
+}  // namespace
+
+namespace {
+
+cEdCmd EventCmd(int kind, std::vector<std::int32_t> params) {
+  cEdCmd c = Cmd(kind, std::move(params));
+  c.family = 1;
+  return c;
+}
+
+TEST_F(StateWorld, AnItemThatGetsItselfStopsAndLeavesThePaletteAlone) {
+  cEdPalette palette;
+  palette.items.resize(2);
+  // Item 0: change the graphic, then get itself; item 1: get item 0.
+  palette.items[0].cmds = {EventCmd(11, {1, 5, 0}), EventCmd(10, {0, 0})};
+  palette.items[1].cmds = {EventCmd(10, {0, 0})};
+  context.commonPalette = &palette;
+  const std::vector<cEdCmd> before = palette.items[0].cmds;
+  cCpuChara& actor = Present();
+  cEdCmd get = Cmd(25, {0, 1});
+  TakeItemCmdEvent(actor, get);
+  EXPECT_EQ(Hero().sheetNumber, 5);
+  ASSERT_EQ(palette.items[0].cmds.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(palette.items[0].cmds[i].params, before[i].params);
+  // A palette other than common or stage runs nothing.
+  Hero().sheetNumber = 0;
+  cEdCmd other = Cmd(25, {7, 0});
+  TakeItemCmdEvent(actor, other);
+  EXPECT_EQ(Hero().sheetNumber, 0);
+  context.commonPalette = nullptr;
 }
 
 }  // namespace
