@@ -18,7 +18,6 @@ void EndAtOnce(cRunCmd& cmd) { cmd.nRest = 1; }
   void name(cChara&, cRunCmd& cmd) { EndAtOnce(cmd); } \
   void name##Event(cChara&, cEdCmd&) {}
 
-QM_FLOW_STANDIN(TurnCmd)
 QM_FLOW_STANDIN(ShotCmd)
 QM_FLOW_STANDIN(SwordCmd)
 QM_FLOW_STANDIN(SummonBlockCmd)

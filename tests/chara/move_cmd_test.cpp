@@ -269,3 +269,45 @@ TEST_F(MoveWorld, StageClearByMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MoveWorld, TurnTowardsAndAwayFromTargets) {
+  struct TurnCase {
+    int how;
+    double targetX;
+    bool slotFilled;
+    int facing;
+  };
+  const TurnCase cases[] = {
+      {0, 0, false, 0},  {1, 0, false, 1},   {2, 200, true, 1}, {3, 200, true, 0}, {2, 100, true, 0},
+      {3, 100, true, 1}, {4, 0, false, -1},  {9, 50, true, 1},  {12, 0, false, -1},
+  };
+  for (const TurnCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "how " << c.how << " target at " << c.targetX);
+    cCpuChara& ch = AddCpu();
+    ch.def.fixedFacing = 1;
+    ch.x = 100;
+    ch.facing = 5;  // neither side: shows when nothing changed
+    cCpuChara& t = AddCpu();
+    t.x = c.targetX;
+    if (c.slotFilled) ch.targets.assign(4, &t);
+    def = Cmd(9, {c.how});
+    cRunCmd inst = Instance(0, 12);
+    TurnCmd(ch, inst);
+    EXPECT_EQ(ch.facing, c.facing == -1 ? 5 : c.facing);
+    // An empty target slot leaves the counter, so the next sub-step retries.
+    EXPECT_EQ(inst.nCount, c.how >= 2 && c.how <= 9 && !c.slotFilled ? 0 : 1);
+  }
+  // A character without fixed direction is never turned.
+  cCpuChara& free = AddCpu();
+  free.def.fixedFacing = 0;
+  free.facing = 0;
+  def = Cmd(9, {1});
+  cRunCmd inst = Instance(0, 12);
+  TurnCmd(free, inst);
+  EXPECT_EQ(free.facing, 0);
+  EXPECT_EQ(inst.nCount, 0);
+}
+
+}  // namespace
