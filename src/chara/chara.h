@@ -106,6 +106,8 @@ struct MotionState {
   std::int32_t prevLandingCell = 0;
   std::int32_t dropFlag = 0;
   std::int32_t graceCounter = 0;   // box-change grace
+  std::int32_t cellUnder = -1;     // the map cell under the feet in this sub-step, -1 none
+  std::int32_t wallSide = 0;       // 0 after a wall on the left, 1 on the right
   std::int32_t screenLockX = 0, screenLockY = 0;  // locked to the screen by the warp command
   std::int32_t lockedLeft = 0, lockedTop = 0;
   void Reset() { *this = MotionState(); }
@@ -267,6 +269,8 @@ class cChara : public cStageObj {
   std::int32_t defeatCounter = 0;
   std::int32_t contactLeft = 0, contactRight = 0, contactAbove = 0, contactBelow = 0;
   std::int32_t pushedAside = 0, riding = 0;
+  std::int32_t riddenId = -1;      // the block character ridden
+  double carrierBox[4] = {};       // its x, y, right, bottom when last seen
   std::int32_t spare3 = 0;
   double saved1[4] = {};  // x, y, right, bottom: kept by the hero's frame step
   double saved2[4] = {};  // kept by SavePosition

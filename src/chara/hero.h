@@ -84,6 +84,8 @@ class cHero : public cChara {
   std::int32_t floorKind = 0;
   double floorValue = 0;
   std::int32_t floorCount = 0;
+  std::int32_t flagCell = 0;       // stands on a flag cell
+  std::int32_t itemCellWait = 0;   // sub-steps before an item cell gives again
   std::int32_t spare6 = 0;
   std::int32_t frameCounter = 0;
   CharaBox itemBox;

@@ -110,4 +110,7 @@ class cStageObj {
   std::int32_t present = 0;
   std::int32_t onScreen = 0;
   std::uint8_t appearanceMet = 0;
+  // Taken off the stage while a walk of its list held it: skipped by every
+  // walk, erased when the walk ends.
+  std::int32_t removed = 0;
 };

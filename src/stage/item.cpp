@@ -8,7 +8,10 @@ namespace {
 // Frames 0 and 1 alternate every 15 ticks, uninterruptible.
 const int kItemSteps[] = {0, 15, 1, 1, 15, 1, kAnimLoop, 0, 1};
 const int* const kItemPatterns[] = {kItemSteps, nullptr};
+ItemCommandExpander commandExpander = nullptr;
 }  // namespace
+
+void SetItemCommandExpander(ItemCommandExpander expander) { commandExpander = expander; }
 
 cItem::cItem() = default;
 
@@ -25,6 +28,7 @@ void cItem::InitFromDef(int newId, cEdItem& source, int isCarried) {
     present = 1;
   else
     SetScale(SizeFactor(), 1);
+  if (commandExpander) commandExpander(def.cmds);
 }
 
 void cItem::PlaceAtCell(int column, int row) {

@@ -23,6 +23,7 @@
 #include "stage/picture_obj.h"
 #include "stage/scr_effect_state.h"
 #include "stage/scroll_axis.h"
+#include "stage/state_hasher.h"
 
 class cChara;
 class cCpuChara;
@@ -119,6 +120,92 @@ class cSceneStage : public cScene {
   int ApplyCharaDefeat(cChara& c, std::list<cCpuChara>& list);
   bool IsPlaceBlocked(cChara& obj);
 
+  // --- the play frame (play_frame.cpp) ---------------------------------------
+  void CountPlayTime();
+  int CountDownTime(int step);
+  int RunSubStep(int c);
+  bool CheckCharaCond(cCpuChara& c);
+  bool CheckItemCond(cItem& item);
+  int CheckDefeats();
+  int DefeatChara(cChara& c);
+  int FrameCount() const { return m_nFrameCount; }
+  // The members of the scene the state hash covers, in declaration order.
+  void HashCounters(cStateHasher& h) const;
+
+  // --- map collision and cell effects (map_collision.cpp) --------------------
+  static int FindEdgeCell(const cChara& obj, int x1, int y1, int x2, int y2);
+  static int FindFootCell(const cChara& obj);
+  static int FindCornerCell(int left, int top, int right, int bottom, int group);
+  int CollideX(cChara& obj);
+  int CollideLeft(cChara& obj);
+  int CollideRight(cChara& obj);
+  int RecheckX(cChara& obj);
+  int CollideY(cChara& obj);
+  int CollideBottom(cChara& obj);
+  int CollideTop(cChara& obj);
+  int RecheckY(cChara& obj);
+  void PushAtViewEdgeX(cChara& obj);
+  int PushAtViewEdgeY(cChara& obj);
+  int ApplyFloorEffect(cHero& hero);
+  int TakeBlockItem(cHero& hero);
+  void StickToGround(cChara& obj);
+
+  // --- hits, riding, pick-ups (hit_tests.cpp, riding.cpp) --------------------
+  int ResolveHits();
+  int CollideCharas(cChara& c);
+  void ResolveAcross(cChara& c, int axisFlag);
+  bool OverlapsBlockChara(const cChara& obj);
+  bool OverlapsBlockCharaExcept(const cChara& obj, int exceptId);
+  bool StandsOnCarrier(const cChara& c);
+  cChara* FindCarrierBelow(const cChara& c);
+  bool IsCornered(const cChara& c, const double before[4]);
+  int RideAlong(cChara& c);
+  int CheckItemPickup(cHero& hero);
+  cChara* FindCharaById(int id);
+
+  // --- removal while lists are walked (removal.cpp) ---------------------------
+  // An object removed while a walk holds it is marked removed (unlinked at
+  // once, skipped by every walk) and erased when the outermost walk ends.
+  void RemoveChara(cCpuChara& c);
+  void RemoveItem(cItem& item);
+  void RemoveShot(cShot& shot);
+  void PurgeRemoved();
+  class WalkGuard {
+   public:
+    explicit WalkGuard(cSceneStage& scene) : scene_(scene) { ++scene_.m_nWalkDepth; }
+    ~WalkGuard() {
+      if (--scene_.m_nWalkDepth == 0) scene_.PurgeRemoved();
+    }
+    WalkGuard(const WalkGuard&) = delete;
+    WalkGuard& operator=(const WalkGuard&) = delete;
+
+   private:
+    cSceneStage& scene_;
+  };
+
+ private:
+  void HeroDeathEnding();
+  bool FrameEndingResult(int result);
+  int FlowDeath(cCpuChara& c);
+  int HardDeath(cCpuChara& c);
+  struct MoveOutcome {
+    bool killed = false;
+    bool leaves = false;
+  };
+  MoveOutcome MoveAndCollide(cCpuChara& c);
+  int SettleMove(cCpuChara& c, bool killed, bool leaves);
+  int PassBlockCharas();
+  int PassOtherCharas();
+  int HeroStep(cHero& hero);
+  void StepShots(int c);
+  void RemoveOutOfRange();
+  int ShotsAgainstCharas();
+  int CharasAgainstCharas();
+  void ShotsAgainstShots();
+  int CollideCharasScreenBound(cChara& c);
+
+ public:
+
   // --- stage resources -----------------------------------------------------
   void BuildShotSheets();
   void LoadSpecialImages();
@@ -200,6 +287,10 @@ class cSceneStage : public cScene {
   // and whether SetStage completed.
   std::int32_t m_nFps = 0;
   std::int32_t m_bBuilt = 0;
+  // Walks of the object lists in progress (removal defers erasing meanwhile),
+  // and the in-hits flag (commands then only flag shots as consumed).
+  std::int32_t m_nWalkDepth = 0;
+  std::int32_t m_bInHits = 0;
 };
 
 // The scene of kind 4 while it exists (cGame keeps it in g_pSceneStage).

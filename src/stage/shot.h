@@ -1,39 +1,134 @@
-// A shot or sword on the stage. This first form holds what the characters
-// need of it: its links to a target and an owner (kept consistent with the
-// characters' shot links) and the values a hit reads.
+// A shot or sword on the stage. A shot flies by its motion kind with its own
+// velocity plus the auto-scroll part, lives for its lifetime and flight
+// distance, and ends on map blocks; a sword follows its owner frame by frame
+// of its sword type. Each takes a full copy of its command's shot
+// definition, so later changes of the command never reach it.
+//
+// Links: the target link (aiming and homing kinds 3 and 6) and the owner
+// link are plain pointers that the characters clear through their shot
+// links when they go (the pairs name the list element, added by the launch).
 #pragma once
 
 #include <cstdint>
+#include <list>
+#include <vector>
 
 #include "chara/stage_obj.h"
+#include "data/event/shot.h"
 
 class cChara;
+struct DDSURFACEDATA;
+struct SHOTLAUNCH;
 
 class cShot : public cStageObj {
  public:
-  cShot() = default;
-  // The links are copied as plain pointers; the copy is not registered
-  // with the characters.
-  cShot(const cShot& other) = default;
-  cShot& operator=(const cShot& other) = default;
+  cShot();
+  // Every member, the hit list and the definition; the links as plain
+  // pointers (the copy is not registered with the characters).
+  cShot(const cShot& other);
+  cShot& operator=(const cShot& other);
   ~cShot() override;
 
-  // Links this shot to a character and registers it in that character's
-  // shot links (a previous link of the same kind is released first).
+  // Slots 3 to 6: the hit box follows every scaling and every new x or y.
+  void ScaleHitBoxes(int factor) override;
+  void RescaleHook(int newFactor, int oldFactor) override;
+  void AfterX() override { AttackBoxX(); }
+  void AfterY() override { AttackBoxY(); }
+  void AttackBoxX();
+  void AttackBoxY();
+
+  // A shot, or with command kind 12 a sword, from the definition and the
+  // launch record. A size factor of 0 becomes 1 in the caller's definition.
+  void Init(int newId, cChara& owner, int commandKind, cEdShot& definition, const SHOTLAUNCH& launch);
+  // One sub-step of flight: 1 when the shot has ended.
+  int Move();
+  int MoveX();
+  int MoveY();
+  // Keeps x inside the map's outer bounds: 3 when it clamped.
+  int ClampX();
+  // 1 when the shot touches a map cell that stops it.
+  int HitsBlock();
+  void Draw(DDSURFACEDATA* target, int paused);
+  // The acceleration split along a velocity, per sub-step.
+  void SetAcceleration(double& ax, double& ay, double velocityX, double velocityY) const;
+
+  // Links a character and registers the pair in its shot links (a previous
+  // link of the same kind is released first).
   void SetTargetLink(cChara* chara);
   void SetOwnerLink(cChara* chara);
-  // Removes the shot from the shot links of its target and owner and
+  // Removes this shot from the shot links of its target and owner and
   // clears both links.
   void ReleaseLinks();
 
-  cChara* targetLink = nullptr;
-  cChara* ownerLink = nullptr;
+  // Motion kinds (ShotMotionTable) and the sword's following.
+  void AimAtHero();
+  void AimAtNearest();
+  void AimAtTarget();
+  void HomeOnHero();
+  void HomeOnNearest();
+  void HomeOnTarget();
+  void Wave();
+  void Fall();
+  void HomeToward(cChara& target);
+  int FollowOwner();
+
   std::int32_t ownerId = 0;
   std::int32_t projectile = 1;  // 0 a sword
+  std::int32_t rangeSteps = 0;
+  std::int32_t lifeSteps = 0;
+  std::int32_t motionStep = 0;  // swords: the tick within the frame
+  std::int32_t swordFrame = 0;
+  double acceleration = 0;
+  double homingSpeed = 0;
+  double baseVx = 0, baseVy = 0;
+  std::int32_t accelerating = 0;
+  std::int32_t motionStart = 0, motionEnd = 0;
+  std::int32_t motionDone = 0;
+  double wavePhase = 0, waveSpare = 0;
+  double waveSin = 0, waveCos = 0;
+  double hitLeft = 0, hitTop = 0, hitRight = 0, hitBottom = 0;
+  std::int32_t hitInsetX = 0, hitInsetY = 0, hitWidth = 0, hitHeight = 0;
+  std::int32_t baseHitInsetX = 0, baseHitInsetY = 0, baseHitWidth = 0, baseHitHeight = 0;
+  std::vector<std::int32_t> hitList;  // ids of the characters already hit (the hit pass's)
+  cEdShot def;
+  cChara* targetLink = nullptr;
+  cChara* ownerLink = nullptr;
+  std::int32_t consumed = 0;  // removed by a command while the hit pass runs
+  std::int32_t hitTrigger = 0;
+  std::int8_t hitTriggerKey = 0;
+
+  // What the hit pass reads, taken from the definition at launch.
   std::int32_t power = 0;
   std::int8_t impact = 0;
   std::int16_t hitEffect = 0;
   std::int32_t sizeFactor = 1;
-  std::int32_t hitTrigger = 0;
-  std::int32_t hitTriggerKey = 0;
+  std::int32_t removeAfterHit = 0;  // a projectile that hit without piercing
+  std::int32_t pierceChara = 0, pierceBlock = 0;  // 1: goes on after a hit
+  std::int32_t erasable = 0, eraseValue = 0;      // shot against shot
+  std::uint8_t rewardKind = 0;  // an item given to the hero on a hit
+  std::int16_t rewardIndex = 0;
+
+ private:
+  // The start and end sub-steps of aiming, homing and falling kinds.
+  void ComputeMotionSteps();
+  void AimOnce(cChara* target);
+  void HomeStep(cChara* target);
+  void ScreenCentre(double& cx, double& cy);
 };
+
+using ShotGroupLists = std::vector<std::list<cShot*>>;
+
+// Appends a copy of the shot to the list and indexes it in the group list
+// of its nGroup (through CheckedAt); the appended element.
+cShot& AddShot(std::list<cShot>& list, ShotGroupLists& groups, const cShot& shot);
+// Removes the shot from its group list and the list; the position after it.
+std::list<cShot>::iterator EraseShot(std::list<cShot>& list, ShotGroupLists& groups,
+                                     std::list<cShot>::iterator position);
+
+// The motion handlers by nMotion; kinds outside the table fly straight.
+using ShotMotionHandler = void (cShot::*)();
+constexpr int kShotMotionKinds = 10;
+extern const ShotMotionHandler ShotMotionTable[kShotMotionKinds];
+
+// The shot's hit box size for an owner's control kind (0 the player's side).
+void ShotHitSize(int controlKind, int& width, int& height);

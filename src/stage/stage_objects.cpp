@@ -144,21 +144,18 @@ void CreatePlacedObjects(cSceneStage& scene) {
   CreateObjectsFromPlacements(scene, stage, PlacedCarriedItems(stage));
 }
 
-void cSceneStage::RemoveChara(std::list<cCpuChara>::iterator it) {
-  it->Unlink();
-  GroupObjects(it->group).remove(&*it);
-  CharaList.erase(it);
-}
+void cSceneStage::RemoveChara(std::list<cCpuChara>::iterator it) { RemoveChara(*it); }
 
 void StartStageObjects(cSceneStage& scene) {
   for (cHero& hero : HeroVector) hero.LinkDefaultRefs(nullptr);
   for (cCpuChara& chara : CharaList) chara.LinkDefaultRefs(nullptr);
   const bool all = settings::StartAllTrigger() != 0;
   if (!all) scene.UpdateAppearance();
+  cSceneStage::WalkGuard walk(scene);
   for (cHero& hero : HeroVector) hero.FireTrigger(kStageStartTrigger);
   for (auto it = CharaList.begin(); it != CharaList.end();) {
     auto next = std::next(it);
-    if (all || it->appearanceMet) {
+    if (!it->removed && (all || it->appearanceMet)) {
       it->FireTrigger(kStageStartTrigger);
       if (it->removalRequest) {
         scene.RemoveChara(it);
@@ -182,9 +179,10 @@ void StartHeroAnimation() {
 
 void DrawStageObjects(cSceneStage& scene) {
   scene.DrawHero(0);
+  cSceneStage::WalkGuard walk(scene);
   for (auto it = CharaList.begin(); it != CharaList.end();) {
     auto next = std::next(it);
-    if (scene.DrawChara(*it, 0)) scene.RemoveChara(it);
+    if (!it->removed && scene.DrawChara(*it, 0)) scene.RemoveChara(it);
     it = next;
   }
 }

@@ -9,6 +9,7 @@
 #include "make_sample/compare.h"
 #include "make_sample/sample.h"
 #include "make_sample/sample_defs.h"
+#include "make_sample/sample_play_cells.h"
 #include "platform/os/files.h"
 #include "platform/os/text.h"
 
@@ -40,6 +41,9 @@ void CommonSettings(cStageData& s, const char* name, int width, int height) {
   s.xMax = width - 1;
   s.yMax = height - 1;
   s.xMinLimited = s.xMaxLimited = s.yMinLimited = s.yMaxLimited = 1;
+  // Objects may move anywhere on the map, margins included.
+  s.outerExtents[0] = (width + 20) * 32 - 640;
+  s.outerExtents[1] = (height + 20) * 32 - 640;
   s.music = 1;
   s.musicLoop = 1;
   s.timeLimitOn = 1;
@@ -120,6 +124,7 @@ cStageData Crowd(const cEdPalette& p) {
     const std::vector<cEdItem>& items = i % 5 == 0 ? s.itemPalette : p.items;
     s.placedItems.push_back(PlaceAt(items[static_cast<std::size_t>(1 + i % 3) % items.size()], 3 + i, 12 + i % 6));
   }
+  AddPlayCells(s, p.blocks[1], p.charas[2]);
   s.SetHitCheckLevel(s.hitCheckLevel);
   return s;
 }

@@ -14,4 +14,6 @@ int rand() {
 
 void srand(unsigned int seed) { randState = seed; }
 
+unsigned int RandState() { return randState; }
+
 }  // namespace platform

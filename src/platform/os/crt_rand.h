@@ -6,4 +6,6 @@
 namespace platform {
 int rand();
 void srand(unsigned int seed);
+// The calling thread's generator state, for the state hash of a replay check.
+unsigned int RandState();
 }  // namespace platform

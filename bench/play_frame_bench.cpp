@@ -1,0 +1,213 @@
+// The play frame on a crowded stage built by code (60 x 30 blocks, ten
+// sub-steps, 40 computer characters in four groups with some block
+// characters among them, 40 items, 100 shots, the hero in the middle):
+// the logic of one frame and its drawing, apart. Then the hit tests alone
+// over 500 objects (200 characters in eight groups, 300 shots, every
+// sub-step flagged). Allocations per frame are reported as a counter.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "app/input.h"
+#include "chara/chara_world.h"
+#include "chara/cpu_chara.h"
+#include "chara/hero.h"
+#include "data/data_context.h"
+#include "data/stage/stage_data.h"
+#include "data/system/system_data.h"
+#include "stage/item.h"
+#include "stage/live_map.h"
+#include "stage/play_registration.h"
+#include "stage/scene_stage.h"
+#include "stage/shot.h"
+#include "stage/stage_objects.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kWidth = 60;
+constexpr int kHeight = 30;
+
+void SetAxis(cScrollAxis& axis, int index, int size, int view) {
+  axis = cScrollAxis();
+  axis.axisIndex = index;
+  axis.viewSize = view;
+  axis.margin = 10;
+  axis.base = 320;
+  axis.limit = (size + 10) * 32;
+  axis.minimum = 320;
+  axis.maximum = axis.limit;
+  axis.objectBound = (size + 20) * 32;
+  axis.cellCount = size + 20;
+  axis.shift = index == 0 ? cLiveMap::ShiftForWidth(size) : 0;
+  axis.pitch = index == 0 ? (1 << axis.shift) : size + 20;
+}
+
+void PlaceBox(cStageObj& o, double x, double y, int w, int h) {
+  o.judgeWidth = o.baseJudgeWidth = w;
+  o.judgeHeight = o.baseJudgeHeight = h;
+  o.x = x;
+  o.y = y;
+  o.KeepInAreaXByMode(-1);
+  o.KeepInAreaYByMode(-1);
+}
+
+void SyncBoxes(cChara& c) {
+  for (CharaBox* box : {&c.bodyBox, &c.shotBox}) {
+    box->left = c.x;
+    box->top = c.y;
+    box->right = c.right;
+    box->bottom = c.bottom;
+  }
+}
+
+// The live stage of one benchmark, torn down afterwards.
+struct CrowdedStage {
+  cStageData stage;
+  cSystemData system;
+  DataContext context;
+  std::unique_ptr<DataContextScope> scope;
+  std::unique_ptr<cSceneStage> scene;
+
+  CrowdedStage(int charas, int groups, int items, int shots) {
+    stage.Clear();
+    stage.width = kWidth;
+    stage.height = kHeight;
+    stage.hitCheckLevel = 10;
+    stage.SetHitCheckLevel(10);
+    for (int x = 0; x < kWidth; ++x) {
+      cEdBlock ground;
+      ground.Clear();
+      ground.graphic = 1;
+      ground.x = static_cast<std::uint16_t>(x);
+      ground.y = kHeight - 1;
+      stage.placedBlocks.push_back(ground);
+      if (x % 7 == 3) {
+        ground.y = kHeight - 6;
+        stage.placedBlocks.push_back(ground);
+      }
+    }
+    context.systemData = &system;
+    context.liveStage = &stage;
+    scope = std::make_unique<DataContextScope>(context);
+    scene = std::make_unique<cSceneStage>();
+    RegisterPlayFrame();
+    SetAxis(scene->m_AxisX, 0, kWidth, 640);
+    SetAxis(scene->m_AxisY, 1, kHeight, 480);
+    scene->m_AxisX.position = 320 + 20 * 32;
+    scene->m_AxisY.position = 320 + 10 * 32;
+    AttachCharaWorld(*scene);
+    LiveMap.Build(stage);
+    InputVector.resize(1);
+    scene->m_vecShotTest.assign(10, 1);
+    scene->SetState(kStagePlay);
+    scene->m_bNoTimeLimit = 1;
+
+    HeroVector.emplace_back();
+    cHero& hero = HeroVector.back();
+    hero.id = 0;
+    hero.controlKind = 0;
+    hero.present = hero.onScreen = 1;
+    hero.hp = hero.def.maxHp = 1000000;
+    PlaceBox(hero, 320 + 30 * 32.0, 320 + (kHeight - 2) * 32.0, 24, 32);
+    SyncBoxes(hero);
+    scene->m_vecGroupObj[0].push_back(&hero);
+    int id = 1;
+    for (int i = 0; i < charas; ++i) {
+      CharaList.emplace_back();
+      cCpuChara& c = CharaList.back();
+      c.id = id++;
+      c.controlKind = 1;
+      c.group = i % groups;
+      c.present = c.onScreen = c.awake = 1;
+      c.def.blockChara = (groups == 4 && i % 10 == 0) ? 1 : 0;
+      c.def.bodyPower = 1;
+      c.hp = c.def.maxHp = 1000000;
+      PlaceBox(c, 320 + (5 + (i * 37) % (kWidth - 10)) * 32.0, 320 + (4 + (i * 13) % (kHeight - 8)) * 32.0, 24, 32);
+      c.vx = (i % 3 - 1) * 0.5;
+      SyncBoxes(c);
+      scene->m_vecGroupObj[static_cast<std::size_t>(c.group)].push_back(&c);
+    }
+    for (int i = 0; i < items; ++i) {
+      ItemList.emplace_back();
+      cItem& item = ItemList.back();
+      item.id = i;
+      item.def.pickUpKind = 2;
+      PlaceBox(item, 320 + (3 + i) * 32.0, 320 + (kHeight - 3) * 32.0, 32, 32);
+    }
+    for (int i = 0; i < shots; ++i) {
+      ShotList.emplace_back();
+      cShot& s = ShotList.back();
+      s.id = i;
+      s.group = i % 8;
+      s.projectile = 0;  // swords: they stay after hitting
+      s.power = 0;
+      s.erasable = i % 2;
+      PlaceBox(s, 320 + (i * 29 % (kWidth - 4)) * 32.0, 320 + (i * 7 % (kHeight - 4)) * 32.0, 16, 16);
+      s.hitLeft = s.x;
+      s.hitTop = s.y;
+      s.hitRight = s.right;
+      s.hitBottom = s.bottom;
+      s.present = s.onScreen = 1;
+      scene->m_vecGroupShot[static_cast<std::size_t>(s.group)].push_back(&s);
+    }
+  }
+  ~CrowdedStage() {
+    ClearStageObjects(*scene);
+    LiveMap.Clear();
+    DetachCharaWorld();
+  }
+};
+
+void BM_PlayFrameLogic(benchmark::State& state) {
+  CrowdedStage crowd(40, 4, 40, 100);
+  long long frames = 0;
+  const long long before = allocations.load();
+  for (auto _ : state) {
+    for (int c = 1; c <= 10; ++c) crowd.scene->RunSubStep(c);
+    ++frames;
+  }
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames ? frames : 1));
+}
+BENCHMARK(BM_PlayFrameLogic)->Unit(benchmark::kMicrosecond);
+
+void BM_PlayFrameDraw(benchmark::State& state) {
+  CrowdedStage crowd(40, 4, 40, 100);
+  for (auto _ : state) crowd.scene->Draw(1, 0, 1, 1);
+}
+BENCHMARK(BM_PlayFrameDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_HitTests500(benchmark::State& state) {
+  CrowdedStage crowd(200, 8, 0, 300);
+  long long frames = 0;
+  const long long before = allocations.load();
+  for (auto _ : state) {
+    for (int c = 1; c <= 10; ++c) {
+      crowd.scene->m_nCurSubStep = c;
+      benchmark::DoNotOptimize(crowd.scene->ResolveHits());
+    }
+    ++frames;
+  }
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames ? frames : 1));
+}
+BENCHMARK(BM_HitTests500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,38 @@
+// Taking objects off the stage while their lists are walked. A flow run
+// during a walk can make any other character vanish; erasing it there would
+// leave the walk holding a freed node. So a removal unlinks the object at
+// once and marks it removed; every walk skips marked objects, and they are
+// erased when the outermost walk has ended.
+#include "chara/cpu_chara.h"
+#include "stage/item.h"
+#include "stage/play_objects.h"
+#include "stage/scene_stage.h"
+#include "stage/shot.h"
+
+void cSceneStage::RemoveChara(cCpuChara& c) {
+  if (c.removed) return;
+  c.Unlink();
+  c.removed = 1;
+  if (m_nWalkDepth == 0) PurgeRemoved();
+}
+
+void cSceneStage::RemoveItem(cItem& item) {
+  if (item.removed) return;
+  item.removed = 1;
+  if (m_nWalkDepth == 0) PurgeRemoved();
+}
+
+void cSceneStage::RemoveShot(cShot& shot) {
+  if (shot.removed) return;
+  shot.ReleaseLinks();
+  shot.removed = 1;
+  if (m_nWalkDepth == 0) PurgeRemoved();
+}
+
+void cSceneStage::PurgeRemoved() {
+  for (std::list<cChara*>& group : m_vecGroupObj) group.remove_if([](const cChara* c) { return c->removed != 0; });
+  for (std::list<cShot*>& group : m_vecGroupShot) group.remove_if([](const cShot* s) { return s->removed != 0; });
+  CharaList.remove_if([](const cCpuChara& c) { return c.removed != 0; });
+  ItemList.remove_if([](const cItem& item) { return item.removed != 0; });
+  ShotList.remove_if([](const cShot& shot) { return shot.removed != 0; });
+}

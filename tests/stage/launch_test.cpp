@@ -1,0 +1,214 @@
+// Firing through FireShots: the launch record's running values, volleys,
+// mirroring, aiming without a target, and the values that launch nothing.
+#include "stage/launch.h"
+
+#include "stage/stage_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "shot_fixture.h"
+
+using LaunchTest = ShotStage;
+
+namespace {
+
+double AngleOf(const cShot& s) {
+  double a = std::atan2(-s.baseVy, -s.baseVx) * 57.29577951308232;
+  if (a < 0) a += 360;
+  return std::round(a * 1e6) / 1e6;
+}
+
+cEdShot OneShot(int direction, int speed = 40) {
+  cEdShot d;
+  d.nShotCount = 1;
+  d.nDirection = static_cast<std::int8_t>(direction);
+  d.nSpeed = static_cast<std::int16_t>(speed);
+  return d;
+}
+
+}  // namespace
+
+TEST_F(LaunchTest, StraightARowOfThreeToTheRight) {
+  scene.m_AxisX.position = 320;
+  scene.m_AxisY.position = 320;
+  cCpuChara& c = AddChara(1, 1, 100, 200);
+  c.facing = 1;
+  cEdShot d = OneShot(0);
+  d.nShotCount = 3;
+  d.nFormation[0] = 1;
+  FireShots(shots, c, 0, d);
+  ASSERT_EQ(shots.size(), 3u);
+  int i = 0;
+  for (const cShot& s : shots) {
+    EXPECT_DOUBLE_EQ(s.x, 452);
+    EXPECT_DOUBLE_EQ(s.y, 496 + 32 * i);
+    EXPECT_EQ(s.id, i);
+    EXPECT_GT(s.baseVx, 0);
+    ++i;
+  }
+  EXPECT_EQ(scene.m_nNextShotId, 3);
+  EXPECT_EQ(c.shotLinks.size(), 3u);
+}
+
+TEST_F(LaunchTest, MirroredAngleFacingRightAndLeft) {
+  struct Case {
+    int facing;
+    double angle;
+  } cases[] = {{1, 150}, {0, 30}};
+  for (const Case& c : cases) {
+    shots.clear();
+    cCpuChara& owner = AddChara(1, 1, 100, 200);
+    owner.facing = c.facing;
+    cEdShot d = OneShot(c.facing == 1 ? 0 : 0);
+    d.nAngle = 30;
+    FireShots(shots, owner, 0, d);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_NEAR(AngleOf(shots.front()), c.angle, 1e-6) << c.facing;
+  }
+}
+
+TEST_F(LaunchTest, CloneVolleysStepTheAngleSpeedRangeAndLife) {
+  cCpuChara& owner = AddChara(1, 1, 100, 200);
+  owner.facing = 0;
+  cEdShot d = OneShot(2);
+  d.nCloneCount = 2;
+  d.nAngle = 10;
+  d.nAngleStep = 10;
+  d.nSpeedStep = 10;
+  d.bLifeLimit = 1;
+  d.nLife = 1;
+  d.nLifeStep = 1;
+  FireShots(shots, owner, 0, d);
+  ASSERT_EQ(shots.size(), 3u);
+  int i = 0;
+  for (const cShot& s : shots) {
+    EXPECT_NEAR(AngleOf(s), 10 + 10 * i, 1e-6);
+    EXPECT_NEAR(std::hypot(s.baseVx, s.baseVy), 4.0 + i, 1e-9);
+    EXPECT_EQ(s.lifeSteps, 6 * (1 + i));
+    EXPECT_EQ(s.level, i);
+    ++i;
+  }
+}
+
+TEST_F(LaunchTest, AimWithoutATargetFliesTheWayTheCharacterFaces) {
+  for (int facing : {0, 1}) {
+    shots.clear();
+    cCpuChara& owner = AddChara(1, 1, 100, 200);
+    owner.facing = facing;
+    cEdShot d = OneShot(6);  // straight up, but aimed
+    d.bAim = 1;
+    d.bMirrorAngle = 0;
+    FireShots(shots, owner, 0, d);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_NEAR(AngleOf(shots.front()), facing ? 180 : 0, 1e-6);
+  }
+}
+
+TEST_F(LaunchTest, AimTowardAStillTarget) {
+  cCpuChara& owner = AddChara(1, 1, 100, 200);
+  cCpuChara& target = AddChara(2, 2, 100, 400);  // straight below
+  owner.targets[0] = &target;
+  cEdShot d = OneShot(7);
+  d.bAim = 1;
+  d.nLaunchKind = 2;  // one object of a fan, from below the character
+  FireShots(shots, owner, 0, d);
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_NEAR(AngleOf(shots.front()), 270, 1e-6);
+}
+
+TEST_F(LaunchTest, ValuesOutsideTheTablesLaunchNothing) {
+  cCpuChara& owner = AddChara(1, 1, 100, 200);
+  struct Case {
+    int launchKind, direction, refKind;
+  } cases[] = {{6, 2, 0}, {-1, 2, 0}, {0, 13, 0}, {0, -3, 0}, {3, 2, 3}, {5, 2, -1}};
+  for (const Case& c : cases) {
+    cEdShot d = OneShot(c.direction);
+    d.nLaunchKind = static_cast<std::int8_t>(c.launchKind);
+    d.nRefKind = static_cast<std::int8_t>(c.refKind);
+    d.nFormation[1] = 1;
+    FireShots(shots, owner, 0, d);
+    EXPECT_TRUE(shots.empty()) << c.launchKind << " " << c.direction << " " << c.refKind;
+  }
+}
+
+TEST_F(LaunchTest, NegativeCountsLaunchNothing) {
+  cCpuChara& owner = AddChara(1, 1, 100, 200);
+  cEdShot d = OneShot(2);
+  d.nShotCount = -5;
+  FireShots(shots, owner, 0, d);
+  d.nShotCount = 1;
+  d.nCloneCount = -1;
+  FireShots(shots, owner, 0, d);
+  EXPECT_TRUE(shots.empty());
+}
+
+// Summons: blocks into the map, only computer characters, the unsigned
+// index test.
+class SummonTest : public ShotStage {
+ protected:
+  void SetUp() override {
+    ShotStage::SetUp();
+    stage.blockPalette = {cEdBlock(), cEdBlock()};
+    stage.blockPalette[1].graphic = 3;
+    stage.blockPalette[1].collision = 1;
+    owner = &AddChara(1, 1, 100, 200);
+  }
+  int BlockAtCentre() {
+    const int column = (320 + 100 + 16 - 16 + 16) >> 5, row = (320 + 200 + 16 - 16 + 16) >> 5;
+    return LiveMap.BlockOf(LiveMap.IndexOfCell(column, row)).graphic;
+  }
+  cCpuChara* owner = nullptr;
+};
+
+TEST_F(SummonTest, ToggleSummonChangesACellOncePerSummon) {
+  cEdShot d;
+  d.nShotCount = 2;  // both from the centre: one cell
+  d.nLaunchKind = 4;
+  d.nDirection = 2;
+  d.nBlockMode = 2;
+  d.nSummonPalette = 1;
+  d.nSummonIndex = 1;
+  SummonBlocks(*owner, 0, d);
+  EXPECT_EQ(BlockAtCentre(), 3) << "placed once, not placed and removed";
+  SummonBlocks(*owner, 0, d);
+  EXPECT_EQ(BlockAtCentre(), 0) << "the next summon toggles it back";
+}
+
+TEST_F(SummonTest, IndexOutsideTheListSummonsNothing) {
+  for (int index : {2, -1, 32767}) {
+    cEdShot d;
+    d.nShotCount = 1;
+    d.nLaunchKind = 4;
+    d.nSummonPalette = 1;
+    d.nSummonIndex = static_cast<std::int16_t>(index);
+    SummonBlocks(*owner, 0, d);
+    EXPECT_EQ(BlockAtCentre(), 0) << index;
+  }
+}
+
+TEST_F(SummonTest, OnlyComputerCharactersAreSummoned) {
+  stage.charaPalette = {cEdChara(), cEdChara(), cEdChara()};
+  stage.charaPalette[1].op = 0;
+  stage.charaPalette[1].graphic = 1;
+  stage.charaPalette[2].op = 1;
+  stage.charaPalette[2].graphic = 1;
+  stage.charaPalette[2].group = 6;
+  const std::size_t before = CharaList.size();
+  cEdShot d;
+  d.nShotCount = 1;
+  d.nLaunchKind = 4;
+  d.nSummonPalette = 1;
+  d.nSummonIndex = 1;
+  SummonCharas(*owner, 0, d);
+  EXPECT_EQ(CharaList.size(), before);
+  d.nSummonIndex = 2;
+  d.nSummonGroup = 9;  // no such choice: the definition's own group
+  SummonCharas(*owner, 0, d);
+  ASSERT_EQ(CharaList.size(), before + 1);
+  EXPECT_EQ(CharaList.back().group, 6);
+  CharaList.back().Unlink();
+  CharaList.clear();
+  for (auto& g : scene.m_vecGroupObj) g.clear();
+}
