@@ -18,11 +18,6 @@ void EndAtOnce(cRunCmd& cmd) { cmd.nRest = 1; }
   void name(cChara&, cRunCmd& cmd) { EndAtOnce(cmd); } \
   void name##Event(cChara&, cEdCmd&) {}
 
-QM_FLOW_STANDIN(ShotCmd)
-QM_FLOW_STANDIN(SwordCmd)
-QM_FLOW_STANDIN(SummonBlockCmd)
-QM_FLOW_STANDIN(SummonCharaCmd)
-QM_FLOW_STANDIN(SummonItemCmd)
 QM_BOTH_STANDIN(GameWaitCmd)
 QM_BOTH_STANDIN(MessageCmd)
 QM_BOTH_STANDIN(WarpCmd)
