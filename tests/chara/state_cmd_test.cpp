@@ -4,6 +4,7 @@
 #include "chara/cmd_handlers.h"
 #include "chara/cmd_state.h"
 #include "data/palette/palette.h"
+#include "data/stage/stage_parts.h"
 #include "flow_fixture.h"
 
 namespace {
@@ -165,6 +166,30 @@ TEST_F(StateWorld, AnItemThatGetsItselfStopsAndLeavesThePaletteAlone) {
   TakeItemCmdEvent(actor, other);
   EXPECT_EQ(Hero().sheetNumber, 0);
   context.commonPalette = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StateWorld, BackgroundLayersAreOneBased) {
+  stage.backgrounds.resize(2);
+  struct BgCase {
+    int number, how;
+    int first, second;
+  };
+  const BgCase cases[] = {
+      {1, 1, 0, 1}, {2, 1, 0, 0}, {2, 2, 0, 1}, {1, 2, 1, 1}, {0, 1, 1, 1}, {3, 1, 1, 1}, {-1, 1, 1, 1}, {2, 7, 1, 1},
+      {2, 0, 1, 1},
+  };
+  cCpuChara& c = Present();
+  for (const BgCase& b : cases) {
+    SCOPED_TRACE(testing::Message() << "layer " << b.number << " how " << b.how);
+    cEdCmd cmd = Cmd(34, {b.number, b.how});
+    BackgroundCmdEvent(c, cmd);
+    EXPECT_EQ(stage.backgrounds[0].shown, b.first);
+    EXPECT_EQ(stage.backgrounds[1].shown, b.second);
+  }
 }
 
 }  // namespace
