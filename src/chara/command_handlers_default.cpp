@@ -20,7 +20,6 @@ void EndAtOnce(cRunCmd& cmd) { cmd.nRest = 1; }
 
 QM_BOTH_STANDIN(GameWaitCmd)
 QM_BOTH_STANDIN(MessageCmd)
-QM_BOTH_STANDIN(WarpCmd)
 QM_BOTH_STANDIN(SetTargetCmd)
 QM_BOTH_STANDIN(EffectCmd)
 QM_BOTH_STANDIN(CharaEffectCmd)

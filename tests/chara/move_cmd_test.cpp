@@ -311,3 +311,63 @@ TEST_F(MoveWorld, TurnTowardsAndAwayFromTargets) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 40 x 30 cell map whose only solid cell is (20, 12).
+bool OneSolidCell(int index, int /*group*/) { return index == 20 + (12 << 6); }
+
+struct WarpWorld : MoveWorld {
+  void SetUp() override {
+    MoveWorld::SetUp();
+    // A 10-block margin around the stage on each side.
+    for (cScrollAxis* a : {&axisX, &axisY}) {
+      a->base = 320;
+      a->minimum = 320;
+      a->limit = a->maximum = 30 * 32;
+      a->objectBound = 40 * 32;
+      a->cellCount = 40;
+    }
+    axisX.pitch = 64;
+    axisX.shift = 6;
+    World().cellSolid = OneSolidCell;
+  }
+  void TearDown() override { MoveWorld::TearDown(); }
+};
+
+TEST_F(WarpWorld, WarpsByDirectionAndNeverIntoABlock) {
+  struct WarpCase {
+    int direction, halfBlocks;
+    bool flying;
+    double dx, dy;
+  };
+  const double e = 48 * 0.7071067811865476;
+  const WarpCase cases[] = {
+      {10, 3, true, e, -e},     // up-right
+      {10, 3, false, e, -e},    // a walker too: the diagonal is kept
+      {3, 2, false, 32, 0},     // right, straight into the solid cell: stays
+      {2, 2, false, -32, 0},
+      {2, 40, false, 0, 0},     // out of the stage: stays
+  };
+  for (const WarpCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "direction " << c.direction << " by " << c.halfBlocks);
+    cCpuChara& ch = AddCpu();
+    ch.def.flying = c.flying ? 1 : 0;
+    ch.judgeWidth = ch.judgeHeight = 32;
+    ch.x = 19 * 32;
+    ch.y = 12 * 32;
+    ch.AfterMoveX();
+    ch.AfterMoveY();
+    cEdCmd warp = Cmd(20);
+    warp.move = MoveRef(new cEdMove());
+    warp.move->specMode = 0;
+    warp.move->direction = static_cast<std::int8_t>(c.direction);
+    warp.move->distance = static_cast<std::int16_t>(c.halfBlocks);
+    WarpCmdEvent(ch, warp);
+    const bool blocked = c.direction == 3;
+    EXPECT_NEAR(ch.x, 19 * 32 + (blocked ? 0 : c.dx), 1e-9);
+    EXPECT_NEAR(ch.y, 12 * 32 + c.dy, 1e-9);
+  }
+}
+
+}  // namespace
