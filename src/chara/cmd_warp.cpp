@@ -18,22 +18,10 @@
 
 namespace {
 
-constexpr double kInvSqrt2 = 0.7071067811865476;
-
 void Shift(cChara& c, int dir, double d) {
-  const double e = d * kInvSqrt2;
   double dx = 0, dy = 0;
-  switch (dir) {
-    case kDirLeft: dx = -d; break;
-    case kDirRight: dx = d; break;
-    case kDirUp: dy = -d; break;
-    case kDirDown: dy = d; break;
-    case kDirUpLeft: dx = -e; dy = -e; break;
-    case kDirDownLeft: dx = -e; dy = e; break;
-    case kDirUpRight: dx = e; dy = -e; break;
-    case kDirDownRight: dx = e; dy = e; break;
-    default: break;
-  }
+  int face = 0;
+  VelocityFromDirection(dir, d, true, true, dx, dy, face);
   if (dx != 0) {
     c.x += dx;
     c.AfterMoveX();
