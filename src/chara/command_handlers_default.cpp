@@ -1,7 +1,8 @@
-// Stand-ins for the handlers of the commands that move, fight, summon, show
-// and sound: each ends its command at once and changes nothing, so that
-// flows using them run through. The command handlers replace them kind by
-// kind.
+// Stand-ins for the handlers still to come: the game wait and the message
+// (message windows and the pause loop), the target set, and the effect,
+// character effect, screen effect, picture and screen colour commands. Each
+// ends its command at once and changes nothing, so that flows using them
+// run through.
 #include "chara/cmd_handlers.h"
 #include "chara/run_flow.h"
 
@@ -12,8 +13,6 @@ void EndAtOnce(cRunCmd& cmd) { cmd.nRest = 1; }
 
 }  // namespace
 
-#define QM_FLOW_STANDIN(name) \
-  void name(cChara&, cRunCmd& cmd) { EndAtOnce(cmd); }
 #define QM_BOTH_STANDIN(name)                          \
   void name(cChara&, cRunCmd& cmd) { EndAtOnce(cmd); } \
   void name##Event(cChara&, cEdCmd&) {}
