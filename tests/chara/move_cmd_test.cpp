@@ -371,3 +371,41 @@ TEST_F(WarpWorld, WarpsByDirectionAndNeverIntoABlock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MoveWorld, HeroJumpTakesOffOncePerSubStepAndRearmsOnLanding) {
+  cHero& hero = Hero();
+  def = Cmd(10, {0, 0, 3, 0, 0});
+  cRunCmd inst = Instance(0, 10);
+  inst.dJumpSpeed = -4;
+  JumpCmd(hero, inst);
+  EXPECT_EQ(hero.vy, -4);
+  EXPECT_EQ(inst.bStarted, 1);
+  hero.vy = 0;
+  JumpCmd(hero, inst);  // the same sub-step: nothing more
+  EXPECT_EQ(hero.vy, 0);
+  // Later sub-steps while rising: no second takeoff.
+  hero.jumpDone = 0;
+  hero.vy = -3;
+  JumpCmd(hero, inst);
+  EXPECT_EQ(hero.vy, -3);
+  // Standing again without key conditions: the command may jump again.
+  hero.jumpDone = 0;
+  hero.vy = 0;
+  hero.contactBelow = 1;
+  JumpCmd(hero, inst);
+  EXPECT_EQ(inst.bStarted, 0);
+  EXPECT_EQ(hero.jumpHold, 0);
+  EXPECT_EQ(hero.jumpReady, 1);
+  // A flying hero does not jump.
+  hero.jumpDone = 0;
+  hero.def.flying = 1;
+  hero.contactBelow = 0;
+  cRunCmd fly = Instance(0, 10);
+  fly.dJumpSpeed = -4;
+  JumpCmd(hero, fly);
+  EXPECT_EQ(hero.vy, 0);
+}
+
+}  // namespace
