@@ -72,9 +72,11 @@ void StateCmdEvent(cChara& chara, cEdCmd& cmd) {
   const int value = P(cmd, 2);
   if (subjectKind == 5) {
     cScrollAxis& axis = state == 1 ? AxisY() : AxisX();
-    const cStageData* stage = CurrentData().liveStage;
+    if (state != 0 && state != 1) return;
+    cStageData* stage = CurrentData().liveStage;
     const int speed = stage ? (state == 1 ? stage->yAutoSpeed : stage->xAutoSpeed) : 0;
-    if (state == 0 || state == 1) axis.SetAutoScroll(value, speed);
+    axis.SetAutoScroll(value, speed);
+    if (stage) (state == 1 ? stage->yScroll : stage->xScroll) = value;
     return;
   }
   cChara* subject = &chara;

@@ -1,5 +1,5 @@
 // Stand-ins for the handlers still to come: the game wait and the message
-// (message windows and the pause loop), the target set, and the effect,
+// (message windows and the pause loop), and the effect,
 // character effect, screen effect, picture and screen colour commands. Each
 // ends its command at once and changes nothing, so that flows using them
 // run through.
@@ -19,7 +19,6 @@ void EndAtOnce(cRunCmd& cmd) { cmd.nRest = 1; }
 
 QM_BOTH_STANDIN(GameWaitCmd)
 QM_BOTH_STANDIN(MessageCmd)
-QM_BOTH_STANDIN(SetTargetCmd)
 QM_BOTH_STANDIN(EffectCmd)
 QM_BOTH_STANDIN(CharaEffectCmd)
 QM_BOTH_STANDIN(ScreenEffectCmd)

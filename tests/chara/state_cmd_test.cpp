@@ -193,3 +193,39 @@ TEST_F(StateWorld, BackgroundLayersAreOneBased) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StateWorld, TargetSetByWhomAndWhenNobodyIsFound) {
+  cCpuChara& parent = Present();
+  cCpuChara& actor = Present(&parent);
+  struct TargetCase {
+    int whom, keep;
+    int expect;  // 0 none, 1 hero, 2 itself, 3 parent, 4 unchanged (parent from before)
+  };
+  const TargetCase cases[] = {
+      {0, 0, 1}, {1, 0, 2}, {4, 0, 3}, {11, 0, 0}, {11, 1, 4}, {11, 2, 4}, {7, 0, 4}, {-1, 0, 0},
+  };
+  for (const TargetCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "whom " << c.whom << " keep " << c.keep);
+    actor.SetTargetSlot(1, &parent, 1);
+    // Slot 1 set from target slot 1 (whom 7 reads slot 0): start slot 0 on the parent too.
+    actor.SetTargetSlot(0, &parent, 1);
+    cEdCmd cmd = Cmd(21, {1, c.whom, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, c.keep});
+    SetTargetCmdEvent(actor, cmd);
+    const cChara* expected[] = {nullptr, &Hero(), &actor, &parent, &parent};
+    EXPECT_EQ(actor.targets[1], expected[c.expect]);
+  }
+  // One back reference per pair, however often it is set.
+  cEdCmd toParent = Cmd(21, {1, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  SetTargetCmdEvent(actor, toParent);
+  SetTargetCmdEvent(actor, toParent);
+  int refs = 0;
+  for (const CharaRef& r : parent.backRefs) refs += r.chara == &actor && r.slot == 1;
+  EXPECT_EQ(refs, 1);
+  actor.Unlink();
+  parent.Unlink();
+  Hero().Unlink();
+}
+
+}  // namespace
