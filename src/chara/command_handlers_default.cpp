@@ -1,7 +1,8 @@
-// Stand-ins for the handlers of the commands that move, fight, summon, show
-// and sound: each ends its command at once and changes nothing, so that
-// flows using them run through. The command handlers replace them kind by
-// kind.
+// Stand-ins for the handlers still to come: the game wait and the message
+// (message windows and the pause loop), and the effect,
+// character effect, screen effect, picture and screen colour commands. Each
+// ends its command at once and changes nothing, so that flows using them
+// run through.
 #include "chara/cmd_handlers.h"
 #include "chara/run_flow.h"
 
@@ -12,44 +13,14 @@ void EndAtOnce(cRunCmd& cmd) { cmd.nRest = 1; }
 
 }  // namespace
 
-#define QM_FLOW_STANDIN(name) \
-  void name(cChara&, cRunCmd& cmd) { EndAtOnce(cmd); }
 #define QM_BOTH_STANDIN(name)                          \
   void name(cChara&, cRunCmd& cmd) { EndAtOnce(cmd); } \
   void name##Event(cChara&, cEdCmd&) {}
 
-QM_FLOW_STANDIN(MoveStraightCmd)
-QM_FLOW_STANDIN(MoveGroundCmd)
-QM_FLOW_STANDIN(MoveCircleCmd)
-QM_FLOW_STANDIN(MoveChargeCmd)
-QM_FLOW_STANDIN(MoveHomingCmd)
-QM_FLOW_STANDIN(MoveOnScreenCmd)
-QM_FLOW_STANDIN(MoveCancelCmd)
-QM_FLOW_STANDIN(TurnCmd)
-QM_FLOW_STANDIN(JumpCmd)
-QM_FLOW_STANDIN(ShotCmd)
-QM_FLOW_STANDIN(SwordCmd)
-QM_FLOW_STANDIN(SummonBlockCmd)
-QM_FLOW_STANDIN(SummonCharaCmd)
-QM_FLOW_STANDIN(SummonItemCmd)
-QM_BOTH_STANDIN(StageClearCmd)
 QM_BOTH_STANDIN(GameWaitCmd)
 QM_BOTH_STANDIN(MessageCmd)
-QM_BOTH_STANDIN(WarpCmd)
-QM_BOTH_STANDIN(SetTargetCmd)
-QM_BOTH_STANDIN(StateCmd)
-QM_BOTH_STANDIN(VanishCmd)
-QM_BOTH_STANDIN(TakeItemCmd)
-QM_BOTH_STANDIN(GraphicCmd)
-QM_BOTH_STANDIN(AnimeSetCmd)
-QM_BOTH_STANDIN(PlayAnimeCmd)
 QM_BOTH_STANDIN(EffectCmd)
 QM_BOTH_STANDIN(CharaEffectCmd)
 QM_BOTH_STANDIN(ScreenEffectCmd)
 QM_BOTH_STANDIN(PictureCmd)
 QM_BOTH_STANDIN(ScreenColorCmd)
-QM_BOTH_STANDIN(BackgroundCmd)
-QM_BOTH_STANDIN(SoundCmd)
-QM_BOTH_STANDIN(BgmCmd)
-QM_BOTH_STANDIN(ArrangeCmd)
-QM_BOTH_STANDIN(LoopCmd)

@@ -1,0 +1,70 @@
+// The graphic, basic animation set and animation commands.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "base/checked_at.h"
+#include "chara/chara.h"
+#include "chara/cmd_handlers.h"
+#include "chara/flow_context.h"
+#include "chara/run_flow.h"
+#include "data/data_context.h"
+#include "data/database/database.h"
+#include "data/event/command.h"
+
+namespace {
+
+std::int32_t P(const cEdCmd& cmd, int i) { return CheckedAt(cmd.params, static_cast<std::size_t>(i)); }
+
+}  // namespace
+
+void GraphicCmdEvent(cChara& chara, cEdCmd& cmd) {
+  const auto kind = static_cast<std::uint8_t>(P(cmd, 0));
+  const auto number = static_cast<std::int16_t>(P(cmd, 1));
+  // Both the drawing state and the definition copy, so that a later
+  // rebuild from the definition keeps the change.
+  chara.sheetKind = kind;
+  chara.def.sheet = kind;
+  chara.sheetNumber = number;
+  chara.def.graphic = number;
+  chara.def.column = static_cast<std::int16_t>(P(cmd, 2));
+}
+
+void GraphicCmd(cChara& chara, cRunCmd& cmd) {
+  if (cmd.lpCmd) GraphicCmdEvent(chara, *cmd.lpCmd);
+}
+
+void AnimeSetCmdEvent(cChara& chara, cEdCmd& cmd) { chara.SetAnimeSet(static_cast<std::int16_t>(P(cmd, 0)), 0); }
+
+void AnimeSetCmd(cChara& chara, cRunCmd& cmd) {
+  if (cmd.lpCmd) AnimeSetCmdEvent(chara, *cmd.lpCmd);
+}
+
+namespace {
+
+void PlayAnime(cChara& chara, const cEdCmd& cmd, int key) {
+  AnimPatternSteps steps;
+  if (const PreparedTables* t = CurrentData().prepared) steps = CheckedAt(t->animePatterns, P(cmd, 0));
+  FlowAnime entry;
+  entry.player.Create(std::vector<AnimPatternSteps>{std::move(steps)});
+  entry.timed = 0;
+  entry.key = key;
+  entry.player.SetPattern(0, 1);
+  // Untimed animations lead the list.
+  chara.flowAnimes.push_front(std::move(entry));
+}
+
+}  // namespace
+
+// Event lists tag -1 even when an item-get of some flow runs them: that
+// flow's key belongs to another character's flows, whose operations must
+// not reach the hero's animation.
+void PlayAnimeCmdEvent(cChara& chara, cEdCmd& cmd) { PlayAnime(chara, cmd, -1); }
+
+// Tagged with the running flow, so that pausing or ending it holds or
+// removes the animation.
+void PlayAnimeCmd(cChara& chara, cRunCmd& cmd) {
+  if (!cmd.lpCmd) return;
+  const cRunFlow* flow = CurFlow();
+  PlayAnime(chara, *cmd.lpCmd, flow ? flow->nKey : -1);
+}

@@ -1,0 +1,64 @@
+// The item-get command: runs an item definition's event commands on the
+// hero as if the item had been picked up.
+#include <cstdint>
+#include <vector>
+
+#include "base/checked_at.h"
+#include "base/log.h"
+#include "chara/chara.h"
+#include "chara/chara_world.h"
+#include "chara/cmd_handlers.h"
+#include "chara/hero.h"
+#include "chara/run_flow.h"
+#include "data/data_context.h"
+#include "data/defs/item.h"
+#include "data/event/command.h"
+#include "data/palette/palette.h"
+#include "data/stage/stage_data.h"
+#include "stage/scene_stage.h"
+
+namespace {
+
+std::int32_t P(const cEdCmd& cmd, int i) { return CheckedAt(cmd.params, static_cast<std::size_t>(i)); }
+
+// Item lists that get items nest at most this deep; an item that gets
+// itself would otherwise recurse without end.
+constexpr int kMaxItemNesting = 16;
+int itemNesting = 0;
+
+const std::vector<cEdItem>* PaletteItems(int palette) {
+  const DataContext& data = CurrentData();
+  if (palette == 0) return data.commonPalette ? &data.commonPalette->items : nullptr;
+  if (palette == 1) return data.liveStage ? &data.liveStage->itemPalette : nullptr;
+  return nullptr;
+}
+
+// The list's result: 0 normal, 1 stage end requested, 2 the hero's HP is
+// gone; 0 when nothing runs.
+int RunItemList(const cEdCmd& cmd) {
+  const std::vector<cEdItem>* items = PaletteItems(P(cmd, 0));
+  const CharaWorld& w = World();
+  if (!items || !w.heroes || w.heroes->empty()) return 0;
+  if (itemNesting >= kMaxItemNesting) {
+    GameLog("item lists nested deeper than %d: the item-get does nothing", kMaxItemNesting);
+    return 0;
+  }
+  // A working copy: the list's arrangements rewrite the copy's commands,
+  // never the palette's definition, which later stages and replays read.
+  std::vector<cEdCmd> cmds = CheckedAt(*items, static_cast<std::size_t>(P(cmd, 1))).cmds;
+  ++itemNesting;
+  const int result = w.heroes->front().RunEventCmds(cmds);
+  --itemNesting;
+  return result;
+}
+
+}  // namespace
+
+void TakeItemCmdEvent(cChara& /*chara*/, cEdCmd& cmd) {
+  const int result = RunItemList(cmd);
+  if (cSceneStage* scene = StageScene()) scene->m_nStageChange = result;
+}
+
+void TakeItemCmd(cChara& chara, cRunCmd& cmd) {
+  if (cmd.lpCmd) TakeItemCmdEvent(chara, *cmd.lpCmd);
+}

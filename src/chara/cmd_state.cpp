@@ -1,0 +1,155 @@
+// The state switch (vanish, transparent, fixed direction, flying,
+// invincible, giant, auto-scroll sync, and the system's auto-scroll) and
+// the vanish of characters.
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "base/checked_at.h"
+#include "base/log.h"
+#include "chara/chara.h"
+#include "chara/chara_world.h"
+#include "chara/cmd_handlers.h"
+#include "chara/cmd_state.h"
+#include "chara/cpu_chara.h"
+#include "chara/hero.h"
+#include "chara/run_flow.h"
+#include "data/data_context.h"
+#include "data/event/command.h"
+#include "data/stage/stage_data.h"
+#include "stage/scene_stage.h"
+
+namespace {
+
+std::int32_t P(const cEdCmd& cmd, int i) { return CheckedAt(cmd.params, static_cast<std::size_t>(i)); }
+
+constexpr int kMaxDescentLevels = 1000;
+// The editor's range of the giant size.
+constexpr int kMinGiant = 1;
+constexpr int kMaxGiant = 10;
+
+void MarkDefeatCheck() {
+  if (cSceneStage* scene = StageScene()) scene->m_bDefeatCheck = 1;
+}
+
+}  // namespace
+
+void VanishChara(cChara& subject, const cChara& actor) {
+  if (subject.controlKind == 0) {
+    subject.hp = 0;
+  } else {
+    subject.removalRequest = 1;
+  }
+  if (&subject != &actor) MarkDefeatCheck();
+}
+
+std::vector<cChara*> Descendants(const cChara& root) {
+  std::vector<cChara*> found;
+  const CharaWorld& w = World();
+  if (!w.charas) return found;
+  // Level by level with an explicit list, so that a deep or circular chain
+  // of parents neither recurses nor loops: at most 1000 levels.
+  std::vector<const cChara*> level{&root};
+  for (int depth = 0; depth < kMaxDescentLevels && !level.empty(); ++depth) {
+    std::vector<const cChara*> next;
+    for (cCpuChara& c : *w.charas) {
+      for (const cChara* p : level) {
+        if (c.parent == p && &c != &root) {
+          next.push_back(&c);
+          found.push_back(&c);
+          break;
+        }
+      }
+    }
+    level = std::move(next);
+  }
+  return found;
+}
+
+void StateCmdEvent(cChara& chara, cEdCmd& cmd) {
+  const int subjectKind = P(cmd, 0);
+  const int state = P(cmd, 1);
+  const int value = P(cmd, 2);
+  if (subjectKind == 5) {
+    cScrollAxis& axis = state == 1 ? AxisY() : AxisX();
+    if (state != 0 && state != 1) return;
+    cStageData* stage = CurrentData().liveStage;
+    const int speed = stage ? (state == 1 ? stage->yAutoSpeed : stage->xAutoSpeed) : 0;
+    axis.SetAutoScroll(value, speed);
+    if (stage) (state == 1 ? stage->yScroll : stage->xScroll) = value;
+    return;
+  }
+  cChara* subject = &chara;
+  if (subjectKind >= 1 && subjectKind <= 4) {
+    subject = CheckedAt(chara.targets, static_cast<std::size_t>(subjectKind - 1));
+    if (!subject) return;
+  } else if (subjectKind != 0) {
+    return;
+  }
+  switch (state) {
+    case 0: VanishChara(*subject, chara); break;
+    case 1: subject->def.transparent = static_cast<std::uint8_t>(value); break;
+    case 2: subject->def.fixedFacing = static_cast<std::uint8_t>(value); break;
+    case 3:
+      if (subject->controlKind == 0) {
+        static_cast<cHero*>(subject)->SetFlying(value, 1, P(cmd, 3), P(cmd, 4));
+      }
+      break;
+    case 4: subject->def.invincible = static_cast<std::uint8_t>(value); break;
+    case 5: {
+      // A signed byte holds the size: keep it to the editor's range.
+      int size = value;
+      if (size < kMinGiant) size = kMinGiant;
+      if (size > kMaxGiant) size = kMaxGiant;
+      const int old = subject->SizeFactor();
+      subject->SetScale(size, old);
+      subject->def.size = static_cast<std::int8_t>(size);
+      if (subject->controlKind == 0) static_cast<cHero*>(subject)->BuildHitList();
+      break;
+    }
+    case 6:
+      subject->scrollFollower = value;
+      subject->def.scrollSync = static_cast<std::uint8_t>(value);
+      break;
+    default: break;
+  }
+}
+
+void StateCmd(cChara& chara, cRunCmd& cmd) {
+  if (cmd.lpCmd) StateCmdEvent(chara, *cmd.lpCmd);
+}
+
+void VanishCmdEvent(cChara& chara, cEdCmd& cmd) {
+  const int what = P(cmd, 0);
+  const CharaWorld& w = World();
+  switch (what) {
+    case 0: {
+      const int group = P(cmd, 1);
+      const bool everywhere = P(cmd, 2) == 1;
+      auto consider = [&](cChara& c) {
+        if (!c.present || c.group != group) return;
+        if (!everywhere && !c.onScreen) return;
+        VanishChara(c, chara);
+      };
+      if (w.heroes) {
+        for (cHero& h : *w.heroes) consider(h);
+      }
+      if (w.charas) {
+        for (cCpuChara& c : *w.charas) consider(c);
+      }
+      break;
+    }
+    case 2:
+    case 4:
+    case 5:
+      for (cChara* c : Descendants(chara)) {
+        if (c->present) VanishChara(*c, chara);
+      }
+      break;
+    default: break;
+  }
+}
+
+void VanishCmd(cChara& chara, cRunCmd& cmd) {
+  if (cmd.lpCmd) VanishCmdEvent(chara, *cmd.lpCmd);
+}

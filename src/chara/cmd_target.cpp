@@ -1,0 +1,96 @@
+// The target set: fills or clears one of the acting character's four
+// target slots by a search.
+#include <cstdint>
+
+#include "base/checked_at.h"
+#include "chara/chara.h"
+#include "chara/chara_search.h"
+#include "chara/chara_world.h"
+#include "chara/cmd_handlers.h"
+#include "chara/hero.h"
+#include "chara/run_flow.h"
+#include "data/event/command.h"
+#include "stage/scene_stage.h"
+
+namespace {
+
+std::int32_t P(const cEdCmd& cmd, int i) { return CheckedAt(cmd.params, static_cast<std::size_t>(i)); }
+
+constexpr int kGroups = 8;
+
+CharaFilter FilterOf(const cEdCmd& cmd, const cChara& chara) {
+  CharaFilter f;
+  f.excludeId = P(cmd, 5);
+  f.id = chara.id;
+  f.excludeInvincible1 = P(cmd, 6);
+  f.excludeInvincible2 = P(cmd, 7);
+  f.excludeBlockCharas = P(cmd, 8);
+  f.byCharaId = P(cmd, 9);
+  f.charaId = static_cast<std::uint8_t>(P(cmd, 10));
+  f.byVariable = P(cmd, 11);
+  f.variableIndex = static_cast<std::int16_t>(P(cmd, 12));
+  f.value = P(cmd, 13);
+  f.op = P(cmd, 14);
+  return f;
+}
+
+cChara* Choose(cChara& chara, const cEdCmd& cmd) {
+  const CharaFilter filter = FilterOf(cmd, chara);
+  cSceneStage* scene = StageScene();
+  const bool allGroups = P(cmd, 3) == 1;
+  switch (P(cmd, 1)) {
+    case 0: {
+      const CharaWorld& w = World();
+      return w.heroes && !w.heroes->empty() ? &w.heroes->front() : nullptr;
+    }
+    case 1: return &chara;
+    case 2: {
+      if (!scene) return nullptr;
+      const int x = chara.ScreenCenterX(), y = chara.ScreenCenterY();
+      if (!allGroups) return FindNearestChara(x, y, scene->GroupObjects(P(cmd, 2)), P(cmd, 4), filter);
+      // The nearest of each group, then the nearest of those.
+      CharaPtrList each;
+      for (int g = 0; g < kGroups; ++g) {
+        if (cChara* c = FindNearestChara(x, y, scene->GroupObjects(g), P(cmd, 4), filter)) each.push_back(c);
+      }
+      return NearestToPoint(x, y, each);
+    }
+    case 3: {
+      if (!scene) return nullptr;
+      if (!allGroups) return FindFirstChara(scene->GroupObjects(P(cmd, 2)), filter);
+      for (int g = 0; g < kGroups; ++g) {
+        if (cChara* c = FindFirstChara(scene->GroupObjects(g), filter)) return c;
+      }
+      return nullptr;
+    }
+    case 4: return chara.parent;
+    case 5: return FindBackRef(chara.backRefs, kParentRef, 1, 0, CharaFilter{});
+    case 6: return FindBackRef(chara.backRefs, kParentRef, 1, 0, filter);
+    case 7:
+    case 8:
+    case 9:
+    case 10: {
+      const std::size_t slot = static_cast<std::size_t>(P(cmd, 1) - 7);
+      return slot < chara.targets.size() ? chara.targets[slot] : nullptr;
+    }
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void SetTargetCmdEvent(cChara& chara, cEdCmd& cmd) {
+  const int slot = P(cmd, 0);
+  const int keep = P(cmd, 15);
+  if (keep != 0 && keep != 1) return;
+  if (slot < 0 || slot > 3) {
+    // Out of range: logged and the program asked to close; slot 0 meanwhile.
+    CheckedAt(chara.targets, static_cast<std::size_t>(slot < 0 ? 4 : slot));
+  }
+  const int useSlot = slot < 0 || slot > 3 ? 0 : slot;
+  chara.SetTargetSlot(useSlot, Choose(chara, cmd), keep == 0 ? 1 : 0);
+}
+
+void SetTargetCmd(cChara& chara, cRunCmd& cmd) {
+  if (cmd.lpCmd) SetTargetCmdEvent(chara, *cmd.lpCmd);
+}

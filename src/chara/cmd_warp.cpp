@@ -1,0 +1,127 @@
+// The warp: moves the acting character at once by a distance, next to a
+// target, or to a stage or screen place; a place outside the stage or
+// inside a block leaves it where it was.
+#include <cmath>
+#include <cstdint>
+
+#include "chara/chara.h"
+#include "chara/chara_math.h"
+#include "chara/chara_world.h"
+#include "chara/cmd_handlers.h"
+#include "chara/cmd_move_math.h"
+#include "chara/flow_context.h"
+#include "chara/run_flow.h"
+#include "data/event/command.h"
+#include "data/event/move.h"
+#include "data/system/stage_settings.h"
+#include "stage/scene_stage.h"
+
+namespace {
+
+void Shift(cChara& c, int dir, double d) {
+  double dx = 0, dy = 0;
+  int face = 0;
+  VelocityFromDirection(dir, d, true, true, dx, dy, face);
+  if (dx != 0) {
+    c.x += dx;
+    c.AfterMoveX();
+  }
+  if (dy != 0) {
+    c.y += dy;
+    c.AfterMoveY();
+  }
+}
+
+// Input diagonals are kept, except (older projects) for a walker.
+bool KeepsDiagonals(const cChara& judged) { return !settings::nSysSwitch721() || Flying(judged); }
+
+int InputDirection() {
+  const cRunFlow* flow = CurFlow();
+  return flow ? flow->nInputDir : 0;
+}
+
+void PlaceInStage(cChara& c, const cEdMove& m) {
+  const double ox = std::int64_t{m.targetXBlocks} * 32.0 + m.targetXDots;
+  const double oy = std::int64_t{m.targetYBlocks} * 32.0 + m.targetYDots;
+  switch (m.coordKind) {
+    case 0: {
+      const bool mirror = c.facing == 1;
+      c.x += (mirror && m.mirrorTargetX) ? -ox : ox;
+      c.AfterMoveX();
+      c.y += (mirror && m.mirrorTargetY) ? -oy : oy;
+      c.AfterMoveY();
+      break;
+    }
+    case 1:
+      if (Flying(c) && !settings::nSysSwitch822()) {
+        c.x = (AxisX().margin + m.targetXBlocks) * 32.0 + m.targetXDots + 16.5 - c.judgeWidth / 2.0;
+        c.AfterMoveX();
+        c.y = (AxisY().margin + m.targetYBlocks) * 32.0 + m.targetYDots + 16.5 - c.judgeHeight / 2.0;
+        c.AfterMoveY();
+      } else {
+        c.PlaceAtCell(m.targetXBlocks, m.targetYBlocks);
+        c.x += m.targetXDots;
+        c.AfterMoveX();
+        c.y += m.targetYDots;
+        c.AfterMoveY();
+      }
+      break;
+    default:
+      c.x = AxisX().position + ox - c.judgeWidth / 2.0 + 16.5;
+      c.AfterMoveX();
+      c.y = Flying(c) ? AxisY().position + oy - c.judgeHeight / 2.0 + 16.5
+                      : AxisY().position + oy - (c.judgeHeight - 32) + 16.5;
+      c.AfterMoveY();
+      break;
+  }
+}
+
+bool PlaceBlocked(cChara& c) {
+  if (cSceneStage* scene = StageScene()) return scene->IsPlaceBlocked(c);
+  return c.TestBlockCorners();
+}
+
+}  // namespace
+
+void WarpCmdEvent(cChara& chara, cEdCmd& cmd) {
+  if (!cmd.move) return;
+  const cEdMove& m = *cmd.move;
+  const double savedX = chara.x, savedY = chara.y;
+  const double d = static_cast<double>(std::int64_t{m.distanceStep} * chara.level + m.distance) * 16;
+  const int mode = m.specMode;
+  if (mode == 0) {
+    Shift(chara, ResolveDirection(m.direction, chara.facing, KeepsDiagonals(chara), InputDirection()), d);
+  } else if (mode >= 1 && mode <= 4) {
+    const std::size_t slot = static_cast<std::size_t>(mode - 1);
+    cChara* target = slot < chara.targets.size() ? chara.targets[slot] : nullptr;
+    if (!target) return;
+    chara.x = target->x + target->judgeWidth / 2.0 - chara.judgeWidth / 2.0;
+    chara.AfterMoveX();
+    chara.y = target->y + target->judgeHeight / 2.0 - chara.judgeHeight / 2.0;
+    chara.AfterMoveY();
+    Shift(chara, ResolveDirection(m.direction, target->facing, KeepsDiagonals(*target), InputDirection()), d);
+  } else if (mode == 5) {
+    PlaceInStage(chara, m);
+  } else {
+    return;
+  }
+  chara.UpdateScreenBox();
+  if (!chara.IsInsideStage(0) || PlaceBlocked(chara)) {
+    chara.x = savedX;
+    chara.AfterMoveX();
+    chara.y = savedY;
+    chara.AfterMoveY();
+    chara.UpdateScreenBox();
+    return;
+  }
+  if (!Flying(chara)) chara.vy = 0;
+  if (mode == 5 && m.coordKind == 2) {
+    chara.motion.screenLockX = chara.motion.screenLockY = 1;
+    chara.motion.lockedLeft = chara.screenLeft;
+    chara.motion.lockedTop = chara.screenTop;
+  }
+}
+
+void WarpCmd(cChara& chara, cRunCmd& cmd) {
+  if (cmd.lpCmd) WarpCmdEvent(chara, *cmd.lpCmd);
+}
