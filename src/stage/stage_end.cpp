@@ -12,6 +12,7 @@
 #include "base/path_helpers.h"
 #include "base/shell_state.h"
 #include "base/thread.h"
+#include "chara/chara_math.h"
 #include "chara/hero.h"
 #include "data/stage/stage_data.h"
 #include "data/stage/stage_loader.h"
@@ -36,10 +37,6 @@
 namespace {
 
 constexpr int kExtraLifeIconFrames = 30;
-
-std::int32_t WrapAdd(std::int32_t a, std::int64_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(a) + b));
-}
 
 int PlayModeRankingSwitch(int playMode, int kind) {
   const cSystemData& system = settings::System();
@@ -219,7 +216,7 @@ int cSceneStage::DecideNextScene() {
       course.m_bCleared = 1;
       if (Progress.m_nStageScore > course.m_nBestTotal) {
         Progress.m_nBestTotal =
-            WrapAdd(Progress.m_nBestTotal, static_cast<std::int64_t>(Progress.m_nStageScore) - course.m_nBestTotal);
+            WrapAdd(Progress.m_nBestTotal, WrapSub(Progress.m_nStageScore, course.m_nBestTotal));
         course.m_nBestTotal = Progress.m_nStageScore;
       }
       if (Progress.m_nCoursesOpen <= Progress.m_nClearNumber) {
