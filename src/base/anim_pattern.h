@@ -41,6 +41,7 @@ class cAnimPattern {
 
   int CurrentPattern() const { return pattern_; }
   int CurrentStep() const { return step_; }
+  int StepCounter() const { return counter_; }
   const std::vector<AnimPatternSteps>& Patterns() const { return patterns_; }
 
  private:

@@ -57,6 +57,8 @@ int TickCounter(int mode, DWORD n) {
   return 0;
 }
 
+DWORD TickCounterCount() { return clockState.tickCount; }
+
 int FpsCounter(int count) {
   ClockState& c = clockState;
   if (!c.fpsStarted) {

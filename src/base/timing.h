@@ -17,6 +17,8 @@ DWORD FrameTime(bool measure);
 // Mode 0 resets and returns 0; mode 2 returns 1 when the count is 0; any
 // other mode counts and returns 1 (resetting) when the count reaches n.
 int TickCounter(int mode, DWORD n);
+// The tick counter's count so far (the state hash reads it).
+DWORD TickCounterCount();
 // With count non-zero counts this call; returns the last published rate
 // (the count of the last closed one-second window).
 int FpsCounter(int count);
