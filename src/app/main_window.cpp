@@ -133,8 +133,8 @@ LRESULT FileDialogRequest(UINT msg, WPARAM wParam) {
     }
   }
   const int chosen = DialogSequence([&] { return RunFileSelectDialog(mode, path); });
+  bool ok = true;
   if (chosen) {
-    bool ok = true;
     if (msg == WM_GAME_OPENSTAGE) {
       ok = StartSessionFromStageFile(path, 0);
     } else if (msg == WM_GAME_OPENREPLAY) {
@@ -150,7 +150,9 @@ LRESULT FileDialogRequest(UINT msg, WPARAM wParam) {
     }
     if (!ok) PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
   }
-  DialogResult = chosen ? 1 : 0;
+  // A replay that did not load is not played: the title stays until the
+  // close arrives.
+  DialogResult = chosen && (ok || msg != WM_GAME_OPENREPLAY) ? 1 : 0;
   DialogDone = 1;
   return 0;
 }
