@@ -30,6 +30,7 @@
 #include "data/tables/path_table.h"
 #include "data/worldmap/world_map.h"
 #include "front/option_data.h"
+#include "front/replay.h"
 #include "media/font/font.h"
 #include "media/gfx/gfx.h"
 #include "platform/window/video_window.h"
@@ -208,6 +209,7 @@ bool InitGame(const std::string& commandLine, int showCommand) {
   BuildParamCatalogue();
   GameDataContext().flags.testPlay = TestPlay != 0;
   SetKindToCodeTitleChoice([] { return Game.m_nTitleChoice; });
+  SetKindToCodeReplayVersion(PlaybackReplayVersion);
 
   if (!CreateDefaultData(MainWindow.Handle())) {
     GameLogMsg("%s", Sjis("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。").c_str());

@@ -2,6 +2,7 @@
 
 #include "data/data_context.h"
 #include "data/system/stage_settings.h"
+#include "front/replay.h"
 
 namespace {
 
@@ -24,5 +25,7 @@ bool ExprKeepsRightOperand() { return settings::OldExpression(SystemSettings()) 
 bool DistanceKeepsSubjectBox() { return settings::OldDistance(SystemSettings()) != 0; }
 bool UnlimitedLivesReadZero() { return settings::InfiniteLivesAsZero(SystemSettings()) != 0; }
 
-int PlaybackFileVersion = 0;
-bool ReplayBefore782() { return PlaybackFileVersion != 0 && PlaybackFileVersion <= 781; }
+bool ReplayBefore782() {
+  const std::uint32_t version = PlaybackReplayVersion();
+  return version != 0 && version <= 781;
+}

@@ -23,7 +23,6 @@ bool DistanceKeepsSubjectBox();
 // Unlimited lives read as 0 in conditions and the status operation.
 bool UnlimitedLivesReadZero();
 
-// The data version of the replay file being played back; 0 when none is.
-// Replays before version 782 keep the old distance rule.
-extern int PlaybackFileVersion;
+// Replays before version 782 keep the old distance rule: the version of the
+// replay being played back (front/replay.h), 0 when none is.
 bool ReplayBefore782();

@@ -1,5 +1,7 @@
 #include "front/replay.h"
 
+#include "front/shell_queries.h"
+
 cReplay Replay;
 cReplay PrevReplay;
 
@@ -43,6 +45,10 @@ std::uint16_t Step(const std::vector<std::uint16_t>& values, const std::vector<s
 }
 
 }  // namespace
+
+constexpr int kPlayModeReplay = 3;
+
+std::uint32_t PlaybackReplayVersion() { return CurrentPlayMode() == kPlayModeReplay ? Replay.m_nFileVersion : 0; }
 
 cReplay::cReplay() { RegisterFields(CurrentVersion); }
 
@@ -101,6 +107,7 @@ int cReplay::PlayFrame(std::uint16_t& direction, std::uint16_t& buttons) {
 
 void cReplay::Clear() {
   m_nSeed = 0;
+  m_nFileVersion = 0;
   m_vecDirection.clear();
   m_vecButtons.clear();
   m_vecDirectionRuns.clear();

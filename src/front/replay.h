@@ -38,6 +38,12 @@ class cReplay : public cRecord {
   std::vector<std::uint32_t> m_vecDirectionRuns;
   std::vector<std::uint32_t> m_vecButtonRuns;
 
+  // Memory only: the data version of the file the replay was read from
+  // (0 for a recorded attempt). The rules of old replays test it, never
+  // the version of the last file opened (stage play reads its ranking file
+  // after the replay).
+  std::uint32_t m_nFileVersion = 0;
+
   // Playback position: index of the current value and frames of it played.
   std::size_t m_nDirectionIndex = 0;
   std::uint32_t m_nDirectionPlayed = 0;
@@ -48,3 +54,7 @@ class cReplay : public cRecord {
 // The attempt in progress (or being played back) and the one before it.
 extern cReplay Replay;
 extern cReplay PrevReplay;
+
+// During replay playback the file version of the replay played; 0 outside
+// playback.
+std::uint32_t PlaybackReplayVersion();

@@ -28,13 +28,16 @@ bool LoadReplayFile(cReplay& replay, const std::string& path, cReplayStageSectio
   cReplay scratchReplay;
   cProgress scratchProgress = progress;
   bool withProgress = false;
+  std::uint32_t version = 0;
   const UserFileRead read = ReadUserFile(path, [&](cRecordFile& file) {
-    withProgress = file.Version() > kLastVersionWithoutProgress;
+    version = file.Version();
+    withProgress = version > kLastVersionWithoutProgress;
     return stage.Load(file) && scratchReplay.Read(file) && (!withProgress || scratchProgress.Read(file));
   });
   if (read != UserFileRead::Loaded) return false;
   stage.Commit();
   replay.Assign(scratchReplay);
+  replay.m_nFileVersion = version;
   replay.RewindPlayback();
   if (withProgress) progress = scratchProgress;
   return true;

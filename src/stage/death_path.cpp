@@ -9,6 +9,7 @@
 #include "media/gfx/gfx_device.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_objects.h"
+#include "stage/state_hash.h"
 
 void cSceneStage::DrawHero(int a) {
   // A stage whose set-up stopped has no hero: nothing to draw or end.
@@ -22,6 +23,9 @@ void cSceneStage::DrawHero(int a) {
     return;
   }
   if (hero.DrawDefeated(&BackBuffer, a) == 0) return;
+  // The frame's hash line shows the attempt that ended, before anything
+  // below changes lives, variables or the stage.
+  FlushStateHash(*this);
   // The hero object is rebuilt below: it is not touched after this point.
   if (Game.m_nTitleChoice == 4) {
     Progress.RestoreVariables(1);

@@ -116,6 +116,8 @@ void cSceneStage::StatePlay() {
     if (settings::ReplayRecording()) Replay.RecordFrame(input.m_wDirection, input.m_wButtons);
   }
 
+  // From here on the frame owes its state-hash line, whichever way it ends.
+  StateHashFrame hashLine(*this, m_nFrameCount - 1);
   CountPlayTime();
   if (CountDownTime(-1) == 1 && !HeroDying()) {
     HeroDeathEnding();
@@ -133,13 +135,9 @@ void cSceneStage::StatePlay() {
   }
 
   for (int c = 1; c <= LiveStageValues().subSteps; ++c) {
-    if (RunSubStep(c) != 0) {
-      WriteStateHash(*this);
-      return;
-    }
+    if (RunSubStep(c) != 0) return;
   }
   Draw(1, 0, 1, 1);
-  WriteStateHash(*this);
 }
 
 // 1 when the frame must end.

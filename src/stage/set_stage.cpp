@@ -31,6 +31,7 @@
 #include "stage/sound_requests.h"
 #include "stage/stage_objects.h"
 #include "stage/stage_resources.h"
+#include "stage/state_hash.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ void SetUpAxis(cScrollAxis& axis, int index, int view, int size, int extent, int
 }  // namespace
 
 void cSceneStage::SetStage(int bLoadStage, int bResetBgm) {
+  // A play frame that restarts the stage hashes the attempt that played.
+  FlushStateHash(*this);
   m_bBuilt = 0;
   ErrorLogF("In SetStage bLoadStage = %d", bLoadStage);
   DataContext& data = CurrentData();

@@ -1,6 +1,8 @@
-// FNV-1a over the values that decide a stage's course, fed in a fixed order.
-// Integers are fed as 64-bit little-endian words and doubles by their bit
-// pattern, so two runs agree exactly or not at all.
+// FNV-1a (64-bit) over the values that decide a stage's course, fed in a
+// fixed order. Each integer is fed as its own width in little-endian byte
+// order, a bool as one byte, a double by its 64-bit pattern, a size or a
+// count as 8 bytes; so two runs agree exactly or not at all, and the bytes
+// do not depend on the host's padding or pointer values.
 #pragma once
 
 #include <bit>
@@ -16,37 +18,49 @@ class cStateHasher {
 
   void Bytes(const void* data, std::size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
+    std::uint64_t h = hash_;
     for (std::size_t i = 0; i < size; ++i) {
-      hash_ ^= p[i];
-      hash_ *= kPrime;
+      h ^= p[i];
+      h *= kPrime;
     }
+    hash_ = h;
   }
-  void Word(std::uint64_t v) {
-    unsigned char b[8];
-    for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
-    Bytes(b, sizeof b);
+  // The low `width` bytes of v, least significant first.
+  void Word(std::uint64_t v, int width = 8) {
+    std::uint64_t h = hash_;
+    for (int i = 0; i < width; ++i) {
+      h ^= static_cast<unsigned char>(v >> (8 * i));
+      h *= kPrime;
+    }
+    hash_ = h;
   }
   template <class T>
   void Add(T v) {
-    if constexpr (std::is_floating_point_v<T>) {
+    if constexpr (std::is_same_v<T, bool>) {
+      Word(v ? 1 : 0, 1);
+    } else if constexpr (std::is_floating_point_v<T>) {
       Word(std::bit_cast<std::uint64_t>(static_cast<double>(v)));
     } else if constexpr (std::is_enum_v<T>) {
-      Word(static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
-    } else if constexpr (std::is_signed_v<T>) {
-      Word(static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
+      Add(static_cast<std::underlying_type_t<T>>(v));
     } else {
-      Word(static_cast<std::uint64_t>(v));
+      static_assert(std::is_integral_v<T>, "hash values, never pointers");
+      Word(static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(v)), static_cast<int>(sizeof(T)));
     }
   }
   template <class T>
   void Add(const std::vector<T>& values) {
-    Add(values.size());
+    Count(values.size());
     for (const T& v : values) Add(v);
   }
   void Add(const std::string& text) {
-    Add(text.size());
+    Count(text.size());
     Bytes(text.data(), text.size());
   }
+  template <class T, std::size_t N>
+  void Add(const T (&values)[N]) {
+    for (const T& v : values) Add(v);
+  }
+  void Count(std::size_t n) { Word(static_cast<std::uint64_t>(n)); }
 
   std::uint64_t Value() const { return hash_; }
 

@@ -58,6 +58,8 @@ TEST(NameTables, EffectDescriptors) {
 
 int replayChoice = 0;
 int ReadChoice() { return replayChoice; }
+std::uint32_t replayVersion = 0;
+std::uint32_t ReadReplayVersion() { return replayVersion; }
 
 TEST(NameTables, KindToCode) {
   SetKindToCodeTitleChoice(nullptr);
@@ -68,23 +70,31 @@ TEST(NameTables, KindToCode) {
   const int codes[] = {0, 2, 3, 6, 7, 8, 9, 10, 11};
   for (int kind = 1; kind <= 8; ++kind) EXPECT_EQ(KindToCode(kind, 0, 0), codes[kind]);
 
+  // The rule follows the version of the replay played, never the version of
+  // the last file opened (stage play reads its ranking file afterwards).
   SetKindToCodeTitleChoice(ReadChoice);
+  SetKindToCodeReplayVersion(ReadReplayVersion);
   replayChoice = 4;
   const std::uint32_t saved = FileVersion;
+  FileVersion = 829;
   struct Case {
     std::uint32_t version;
     int keepNine;
     int expected;
-  } cases[] = {{777, 0, 0}, {777, 1, 0}, {778, 1, 2}, {779, 1, 2}, {780, 1, 0}, {780, 0, 2}};
+  } cases[] = {{777, 0, 0}, {777, 1, 0}, {778, 1, 2}, {779, 1, 2}, {780, 1, 0}, {780, 0, 2}, {0, 1, 0}, {0, 0, 2}};
   for (const Case& c : cases) {
-    FileVersion = c.version;
+    replayVersion = c.version;
     EXPECT_EQ(KindToCode(9, c.keepNine, 0), c.expected) << c.version;
   }
+  replayVersion = 829;
+  FileVersion = 778;  // a ranking file of its time opened last: no old rule
+  EXPECT_EQ(KindToCode(9, 1, 0), 0);
   replayChoice = 0;
-  FileVersion = 778;
+  replayVersion = 778;
   EXPECT_EQ(KindToCode(9, 1, 0), 0);  // not during playback
   FileVersion = saved;
   SetKindToCodeTitleChoice(nullptr);
+  SetKindToCodeReplayVersion(nullptr);
 }
 
 TEST(PathTable, Entries) {

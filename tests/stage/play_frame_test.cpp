@@ -138,17 +138,19 @@ TEST_F(PlayFrame, StateHashLinesAreWrittenAndFollowTheState) {
   const std::string path = ::testing::TempDir() + "play_frame_state_hash.txt";
   std::remove(path.c_str());
   setenv("QUILLMOTH_STATEHASH", path.c_str(), 1);
+  ReopenStateHashForTest();
   AddChara(1);
   scene->StatePlay();
   scene->StatePlay();
   unsetenv("QUILLMOTH_STATEHASH");
+  ReopenStateHashForTest();
   std::ifstream in(path);
   std::string line;
   int lines = 0;
   while (std::getline(in, line)) {
-    ++lines;
-    EXPECT_EQ(line.rfind(std::to_string(lines) + " ", 0), 0u) << line;
+    EXPECT_EQ(line.rfind(std::to_string(lines) + " ", 0), 0u) << line;  // frames count from 0
     EXPECT_EQ(line.size(), std::to_string(lines).size() + 1 + 16);
+    ++lines;
   }
   EXPECT_EQ(lines, 2);
   const std::uint64_t before = HashStage(*scene);

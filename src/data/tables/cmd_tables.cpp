@@ -191,20 +191,24 @@ const StatusSwitchDesc StatusSpareTable[2] = {{"", 0, 0, kNoOptions, 0}, {"", 0,
 
 namespace {
 std::atomic<TitleChoiceReader> titleChoiceReader{nullptr};
+std::atomic<ReplayVersionReader> replayVersionReader{nullptr};
 constexpr int kDirectionCode[10] = {0, 2, 3, 6, 7, 8, 9, 10, 11, 0};
 constexpr int kReplayPlayback = 4;
 }  // namespace
 
 void SetKindToCodeTitleChoice(TitleChoiceReader reader) { titleChoiceReader = reader; }
+void SetKindToCodeReplayVersion(ReplayVersionReader reader) { replayVersionReader = reader; }
 
 int KindToCode(int kind, int keepNine, int facingRight) {
   const int fallback = facingRight ? 3 : 2;
   if (kind == 0) return fallback;
   if (kind == 9) {
     TitleChoiceReader reader = titleChoiceReader;
-    if (reader && reader() == kReplayPlayback) {
-      if (FileVersion <= 777) return kDirectionCode[0];
-      if (FileVersion <= 779) return fallback;
+    ReplayVersionReader version = replayVersionReader;
+    if (reader && reader() == kReplayPlayback && version) {
+      const std::uint32_t v = version();
+      if (v != 0 && v <= 777) return kDirectionCode[0];
+      if (v != 0 && v <= 779) return fallback;
     }
     return keepNine ? kDirectionCode[0] : fallback;
   }
