@@ -22,7 +22,11 @@ bool cStageDataSection::Load(cRecordFile& file) {
 
 void cStageDataSection::Commit() {
   if (!scratch_) return;
+  // The file holds no path of its own: the live stage keeps the one it has
+  // (in playback the replay file's, read again at every attempt start).
+  const std::string path = live_.stagePath;
   live_ = *scratch_;
+  live_.stagePath = path;
   CopySettings(header_, live_);
   scratch_.reset();
 }
