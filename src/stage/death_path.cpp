@@ -53,18 +53,22 @@ int cSceneStage::DrawChara(cCpuChara& c, int a) {
     c.UpdateScreenBox();
     return c.DrawDefeated(&BackBuffer, a) != 0 ? 1 : 0;
   }
+  // Unseen characters keep their animation going in play frames only: a
+  // frozen frame (banner, pause menu, modal wait) holds them, as it holds
+  // the drawn ones, so the animations do not depend on how long a pause
+  // lasted (a replay plays without the recording's pauses).
   if (!c.onScreen) {
     if (c.awake) {
       c.UpdateScreenBox();
-      c.AdvanceAnime(0);
-      c.AdvanceDrawEffect(0);
+      c.AdvanceAnime(a);
+      c.AdvanceDrawEffect(a);
     }
     return 0;
   }
   c.UpdateScreenBox();
   if (c.def.transparent) {
-    c.AdvanceAnime(0);
-    c.AdvanceDrawEffect(0);
+    c.AdvanceAnime(a);
+    c.AdvanceDrawEffect(a);
     c.DrawHpGauge(&BackBuffer);
     c.DrawSpGauge(&BackBuffer);
     return 0;

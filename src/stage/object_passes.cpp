@@ -33,6 +33,9 @@ void DrawObjectPasses(cSceneStage& scene, int frozen) {
   for (int pass = 0; pass < passes; ++pass) {
     cHero* hero = StageHero();
     if (hero != nullptr && (!byPriority || PriorityOf(*hero) == pass)) scene.DrawHero(frozen);
+    // The hero's death path may have ended the attempt just now: nothing of
+    // the next one advances before its first frame.
+    if (!frozen && scene.State() != kStagePlay) frozen = 1;
     cSceneStage::WalkGuard guard(scene);
     DDBeginSprite(1);
     DDAddSpriteTexture(&SurfaceTable[kMarkSheet]);

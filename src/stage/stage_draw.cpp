@@ -136,6 +136,10 @@ void cSceneStage::Draw(int still, int frozen, int play, int caption) {
   DrawPictures(target, 0, frozen);
   DrawMapLayer(target, 0);
   DrawObjectPasses(*this, frozen);
+  // An attempt that the hero's death path ended while it was drawn: the rest
+  // of the frame is drawn frozen, so a new attempt starts as it would from
+  // the title.
+  if (!frozen && State() != kStagePlay) frozen = 1;
   DrawMapLayer(target, 1);
   DrawBackgrounds(target, 1);
   DrawStageDistanceAreas(target);
