@@ -136,7 +136,8 @@ void cSceneStage::Init() {
       LoadSwordImages();
       LoadEffectImages();
       ResetStageCounters();
-      UseLife(Progress);
+      // A replay's progress holds the lives of its attempt, its life taken.
+      if (Game.m_nTitleChoice != 4) UseLife(Progress);
     }
   } else {
     std::vector<int> backgrounds;
@@ -176,7 +177,9 @@ void cSceneStage::ResetStageCounters() {
   cProgress& p = Progress;
   const bool playback = Game.m_nTitleChoice == 4;
   if (!playback && p.m_bCourse != 0) CheckedAt(p.m_vecVariable, p.m_nCourseVar) = p.m_nCourseValue;
-  p.m_nLivesLeft = p.m_nLivesAtStart;
+  // In playback the lives are those of the replayed attempt (its progress
+  // as it stood when the attempt started), whichever attempt it was.
+  if (!playback) p.m_nLivesLeft = p.m_nLivesAtStart;
   p.m_nPartScore = 0;
   p.m_nStageScore = 0;
   p.m_nTimeTally = 0;
