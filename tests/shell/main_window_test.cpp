@@ -66,6 +66,24 @@ TEST_F(MainWindowMessages, AReplayThatCannotBeWrittenLeavesPlayRunning) {
   EXPECT_FALSE(PeekMessageA(&msg, hwnd, WM_CLOSE, WM_CLOSE, PM_NOREMOVE));
 }
 
+TEST_F(MainWindowMessages, AReplayThatDoesNotLoadIsNotPlayedAndTheProgramCloses) {
+  qmtest::TempDir dir;
+  dir.Write("user_data/rpl4/bad.rpl4_829", std::string("\x3d\x03\0\0", 4) + "short");
+  const ShellHooks saved = RegisteredShellHooks();
+  RegisteredShellHooks().runFileSelectDialog = [](int, std::string& path) {
+    path = "user_data\\rpl4\\bad.rpl4_829";
+    return 1;
+  };
+  DialogDone = 0;
+  DialogResult = 5;
+  SendMessageA(hwnd, WM_GAME_OPENREPLAY, 0, 0);
+  RegisteredShellHooks() = saved;
+  EXPECT_EQ(DialogDone.load(), 1);
+  EXPECT_EQ(DialogResult.load(), 0) << "the title does not go on to play it";
+  MSG msg;
+  EXPECT_TRUE(PeekMessageA(&msg, hwnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+}
+
 TEST_F(MainWindowMessages, StageMusicRequestsRecordTheirEntry) {
   SendMessageA(hwnd, WM_GAME_BGM, 4, 3);
   EXPECT_EQ(Progress.StageBgmIndex, 3);

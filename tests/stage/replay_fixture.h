@@ -185,8 +185,9 @@ struct ReplayStageTest : SceneTest {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
+  void ClearHashLinesFile() { std::ofstream(hashPath, std::ios::trunc); }
   void ClearHashLines() {
-    std::ofstream(hashPath, std::ios::trunc);
+    ClearHashLinesFile();
     ReopenStateHashForTest();
   }
 };

@@ -4,6 +4,7 @@
 // input, the restart after a defeat or at the replay's end, the stage end.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "base/record_file.h"
@@ -11,6 +12,7 @@
 #include "chara/flow_settings.h"
 #include "data/tables/cmd_tables.h"
 #include "front/ranking.h"
+#include "front/user_files.h"
 #include "platform/os/clock.h"
 #include "platform/os/crt_rand.h"
 #include "platform/window/virtual_keys.h"
@@ -21,6 +23,12 @@ namespace {
 
 constexpr int kDecide = 1;
 constexpr const char* kReplayPath = "user_data\\rpl4\\hooks.rpl4_829";
+
+// A file of the current folder (the graphics set-up's).
+std::string ReadHere(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 struct HooksTest : ReplayStageTest {
   void SetUp() override {
@@ -355,6 +363,56 @@ TEST_F(HooksTest, UnseenCharactersHoldTheirAnimationInFrozenFrames) {
     scene->DrawChara(c, k.frozen);
     EXPECT_EQ(animHash() != before, k.advances) << k.onScreen << k.transparent << k.frozen;
   }
+}
+
+// Bad replay files: nothing of them is taken, not the stage, not the
+// replay, not the progress.
+TEST_F(HooksTest, ADamagedReplayFileChangesNothing) {
+  cReplay good;
+  good.m_nSeed = 77;
+  good.RecordFrame(2, 1);
+  good.RecordFrame(0, 0);
+  ASSERT_TRUE(SaveReplayFile(good, kReplayPath, stage, StageSnapshot, Progress));
+  const std::string bytes = ReadHere("user_data/rpl4/hooks.rpl4_829");
+  auto u32At = [&](std::size_t at) {
+    std::uint32_t v;
+    std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+  };
+  const std::size_t trailer = [&] {
+    for (std::size_t at = 4; at + 4 <= bytes.size(); ++at)
+      if (u32At(at) == kStageTrailer) return at;
+    return std::string::npos;
+  }();
+  ASSERT_NE(trailer, std::string::npos);
+  cReplay mismatched = good;
+  mismatched.m_vecButtonRuns.push_back(3);  // two button values, three runs
+  ASSERT_TRUE(SaveReplayFile(mismatched, "user_data\\rpl4\\counts.rpl4_829", stage, StageSnapshot, Progress));
+  struct Case {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"cut short", bytes.substr(0, bytes.size() - 3)},
+      {"cut inside the stage", bytes.substr(0, trailer)},
+      {"damaged stage section", bytes.substr(0, trailer) + std::string(4, '\x7f') + bytes.substr(trailer + 4)},
+      {"newer version", std::string("\x3e\x03\0\0", 4) + bytes.substr(4)},  // 830
+      {"stream counts that differ", ReadHere("user_data/rpl4/counts.rpl4_829")},
+  };
+  Replay.Clear();
+  Replay.RecordFrame(5, 5);
+  Progress.m_nStageScore = 12;
+  stage.name = "as it was";
+  for (const Case& c : cases) {
+    std::ofstream("user_data/rpl4/bad.rpl4_829", std::ios::binary | std::ios::trunc) << c.file;
+    ForgetUserFileReportsForTest();
+    EXPECT_FALSE(LoadReplayFile(Replay, "user_data\\rpl4\\bad.rpl4_829", stage, StageSnapshot, Progress)) << c.what;
+    EXPECT_EQ(Replay.m_vecDirection, std::vector<std::uint16_t>{5}) << c.what;
+    EXPECT_EQ(Progress.m_nStageScore, 12) << c.what;
+    EXPECT_EQ(stage.name, "as it was") << c.what;
+  }
+  // The same file read whole is taken.
+  ASSERT_TRUE(LoadReplayFile(Replay, kReplayPath, stage, StageSnapshot, Progress));
+  EXPECT_EQ(Replay.m_nSeed, 77);
 }
 
 }  // namespace
