@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "../gfx/gfx_fixture.h"
 #include "app/main_window.h"
 #include "data/event/sub_records.h"
+#include "chara/hero.h"
 #include "front/attempt_start.h"
+#include "stage/live_map.h"
 #include "front/replay.h"
 #include "front/replay_file.h"
 #include "front/replay_keys.h"
@@ -194,3 +197,32 @@ struct ReplayStageTest : SceneTest {
 
 }  // namespace replaytest
 
+
+namespace replaytest {
+// The parts of the state hashed one by one: which part two runs differ in.
+inline std::vector<std::pair<std::string, std::uint64_t>> PartHashes(const cSceneStage& scene) {
+  std::vector<std::pair<std::string, std::uint64_t>> out;
+  auto part = [&](std::string name, const std::function<void(cStateHasher&)>& fn) {
+    cStateHasher h;
+    fn(h);
+    out.emplace_back(std::move(name), h.Value());
+  };
+  part("scene", [&](cStateHasher& h) { scene.HashCounters(h); });
+  for (const cHero& c : HeroVector) part("hero", [&](cStateHasher& h) { HashState(h, c); });
+  for (const cCpuChara& c : CharaList) {
+    const std::string n = "chara " + std::to_string(c.id);
+    part(n, [&](cStateHasher& h) { HashState(h, c); });
+    part(n + " object", [&](cStateHasher& h) { HashState(h, static_cast<const cStageObj&>(c)); });
+    part(n + " flows", [&](cStateHasher& h) { for (const cRunFlow& f : c.runFlows) HashState(h, f); });
+    part(n + " definition", [&](cStateHasher& h) { HashState(h, c.def); });
+    part(n + " item", [&](cStateHasher& h) { HashState(h, c.item); });
+  }
+  part("map", [&](cStateHasher& h) { HashState(h, LiveMap); });
+  part("axes", [&](cStateHasher& h) {
+    HashState(h, scene.m_AxisX);
+    HashState(h, scene.m_AxisY);
+  });
+  part("progress", [&](cStateHasher& h) { HashState(h, Progress); });
+  return out;
+}
+}  // namespace replaytest

@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "base/timing.h"
 #include "chara/run_flow.h"
+#include "platform/os/clock.h"
 #include "platform/os/crt_rand.h"
 #include "platform/window/virtual_keys.h"
 #include "replay_fixture.h"
@@ -110,19 +111,25 @@ TEST_F(StateHashTest, InputHandlingAndWhatOnlyTheStageEndReadsAreLeftOut) {
 // The same stage built twice, in memory used differently each time, hashes
 // the same: links go in as ids and lists in their own order.
 TEST_F(StateHashTest, AddressesAndHeapHistoryDoNotCount) {
+  platform::SetVirtualClockForTest(true);  // the same seed from the clock both times
+  platform::SetVirtualTimeForTest(1000);
   platform::srand(99);
   scene->SetStage(1, 0);
   platform::srand(99);
   const std::uint64_t first = HashStage(*scene);
+  const auto firstParts = PartHashes(*scene);
   std::vector<std::unique_ptr<char[]>> clutter;
   for (int i = 0; i < 64; ++i) {
     clutter.emplace_back(new char[4096 + i * 64]);
     std::memset(clutter.back().get(), 0xA5, 4096);
   }
   for (int i = 0; i < 64; i += 2) clutter[static_cast<std::size_t>(i)].reset();
+  platform::SetVirtualTimeForTest(1000);
   scene->SetStage(1, 0);
   platform::srand(99);
   EXPECT_EQ(HashStage(*scene), first);
+  EXPECT_EQ(PartHashes(*scene), firstParts);
+  platform::SetVirtualClockForTest(false);
 }
 
 // Every member of every class is set by its constructor: objects built over
