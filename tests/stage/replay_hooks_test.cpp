@@ -415,5 +415,57 @@ TEST_F(HooksTest, ADamagedReplayFileChangesNothing) {
   EXPECT_EQ(Replay.m_nSeed, 77);
 }
 
+TEST(ReplayRuns, ARunLengthOfZeroCountsAsOne) {
+  cReplay r;
+  r.m_vecDirection = {1, 2};
+  r.m_vecDirectionRuns = {0, 2};
+  r.m_vecButtons = {4};
+  r.m_vecButtonRuns = {0};
+  std::uint16_t d = 0, b = 0;
+  ASSERT_EQ(r.PlayFrame(d, b), 0);
+  EXPECT_EQ(d, 1);
+  EXPECT_EQ(b, 4);
+  // The button stream has ended: so has the replay.
+  EXPECT_EQ(r.PlayFrame(d, b), 1);
+  r.m_vecButtonRuns = {3};
+  r.RewindPlayback();
+  std::vector<std::uint16_t> directions;
+  while (r.PlayFrame(d, b) == 0) directions.push_back(d);
+  EXPECT_EQ(directions, (std::vector<std::uint16_t>{1, 2, 2}));
+}
+
+TEST_F(HooksTest, AVersion172ReplayPlaysWithTheProgressAsItStands) {
+  cReplay r;
+  r.m_nSeed = 8;
+  for (int f = 0; f < 5; ++f) r.RecordFrame(2, 0);
+  {
+    // Files of that age end their stage section without a trailer.
+    auto stagePart = cRecordFile::ForWriting(172);
+    cStageDataSection section(stage, StageSnapshot);
+    ASSERT_TRUE(section.Save(*stagePart));
+    auto replayPart = cRecordFile::ForWriting(172);
+    ASSERT_TRUE(r.Write(*replayPart));
+    std::string bytes(stagePart->Bytes().begin(), stagePart->Bytes().end() - 4);
+    bytes.append(replayPart->Bytes().begin() + 4, replayPart->Bytes().end());
+    std::ofstream("user_data/rpl4/old.rpl4_172", std::ios::binary) << bytes;
+  }
+  Progress.m_vecVariable[4] = 44;
+  Progress.m_strStageName = "data\\stg4\\now.";
+  ASSERT_TRUE(LoadReplayFile(Replay, "user_data\\rpl4\\old.rpl4_172", stage, StageSnapshot, Progress));
+  stage.stagePath = "user_data\\rpl4\\old.rpl4_172";
+  Game.m_nPlayMode = 3;
+  Game.m_nTitleChoice = 4;
+  Enter();
+  ASSERT_TRUE(scene->Built());
+  EXPECT_EQ(scene->m_nSeed, 8);
+  EXPECT_EQ(Progress.m_vecVariable[4], 44);
+  ToPlay();
+  for (int f = 0; f < 6; ++f) Frame({});  // the end restarts: the file is read again
+  ASSERT_TRUE(scene->Built());
+  EXPECT_EQ(scene->State(), kStageReady);
+  EXPECT_EQ(Progress.m_vecVariable[4], 44);
+  EXPECT_EQ(Progress.m_strStageName, "data\\stg4\\now.");
+}
+
 }  // namespace
 }  // namespace replaytest
