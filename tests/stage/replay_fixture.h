@@ -208,6 +208,16 @@ inline std::vector<std::pair<std::string, std::uint64_t>> PartHashes(const cScen
     out.emplace_back(std::move(name), h.Value());
   };
   part("scene", [&](cStateHasher& h) { scene.HashCounters(h); });
+  const cSceneStage& c = scene;
+  const std::int32_t fields[] = {c.State(), c.SubStep(), c.m_nStageChange, c.m_nHeroCount, c.m_nCurSubStep,
+                                 c.m_nSubStepTotal, c.m_nTimeLeft, c.m_bNoTimeLimit, c.m_nFrameCount,
+                                 c.m_nPlayedFrames, c.m_nPlayTime, c.m_nSeed, c.m_bDefeatCheck, c.m_nNextCharaId,
+                                 c.m_nNextItemId, c.m_nNextShotId, c.m_nFramesSinceStart};
+  for (std::size_t i = 0; i < std::size(fields); ++i)
+    part("scene field " + std::to_string(i) + " = " + std::to_string(fields[i]), [&](cStateHasher& h) { h.Add(fields[i]); });
+  part("scene shot tests", [&](cStateHasher& h) { h.Add(c.m_vecShotTest); });
+  part("scene stage variables", [&](cStateHasher& h) { h.Add(c.m_vecStageVar); });
+  part("scene appearance", [&](cStateHasher& h) { h.Add(c.m_vecAppearSwitch); });
   for (const cHero& c : HeroVector) part("hero", [&](cStateHasher& h) { HashState(h, c); });
   for (const cCpuChara& c : CharaList) {
     const std::string n = "chara " + std::to_string(c.id);
