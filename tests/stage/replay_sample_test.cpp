@@ -9,6 +9,7 @@
 #include "data/database/database.h"
 #include "data/stage/stage_loader.h"
 #include "platform/os/clock.h"
+#include "platform/window/virtual_keys.h"
 #include "replay_fixture.h"
 
 namespace replaytest {
@@ -67,6 +68,14 @@ TEST_F(SampleReplayTest, EveryStagePlaysBackAsRecorded) {
     for (int f = 0; f < 900 && played < 700; ++f) {
       platform::AdvanceVirtualFrame(60);
       if (scene->State() == kStagePlay) ++played;
+      if (scene->State() == kStagePlay && played % 150 == 0) {
+        // A pause of a few frames: frozen frames that playback never sees.
+        HoldKeys({VK_SPACE});
+        Frame({});
+        HoldKeys({});
+        for (int i = 0; i < 4; ++i) Frame({});
+        Frame({0, 1});  // continue
+      }
       Frame(SampleInput(f));
       if (scene->State() == kStageEnd || scene->State() == kStageGameOver || scene->State() == kStageRetry) break;
     }
