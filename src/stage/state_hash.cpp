@@ -3,6 +3,8 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 #include <string>
 
 #include "base/anim_pattern.h"
@@ -36,22 +38,61 @@ void HashBox(cStateHasher& h, const CharaBox& b) {
   h.Add(b.top);
   h.Add(b.right);
   h.Add(b.bottom);
-  for (std::int32_t v : {b.offsetX, b.offsetY, b.width, b.height, b.baseOffsetX, b.baseOffsetY, b.baseWidth,
-                         b.baseHeight})
-    h.Add(v);
+  h.Ints({b.offsetX, b.offsetY, b.width, b.height, b.baseOffsetX, b.baseOffsetY, b.baseWidth,
+                         b.baseHeight});
 }
 
 void HashMotion(cStateHasher& h, const MotionState& m) {
-  for (std::int32_t v : {m.first, m.second, m.falling, m.jumping, m.jumpStarted, m.jumpLock, m.noGroundCount,
+  h.Ints({m.first, m.second, m.falling, m.jumping, m.jumpStarted, m.jumpLock, m.noGroundCount,
                          m.landingCell, m.prevLandingCell, m.dropFlag, m.graceCounter, m.cellUnder, m.wallSide,
-                         m.screenLockX, m.screenLockY, m.lockedLeft, m.lockedTop})
-    h.Add(v);
+                         m.screenLockX, m.screenLockY, m.lockedLeft, m.lockedTop});
 }
 
 void HashParamChanges(cStateHasher& h, const ParamChangeList& list) {
   h.Count(list.size());
   for (const ParamChangeRecord& r : list)
     for (std::int32_t v : r) h.Add(v);
+}
+
+// A large array that seldom changes (the map, the switches, the variables)
+// goes in as its size and its own digest, the same function over its
+// words; the digest is worked out again only when the array's words differ
+// from the copy kept with it.
+class ArrayDigest {
+ public:
+  template <class T>
+  void Add(cStateHasher& h, const std::vector<T>& values) {
+    static_assert(std::is_integral_v<T>);
+    Add(h, values.data(), values.size() * sizeof(T), [&](cStateHasher& d) { d.Add(values); });
+  }
+  // `fill` feeds the words whose bytes `data` holds.
+  template <class Fill>
+  void Add(cStateHasher& h, const void* data, std::size_t bytes, const Fill& fill) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    if (!valid_ || copy_.size() != bytes || (bytes != 0 && std::memcmp(copy_.data(), p, bytes) != 0)) {
+      copy_.assign(p, p + bytes);
+      cStateHasher d;
+      fill(d);
+      digest_ = d.Value();
+      valid_ = true;
+    }
+    h.Count(bytes);
+    h.Word(digest_);
+  }
+
+ private:
+  std::vector<unsigned char> copy_;
+  std::uint64_t digest_ = 0;
+  bool valid_ = false;
+};
+
+struct ArrayDigests {
+  ArrayDigest cells, switches, variables, stageVariables;
+  std::vector<std::uint64_t> cellWords;
+};
+ArrayDigests& Digests() {
+  thread_local ArrayDigests digests;
+  return digests;
 }
 
 }  // namespace
@@ -64,51 +105,38 @@ void HashState(cStateHasher& h, const cAnimPattern& a) {
 }
 
 void HashState(cStateHasher& h, const cStageObj& o) {
-  h.Add(o.id);
-  h.Add(o.life);
-  h.Add(o.facing);
-  h.Add(o.level);
-  h.Add(o.sheetNumber);
-  h.Add(o.sheetKind);
+  h.Ints({o.id, o.life, o.facing, o.level, o.sheetNumber, o.sheetKind});
   HashState(h, o.anim);
-  for (std::int32_t v : {o.screenLeft, o.screenTop, o.screenRight, o.screenBottom, o.drawInsetX, o.drawInsetY,
+  h.Ints({o.screenLeft, o.screenTop, o.screenRight, o.screenBottom, o.drawInsetX, o.drawInsetY,
                          o.drawWidth, o.drawHeight, o.baseDrawInsetX, o.baseDrawInsetY, o.baseDrawWidth,
-                         o.baseDrawHeight, o.spare1, o.controlKind, o.inputSlot, o.group})
-    h.Add(v);
+                         o.baseDrawHeight, o.spare1, o.controlKind, o.inputSlot, o.group});
   h.Add(o.x);
   h.Add(o.y);
   h.Add(o.right);
   h.Add(o.bottom);
-  for (std::int32_t v : {o.cellLeft, o.cellTop, o.cellRight, o.cellBottom}) h.Add(v);
+  h.Ints({o.cellLeft, o.cellTop, o.cellRight, o.cellBottom});
   h.Add(o.vx);
   h.Add(o.vy);
   h.Add(o.pushVx);
   h.Add(o.pushVy);
   h.Add(o.deceleration);
-  h.Add(o.spare2);
-  for (std::int32_t v : {o.decelFlagX, o.decelFlagY, o.scrollFollower, o.judgeWidth, o.judgeHeight,
-                         o.baseJudgeWidth, o.baseJudgeHeight, o.screenBound})
-    h.Add(v);
-  h.Add(o.blockMode);
-  h.Add(o.present);
-  h.Add(o.onScreen);
-  h.Add(o.appearanceMet);
-  h.Add(o.removed);
+  h.Ints({o.spare2[0], o.spare2[1]});
+  h.Ints({o.decelFlagX, o.decelFlagY, o.scrollFollower, o.judgeWidth, o.judgeHeight,
+                         o.baseJudgeWidth, o.baseJudgeHeight, o.screenBound});
+  h.Ints({o.blockMode, o.present, o.onScreen, o.appearanceMet, o.removed});
 }
 
 void HashState(cStateHasher& h, const cRunCmd& c) {
   h.Add(c.lpCmd != nullptr);
-  for (std::int32_t v : {c.bDone, c.nTime, c.nRest, c.nCount, c.bStarted, c.nDirection, c.nOffsetX, c.nOffsetY})
-    h.Add(v);
+  h.Ints({c.bDone, c.nTime, c.nRest, c.nCount, c.bStarted, c.nDirection, c.nOffsetX, c.nOffsetY});
   h.Add(c.dSpeed);
   h.Add(c.dMaxSpeed);
-  for (std::int32_t v : {c.nAngle, c.nRadius, c.nStartAngle, c.nEndAngle}) h.Add(v);
+  h.Ints({c.nAngle, c.nRadius, c.nStartAngle, c.nEndAngle});
   h.Add(c.dVx);
   h.Add(c.dVy);
   h.Add(c.dJumpSpeed);
-  h.Add(c.nFaceResult);
   h.Add(c.dAngleAcc);
-  h.Add(c.nPrevFacing);
+  h.Ints({c.nFaceResult, c.nPrevFacing});
   h.Count(c.trail.size());
   for (const TrailPoint& p : c.trail) {
     h.Add(p.x);
@@ -117,28 +145,21 @@ void HashState(cStateHasher& h, const cRunCmd& c) {
 }
 
 void HashState(cStateHasher& h, const cRunFlow& f) {
-  h.Add(f.nIndex);
-  h.Add(f.nKey);
-  h.Add(f.lpFlow != nullptr);
-  h.Add(f.bCondLatch);
-  h.Count(f.vecKeyCond.size());
-  h.Add(f.bKeyOn);
-  h.Add(f.bKeyLatch);
+  h.Ints({f.nIndex, f.nKey, f.lpFlow != nullptr, f.bCondLatch, static_cast<std::int32_t>(f.vecKeyCond.size()),
+          f.bKeyOn, f.bKeyLatch});
   h.Count(f.vecCmd.size());
   for (const cRunCmd& c : f.vecCmd) HashState(h, c);
   h.Count(f.vecAnimSched.size());
   for (const AnimSchedule& s : f.vecAnimSched)
-    for (std::int32_t v : {s.startTime, s.startTimeCopy, s.anime, s.startOffset, s.length, s.commandFrames, s.hold})
-      h.Add(v);
-  for (std::int32_t v : {f.bRun, f.bPause, f.bDelete, f.bRemove, f.nCmdPos, f.nElapsed, f.nInputDir, f.bFired,
-                         f.bStarted, f.bAfterMsg, f.bBreak, f.bInstantRun})
-    h.Add(v);
+    h.Ints({s.startTime, s.startTimeCopy, s.anime, s.startOffset, s.length, s.commandFrames, s.hold});
+  h.Ints({f.bRun, f.bPause, f.bDelete, f.bRemove, f.nCmdPos, f.nElapsed, f.nInputDir, f.bFired,
+                         f.bStarted, f.bAfterMsg, f.bBreak, f.bInstantRun});
   HashParamChanges(h, f.paramChanges);
 }
 
 void HashState(cStateHasher& h, const CharaEffectParam& e) {
   h.Add(e.number);
-  for (int v : {e.variant, e.mode, e.repeat, e.reservedCounter}) h.Add(v);
+  h.Ints({e.variant, e.mode, e.repeat, e.reservedCounter});
   h.Add(e.start);
   h.Add(e.end);
   h.Add(e.current);
@@ -150,44 +171,11 @@ void HashState(cStateHasher& h, const CharaEffectParam& e) {
 }
 
 void HashState(cStateHasher& h, const cEdChara& d) {
-  h.Add(d.facing);
-  h.Add(d.graphic);
-  h.Add(d.sheet);
-  h.Add(d.column);
-  h.Add(d.animeSet);
-  h.Add(d.z);
-  h.Add(d.transparent);
-  h.Add(d.appearEffect);
-  h.Add(d.defeatEffect);
-  h.Add(d.op);
-  h.Add(d.inputNumber);
-  h.Add(d.group);
-  h.Add(d.charaId);
-  h.Add(d.flying);
-  h.Add(d.fixedFacing);
-  h.Add(d.invincible);
-  h.Add(d.blockChara);
-  h.Add(d.size);
-  h.Add(d.scrollSync);
-  h.Add(d.sightShape);
-  h.Add(d.sightRange);
-  h.Add(d.maxHp);
-  h.Add(d.maxSp);
-  h.Add(d.stopEase);
-  h.Add(d.hitRange);
-  h.Add(d.bodyPower);
-  h.Add(d.bodyImpact);
-  h.Add(d.hitEffect);
-  h.Add(d.defence);
-  h.Add(d.impactResist);
-  h.Add(d.score);
-  h.Add(d.activationOn);
-  h.Add(d.activationSwitch);
-  h.Add(d.activityRange);
-  h.Add(d.stayActive);
-  h.Add(d.x);
-  h.Add(d.y);
-  h.Add(d.extra);
+  h.Ints({d.facing, d.graphic, d.sheet, d.column, d.animeSet, d.z, d.transparent, d.appearEffect, d.defeatEffect,
+          d.op, d.inputNumber, d.group, d.charaId, d.flying, d.fixedFacing, d.invincible, d.blockChara, d.size,
+          d.scrollSync, d.sightShape, d.sightRange, d.maxHp, d.maxSp, d.stopEase, d.hitRange, d.bodyPower,
+          d.bodyImpact, d.hitEffect, d.defence, d.impactResist, d.score, d.activationOn, d.activationSwitch,
+          d.activityRange, d.stayActive, d.x, d.y, static_cast<std::int32_t>(d.extra)});
   h.Count(d.flows.size());
 }
 
@@ -206,39 +194,26 @@ void HashState(cStateHasher& h, const cChara& c) {
     h.Add(IdOf(l.shot));
     h.Add(l.kind);
   }
-  h.Add(c.relay);
-  h.Add(c.relayKey);
-  h.Add(c.flowSerial);
+  h.Ints({c.relay, c.relayKey, c.flowSerial});
   h.Count(c.runFlows.size());
   for (const cRunFlow& f : c.runFlows) HashState(h, f);
   h.Add(c.vecSwitchRun);
   h.Add(c.vecSwitchEnd);
   h.Add(c.vecSwitchStart);
-  h.Add(c.bSwitchEnd);
-  h.Add(c.bFlowRemove);
-  h.Add(c.flowBusy);
+  h.Ints({c.bSwitchEnd, c.bFlowRemove, c.flowBusy, c.commandMoved, c.knocked, c.frozen, c.defeated,
+          c.defeatCounter, c.spare3, c.hp, c.sp, c.invincibleTimer, c.animeSet});
   h.Add(c.originX);
   h.Add(c.originY);
-  h.Add(c.commandMoved);
   h.Add(c.knockVx);
   h.Add(c.knockVy);
-  h.Add(c.knocked);
   h.Add(c.prevKnockVy);
-  h.Add(c.frozen);
   HashMotion(h, c.motion);
-  h.Add(c.defeated);
-  h.Add(c.defeatCounter);
-  for (std::int32_t v : {c.contactLeft, c.contactRight, c.contactAbove, c.contactBelow, c.pushedAside, c.riding,
-                         c.riddenId})
-    h.Add(v);
+  h.Ints({c.contactLeft, c.contactRight, c.contactAbove, c.contactBelow, c.pushedAside, c.riding,
+                         c.riddenId});
   h.Add(c.carrierBox);
-  h.Add(c.spare3);
   h.Add(c.saved1);
   h.Add(c.saved2);
-  h.Add(c.hp);
-  h.Add(c.sp);
   h.Add(c.variables);
-  h.Add(c.invincibleTimer);
   h.Count(c.keyInvincible.size());
   for (const KeyInvincibility& k : c.keyInvincible) {
     h.Add(k.key);
@@ -254,52 +229,33 @@ void HashState(cStateHasher& h, const cChara& c) {
     h.Add(a.paused);
   }
   HashState(h, static_cast<const CharaEffectParam&>(c.drawEffect));
-  for (std::int32_t v : {c.removalRequest, c.appeared, c.sightDistance, c.hidden}) h.Add(v);
+  h.Ints({c.removalRequest, c.appeared, c.sightDistance, c.hidden});
   HashBox(h, c.bodyBox);
   HashBox(h, c.shotBox);
-  h.Add(c.animeSet);
   HashState(h, c.def);
 }
 
 void HashState(cStateHasher& h, const cItem& item) {
   HashState(h, static_cast<const cStageObj&>(item));
-  h.Add(item.def.hidden);
-  h.Add(item.def.pickUpKind);
-  h.Add(item.carried);
+  h.Ints({item.def.hidden, item.def.pickUpKind, item.carried});
 }
 
 void HashState(cStateHasher& h, const cCpuChara& c) {
   HashState(h, static_cast<const cChara&>(c));
-  h.Add(c.inRange);
-  h.Add(c.awake);
+  h.Ints({c.inRange, c.awake, c.rangeWidenedX, c.rangeWidenedY, c.activated, c.spare4[0], c.spare4[1]});
   HashState(h, c.item);
-  h.Add(c.rangeWidenedX);
-  h.Add(c.rangeWidenedY);
-  h.Add(c.activated);
-  h.Add(c.spare4);
 }
 
 void HashState(cStateHasher& h, const cHero& c) {
   HashState(h, static_cast<const cChara&>(c));
-  h.Add(c.jumpHold);
-  h.Add(c.jumpReady);
-  h.Add(c.jumpRelease);
+  h.Ints({c.jumpHold, c.jumpReady, c.jumpRelease, c.jumpDone, c.spare5[0], c.spare5[1], c.prevFacing,
+          c.savedBoxValid, c.restoreRequest, c.floorKind, c.floorCount, c.flagCell, c.itemCellWait, c.spare6,
+          c.frameCounter});
   h.Add(c.floorAccelBase);
-  h.Add(c.jumpDone);
-  h.Add(c.spare5);
-  h.Add(c.prevFacing);
-  h.Add(c.savedBoxValid);
   h.Add(c.savedBox);
-  h.Add(c.restoreRequest);
+  h.Add(c.floorValue);
   h.Count(c.touchedItems.size());
   for (std::int32_t id : c.touchedItems) h.Add(id);
-  h.Add(c.floorKind);
-  h.Add(c.floorValue);
-  h.Add(c.floorCount);
-  h.Add(c.flagCell);
-  h.Add(c.itemCellWait);
-  h.Add(c.spare6);
-  h.Add(c.frameCounter);
   HashBox(h, c.itemBox);
   h.Count(c.pendingFlowChanges.size());
   HashParamChanges(h, c.paramChanges);
@@ -307,41 +263,26 @@ void HashState(cStateHasher& h, const cHero& c) {
 
 void HashState(cStateHasher& h, const cShot& s) {
   HashState(h, static_cast<const cStageObj&>(s));
-  for (std::int32_t v : {s.ownerId, s.projectile, s.rangeSteps, s.lifeSteps, s.motionStep, s.swordFrame}) h.Add(v);
+  h.Ints({s.ownerId, s.projectile, s.rangeSteps, s.lifeSteps, s.motionStep, s.swordFrame});
   h.Add(s.acceleration);
   h.Add(s.homingSpeed);
   h.Add(s.baseVx);
   h.Add(s.baseVy);
-  for (std::int32_t v : {s.accelerating, s.motionStart, s.motionEnd, s.motionDone}) h.Add(v);
+  h.Ints({s.accelerating, s.motionStart, s.motionEnd, s.motionDone});
   for (double v : {s.wavePhase, s.waveSpare, s.waveSin, s.waveCos, s.hitLeft, s.hitTop, s.hitRight, s.hitBottom})
     h.Add(v);
-  for (std::int32_t v : {s.hitInsetX, s.hitInsetY, s.hitWidth, s.hitHeight, s.baseHitInsetX, s.baseHitInsetY,
-                         s.baseHitWidth, s.baseHitHeight})
-    h.Add(v);
+  h.Ints({s.hitInsetX, s.hitInsetY, s.hitWidth, s.hitHeight, s.baseHitInsetX, s.baseHitInsetY,
+                         s.baseHitWidth, s.baseHitHeight});
   h.Add(s.hitList);
-  h.Add(IdOf(s.targetLink));
-  h.Add(IdOf(s.ownerLink));
-  h.Add(s.consumed);
-  h.Add(s.hitTrigger);
-  h.Add(s.hitTriggerKey);
-  h.Add(s.power);
-  h.Add(s.impact);
-  h.Add(s.hitEffect);
-  h.Add(s.sizeFactor);
-  h.Add(s.removeAfterHit);
-  h.Add(s.pierceChara);
-  h.Add(s.pierceBlock);
-  h.Add(s.erasable);
-  h.Add(s.eraseValue);
-  h.Add(s.rewardKind);
-  h.Add(s.rewardIndex);
+  h.Ints({IdOf(s.targetLink), IdOf(s.ownerLink), s.consumed, s.hitTrigger, s.hitTriggerKey, s.power, s.impact,
+          s.hitEffect, s.sizeFactor, s.removeAfterHit, s.pierceChara, s.pierceBlock, s.erasable, s.eraseValue,
+          s.rewardKind, s.rewardIndex});
 }
 
 void HashState(cStateHasher& h, const cScrollAxis& a) {
   h.Add(a.position);
-  for (std::int32_t v : {a.atEdge, a.axisIndex, a.viewSize, a.minimum, a.maximum, a.base, a.limit, a.margin,
-                         a.objectBound, a.cellCount, a.pitch, a.shift})
-    h.Add(v);
+  h.Ints({a.atEdge, a.axisIndex, a.viewSize, a.minimum, a.maximum, a.base, a.limit, a.margin,
+                         a.objectBound, a.cellCount, a.pitch, a.shift});
   h.Add(a.autoSpeed);
   h.Add(a.autoScroll);
 }
@@ -352,10 +293,16 @@ void HashState(cStateHasher& h, const cLiveMap& map) {
   h.Add(map.m_nShift);
   h.Add(map.m_nPitch);
   h.Count(map.m_vecCells.size());
-  for (const cMapCell& cell : map.m_vecCells) {
-    h.Add(cell.block);
-    h.Add(cell.latch);
+  // One word a cell: the block number's 32 bits, the latch above them.
+  std::vector<std::uint64_t>& words = Digests().cellWords;
+  words.resize(map.m_vecCells.size());
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const cMapCell& cell = map.m_vecCells[i];
+    words[i] = static_cast<std::uint32_t>(cell.block) | static_cast<std::uint64_t>(cell.latch) << 32;
   }
+  Digests().cells.Add(h, words.data(), words.size() * sizeof(std::uint64_t), [&](cStateHasher& d) {
+    for (std::uint64_t w : words) d.Word(w);
+  });
 }
 
 void HashState(cStateHasher& h, const cEffectObj& e) {
@@ -371,25 +318,23 @@ void HashState(cStateHasher& h, const cEffectObj& e) {
 
 void HashState(cStateHasher& h, const cPictureObj& p) {
   h.Add(p.pictureNumber);
-  for (int v : {p.positionKind, p.blockX, p.blockY, p.offsetX, p.offsetY, p.width, p.height, p.scaled, p.layer,
-                p.closeMode, p.charaId, p.framesLeft, p.modal, p.screenFixed, p.hasId, p.id})
-    h.Add(v);
+  h.Ints({p.positionKind, p.blockX, p.blockY, p.offsetX, p.offsetY, p.width, p.height, p.scaled, p.layer,
+                p.closeMode, p.charaId, p.framesLeft, p.modal, p.screenFixed, p.hasId, p.id});
 }
 
 void HashState(cStateHasher& h, const cMsgWnd& w) {
   h.Add(w.kind);
   h.Add(w.text);
-  for (int v : {w.iconSheet, w.iconCell, w.iconRow, w.positionKind, w.blockX, w.blockY, w.offsetX, w.offsetY,
-                w.keepOnScreen, w.closeMode, w.screenFixed, w.hasId, w.id, w.charaId, w.framesLeft, w.modal})
-    h.Add(v);
+  h.Ints({w.iconSheet, w.iconCell, w.iconRow, w.positionKind, w.blockX, w.blockY, w.offsetX, w.offsetY,
+                w.keepOnScreen, w.closeMode, w.screenFixed, w.hasId, w.id, w.charaId, w.framesLeft, w.modal});
 }
 
 void HashState(cStateHasher& h, const ScrEffectParam& e) {
-  for (int v : {e.number, e.variant, e.mode, e.repeat, e.reservedCounter}) h.Add(v);
+  h.Ints({e.number, e.variant, e.mode, e.repeat, e.reservedCounter});
   h.Add(e.current);
   h.Add(e.shake);
   h.Add(e.step);
-  for (int v : {e.work1, e.work2, e.fixed}) h.Add(v);
+  h.Ints({e.work1, e.work2, e.fixed});
   h.Add(e.counter);
   h.Add(e.duration);
 }
@@ -399,9 +344,8 @@ void HashState(cStateHasher& h, const ScreenColourBlock& c) {
   h.Add(c.red);
   h.Add(c.green);
   h.Add(c.blue);
-  for (int v : {c.strength, c.mode, c.duration, c.flash, c.flashCount, c.active, c.counter, c.cyclesDone,
-                c.transparency})
-    h.Add(v);
+  h.Ints({c.strength, c.mode, c.duration, c.flash, c.flashCount, c.active, c.counter, c.cyclesDone,
+                c.transparency});
   h.Add(c.prevRed);
   h.Add(c.prevGreen);
   h.Add(c.prevBlue);
@@ -410,8 +354,8 @@ void HashState(cStateHasher& h, const ScreenColourBlock& c) {
 }
 
 void HashState(cStateHasher& h, const cProgress& p) {
-  h.Add(p.m_vecSwitch);
-  h.Add(p.m_vecVariable);
+  Digests().switches.Add(h, p.m_vecSwitch);
+  Digests().variables.Add(h, p.m_vecVariable);
   h.Add(p.m_nLivesLeft);
   h.Add(p.m_nPartScore);
   h.Add(p.m_nStageScore);
@@ -441,7 +385,7 @@ void cSceneStage::HashCounters(cStateHasher& h) const {
   h.Add(m_nPlayTime);
   h.Add(m_nSeed);
   h.Add(m_bDefeatCheck);
-  h.Add(m_vecStageVar);
+  Digests().stageVariables.Add(h, m_vecStageVar);
   h.Add(m_vecAppearSwitch);
   h.Add(m_nNextCharaId);
   h.Add(m_nNextItemId);
@@ -456,7 +400,9 @@ void cSceneStage::HashCounters(cStateHasher& h) const {
 }
 
 std::uint64_t HashStage(const cSceneStage& scene) {
-  cStateHasher h;
+  // One buffer per thread, kept from frame to frame.
+  thread_local cStateHasher h;
+  h.Reset();
   scene.HashCounters(h);
   h.Count(HeroVector.size());
   for (const cHero& hero : HeroVector) HashState(h, hero);

@@ -7,7 +7,7 @@
 // be compared line by line. A frame that ends before its input (pause key,
 // replay save, the end of a replay) writes nothing, nor do modal loops.
 //
-// One hashing call per class, members in declaration order, links by id,
+// One hashing call per class, members in a fixed order, links by id,
 // lists in their own order. Left out on purpose, each for its reason: what
 // only draws (surfaces, gauges, opening counters, indicator counters, hit
 // area displays), the input device (the replay carries it), the pause

@@ -1,12 +1,22 @@
-// FNV-1a (64-bit) over the values that decide a stage's course, fed in a
-// fixed order. Each integer is fed as its own width in little-endian byte
-// order, a bool as one byte, a double by its 64-bit pattern, a size or a
-// count as 8 bytes; so two runs agree exactly or not at all, and the bytes
-// do not depend on the host's padding or pointer values.
+// The state hash's function: values fed in a fixed order become 64-bit
+// words (an integer or an enum zero-extended from its own width, a bool 0
+// or 1, a double its bit pattern, a count the 64-bit size; the bytes of an
+// integer array or a text packed eight to a word, little-endian, the last
+// word padded with zeros; a fixed run of 32-bit values two to a word). The words are hashed with FNV-1a taken a word at
+// a time (h = (h ^ word) * 1099511628211, from 14695981039346656037) in four
+// lanes, word i going to lane i % 4, and the four lane values and the word
+// count are folded the same way into the result. Every step is a bijection
+// of the state, so a change of any single value always changes the hash;
+// the lanes let the multiplications run side by side. Nothing depends on
+// the host's padding or pointer values. (The state hash feeds its large
+// arrays, the map cells, switches and variables, as their size and their
+// own digest by this same function: see state_hash.cpp.)
 #pragma once
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -16,54 +26,122 @@ class cStateHasher {
   static constexpr std::uint64_t kOffset = 14695981039346656037ull;
   static constexpr std::uint64_t kPrime = 1099511628211ull;
 
+  cStateHasher() = default;
+  cStateHasher(const cStateHasher&) = delete;
+  cStateHasher& operator=(const cStateHasher&) = delete;
+
+  // Starts over, keeping the buffer's room for the next state.
+  void Reset() { count_ = 0; }
+
+  [[gnu::always_inline]] void Word(std::uint64_t v) {
+    if (count_ == room_) [[unlikely]]
+      Grow();
+    data_[count_++] = v;
+  }
+  void Count(std::size_t n) { Word(static_cast<std::uint64_t>(n)); }
   void Bytes(const void* data, std::size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
-    std::uint64_t h = hash_;
-    for (std::size_t i = 0; i < size; ++i) {
-      h ^= p[i];
-      h *= kPrime;
+    while (size >= 8) {
+      Word(LittleEndian(p, 8));
+      p += 8;
+      size -= 8;
     }
-    hash_ = h;
+    if (size > 0) Word(LittleEndian(p, size));
   }
-  // The low `width` bytes of v, least significant first.
-  void Word(std::uint64_t v, int width = 8) {
-    std::uint64_t h = hash_;
-    for (int i = 0; i < width; ++i) {
-      h ^= static_cast<unsigned char>(v >> (8 * i));
-      h *= kPrime;
-    }
-    hash_ = h;
-  }
+
   template <class T>
   void Add(T v) {
     if constexpr (std::is_same_v<T, bool>) {
-      Word(v ? 1 : 0, 1);
+      Word(v ? 1 : 0);
     } else if constexpr (std::is_floating_point_v<T>) {
       Word(std::bit_cast<std::uint64_t>(static_cast<double>(v)));
     } else if constexpr (std::is_enum_v<T>) {
       Add(static_cast<std::underlying_type_t<T>>(v));
     } else {
       static_assert(std::is_integral_v<T>, "hash values, never pointers");
-      Word(static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(v)), static_cast<int>(sizeof(T)));
+      Word(static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(v)));
     }
   }
   template <class T>
   void Add(const std::vector<T>& values) {
     Count(values.size());
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+      AddPacked(values.data(), values.size());
+    } else {
+      for (const T& v : values) Add(v);
+    }
+  }
+  // A fixed run of 32-bit values, two to a word (the first in the low half).
+  [[gnu::always_inline]] void Ints(std::initializer_list<std::int32_t> values) {
+    const std::int32_t* p = values.begin();
+    std::size_t n = values.size();
+    for (; n >= 2; n -= 2, p += 2) Word(static_cast<std::uint32_t>(p[0]) | std::uint64_t{static_cast<std::uint32_t>(p[1])} << 32);
+    if (n == 1) Word(static_cast<std::uint32_t>(p[0]));
+  }
+  template <class T, std::size_t N>
+  void Add(const T (&values)[N]) {
     for (const T& v : values) Add(v);
   }
   void Add(const std::string& text) {
     Count(text.size());
     Bytes(text.data(), text.size());
   }
-  template <class T, std::size_t N>
-  void Add(const T (&values)[N]) {
-    for (const T& v : values) Add(v);
-  }
-  void Count(std::size_t n) { Word(static_cast<std::uint64_t>(n)); }
 
-  std::uint64_t Value() const { return hash_; }
+  std::uint64_t Value() const {
+    std::uint64_t lane[4] = {kOffset, kOffset, kOffset, kOffset};
+    const std::size_t n = count_;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      for (int k = 0; k < 4; ++k) lane[k] = (lane[k] ^ data_[i + static_cast<std::size_t>(k)]) * kPrime;
+    }
+    for (; i < n; ++i) lane[i % 4] = (lane[i % 4] ^ data_[i]) * kPrime;
+    std::uint64_t h = kOffset;
+    for (std::uint64_t l : lane) h = (h ^ l) * kPrime;
+    return (h ^ static_cast<std::uint64_t>(n)) * kPrime;
+  }
 
  private:
-  std::uint64_t hash_ = kOffset;
+  static std::uint64_t LittleEndian(const unsigned char* p, std::size_t n) {
+    std::uint64_t v = 0;
+    if (n == 8 && std::endian::native == std::endian::little) {
+      std::memcpy(&v, p, 8);
+      return v;
+    }
+    for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+    return v;
+  }
+  // Integers of an array, each at its own width least significant byte
+  // first, packed eight bytes a word.
+  template <class T>
+  void AddPacked(const T* values, std::size_t count) {
+    if constexpr (std::endian::native == std::endian::little) {
+      Bytes(values, count * sizeof(T));
+    } else {
+      std::uint64_t word = 0;
+      int filled = 0;
+      for (std::size_t i = 0; i < count; ++i) {
+        const auto u = static_cast<std::make_unsigned_t<T>>(values[i]);
+        for (std::size_t k = 0; k < sizeof(T); ++k) {
+          word |= static_cast<std::uint64_t>(static_cast<unsigned char>(u >> (8 * k))) << (8 * filled);
+          if (++filled == 8) {
+            Word(word);
+            word = 0;
+            filled = 0;
+          }
+        }
+      }
+      if (filled > 0) Word(word);
+    }
+  }
+
+  [[gnu::noinline]] void Grow() {
+    words_.resize(words_.empty() ? 4096 : 2 * words_.size());
+    data_ = words_.data();
+    room_ = words_.size();
+  }
+
+  std::vector<std::uint64_t> words_;  // the room; the first count_ words are this state's
+  std::uint64_t* data_ = nullptr;
+  std::size_t room_ = 0;
+  std::size_t count_ = 0;
 };

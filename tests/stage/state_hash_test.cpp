@@ -181,22 +181,37 @@ TEST(StateHashMembers, EveryClassSetsEveryMemberItHashes) {
   EXPECT_EQ(HashBuiltOver<cSceneStage>(0x00, scene), HashBuiltOver<cSceneStage>(0xA5, scene));
 }
 
-TEST(StateHasher, FeedsEachValueAtItsOwnWidth) {
-  // FNV-1a of the bytes 01 00 00 00 (an int32 of 1) and of the single byte 01.
-  cStateHasher wide;
-  wide.Add(std::int32_t{1});
-  cStateHasher bytes;
-  const unsigned char b[4] = {1, 0, 0, 0};
-  bytes.Bytes(b, 4);
-  EXPECT_EQ(wide.Value(), bytes.Value());
-  cStateHasher narrow;
-  narrow.Add(std::uint8_t{1});
-  EXPECT_EQ(narrow.Value(), (cStateHasher::kOffset ^ 1u) * cStateHasher::kPrime);
-  // Doubles by their bits: 0.0 and -0.0 differ.
-  cStateHasher zero, negativeZero;
-  zero.Add(0.0);
-  negativeZero.Add(-0.0);
-  EXPECT_NE(zero.Value(), negativeZero.Value());
+// The function as documented, written out plainly: FNV-1a a word at a
+// time in four lanes, folded with the word count.
+std::uint64_t Reference(const std::vector<std::uint64_t>& words) {
+  std::uint64_t lane[4];
+  for (std::uint64_t& l : lane) l = cStateHasher::kOffset;
+  for (std::size_t i = 0; i < words.size(); ++i) lane[i % 4] = (lane[i % 4] ^ words[i]) * cStateHasher::kPrime;
+  std::uint64_t h = cStateHasher::kOffset;
+  for (std::uint64_t l : lane) h = (h ^ l) * cStateHasher::kPrime;
+  return (h ^ words.size()) * cStateHasher::kPrime;
+}
+
+TEST(StateHasher, WordsAsDocumented) {
+  cStateHasher h;
+  h.Add(std::int32_t{-1});     // zero-extended from its own width
+  h.Add(std::int64_t{-1});
+  h.Add(std::uint8_t{7});
+  h.Add(true);
+  h.Add(-0.0);                 // the bits of the double
+  h.Add(std::vector<std::int16_t>{1, 2, 3, 4, 5});  // count, then packed
+  h.Add(std::string("abc"));
+  const std::vector<std::uint64_t> words = {
+      0xFFFFFFFFull, ~0ull, 7, 1, 0x8000000000000000ull, 5, 0x0004000300020001ull, 5, 3, 0x636261};
+  EXPECT_EQ(h.Value(), Reference(words));
+  EXPECT_EQ(cStateHasher().Value(), Reference({}));
+  // Zero words still count: the number of words is folded in.
+  cStateHasher zeros;
+  zeros.Add(0);
+  zeros.Add(0);
+  cStateHasher zero;
+  zero.Add(0);
+  EXPECT_NE(zeros.Value(), zero.Value());
 }
 
 TEST_F(StateHashTest, LinesCountFramesFromZeroAndFramesEndedEarlyWriteNone) {
