@@ -1,6 +1,5 @@
 // Stand-ins for the handlers still to come: the game wait and the message
-// (message windows and the pause loop), and the effect,
-// character effect, screen effect, picture and screen colour commands. Each
+// (message windows and the pause loop). Each
 // ends its command at once and changes nothing, so that flows using them
 // run through.
 #include "chara/cmd_handlers.h"
@@ -19,8 +18,3 @@ void EndAtOnce(cRunCmd& cmd) { cmd.nRest = 1; }
 
 QM_BOTH_STANDIN(GameWaitCmd)
 QM_BOTH_STANDIN(MessageCmd)
-QM_BOTH_STANDIN(EffectCmd)
-QM_BOTH_STANDIN(CharaEffectCmd)
-QM_BOTH_STANDIN(ScreenEffectCmd)
-QM_BOTH_STANDIN(PictureCmd)
-QM_BOTH_STANDIN(ScreenColorCmd)
