@@ -1,5 +1,6 @@
 // The effect, character effect, screen effect and screen colour commands:
 // they start the stage's display objects from the command's parameters.
+#include <algorithm>
 #include <cstdint>
 
 #include "base/checked_at.h"
@@ -21,6 +22,9 @@ namespace {
 
 constexpr int kMapMargin = 10;  // blocks around the map in stage coordinates
 constexpr int kBlock = 32;
+// Effects placed farther off than this stay there: the drawing's sums of
+// positions and sizes then stay within int.
+constexpr double kFarthest = 1073741824.0;
 
 std::int32_t P(const cEdCmd& cmd, int i) { return CheckedAt(cmd.params, static_cast<std::size_t>(i)); }
 
@@ -95,7 +99,9 @@ void EffectCmdEvent(cChara& chara, cEdCmd& cmd) {
   // A bad number is reported and entry 0 stands in, as the object does.
   const int number = CheckedEffectNumber(P(cmd, 0));
   const cEdEffect& entry = CheckedAt(GameDatabase.effects, number);
-  const EffectPlacement at = PlaceEffect(cmd, entry, chara, scene->m_AxisX.position, scene->m_AxisY.position);
+  EffectPlacement at = PlaceEffect(cmd, entry, chara, scene->m_AxisX.position, scene->m_AxisY.position);
+  at.x = std::clamp(at.x, -kFarthest, kFarthest);
+  at.y = std::clamp(at.y, -kFarthest, kFarthest);
   const int modal = P(cmd, 7);
   scene->m_lstEffect.emplace_back(EffectObjRecord{number, at.x, at.y, at.width, at.height, modal});
   if (!modal) return;

@@ -385,9 +385,13 @@ TEST_F(EffectCmdTest, HostileParametersStayDrawable) {
       Effect(1, 4, small, big, small, big, -100), Effect(1, big, 0, 0, 0, 0, 100), Effect(1, 1, 0, 0, big, big, big),
   };
   for (cEdCmd c : effects) EffectCmdEvent(actor, c);
+  ASSERT_EQ(scene->m_lstEffect.size(), effects.size());
   for (const cEffectObj& e : scene->m_lstEffect) {
     EXPECT_LE(std::abs(e.width), 65536);
     EXPECT_LE(std::abs(e.height), 65536);
+    // Far off, but where the drawing's sums stay within int.
+    EXPECT_LE(std::abs(e.x), 1073741824.0);
+    EXPECT_LE(std::abs(e.y), 1073741824.0);
   }
   const std::vector<PictureArgs> pictures = {
       {.number = 1, .size = big},
