@@ -106,7 +106,8 @@ bool AppendPictureSurface(cSceneStage& scene, const std::string& file, int scale
 
 // Moves the last surface and creation record to list position i.
 void MoveLastSurfaceTo(std::size_t i) {
-  if (i < PictureSurfaces.size()) PictureSurfaces.splice(At(PictureSurfaces, i), PictureSurfaces, std::prev(PictureSurfaces.end()));
+  if (i < PictureSurfaces.size())
+    PictureSurfaces.splice(At(PictureSurfaces, i), PictureSurfaces, std::prev(PictureSurfaces.end()));
   if (i < PictureSurfaceInfos.size())
     PictureSurfaceInfos.splice(At(PictureSurfaceInfos, i), PictureSurfaceInfos, std::prev(PictureSurfaceInfos.end()));
 }

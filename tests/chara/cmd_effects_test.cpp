@@ -381,8 +381,12 @@ TEST_F(EffectCmdTest, HostileParametersStayDrawable) {
   scene->LoadEffectImages();
   const int big = INT_MAX, small = INT_MIN;
   const std::vector<cEdCmd> effects = {
-      Effect(1, 0, 0, 0, 0, 0, big),       Effect(1, 0, 0, 0, 0, 0, small),  Effect(1, 3, big, small, big, small, 100),
-      Effect(1, 4, small, big, small, big, -100), Effect(1, big, 0, 0, 0, 0, 100), Effect(1, 1, 0, 0, big, big, big),
+      Effect(1, 0, 0, 0, 0, 0, big),
+      Effect(1, 0, 0, 0, 0, 0, small),
+      Effect(1, 3, big, small, big, small, 100),
+      Effect(1, 4, small, big, small, big, -100),
+      Effect(1, big, 0, 0, 0, 0, 100),
+      Effect(1, 1, 0, 0, big, big, big),
   };
   for (cEdCmd c : effects) EffectCmdEvent(actor, c);
   ASSERT_EQ(scene->m_lstEffect.size(), effects.size());
