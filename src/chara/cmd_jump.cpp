@@ -86,6 +86,10 @@ void cCpuChara::StartJump(cRunCmd& cmd) {
 
 void cHero::StartJump(cRunCmd& cmd) {
   if (!cmd.lpCmd || Floats() || jumpDone) return;
+  // The release flag (set after eight frames without ground) belongs to one
+  // stay in the air: back on the ground the key works again. Kept, no jump
+  // after the first long one could ever take off.
+  if (IsSupported() && vy >= 0) jumpRelease = 0;
   const cEdCmd& def = *cmd.lpCmd;
   const int S = SubSteps();
   const int mode = P(def, 0);

@@ -1,5 +1,6 @@
 // The walk's turns at ledges and after a push, the turn towards the last
-// wall, the homing's lag and the warp to screen coordinates.
+// wall, the homing's lag, the warp to screen coordinates and the hero's jump
+// after a long stay in the air.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -271,6 +272,36 @@ TEST_F(MapWorld, WarpToScreenCoordinatesByProjectAge) {
   WarpCmdEvent(locked, still);
   EXPECT_EQ(locked.motion.screenLockX, 0);
   EXPECT_EQ(locked.motion.screenLockY, 0);
+}
+
+TEST_F(MapWorld, TheHeroJumpsAgainAfterALongStayInTheAir) {
+  cHero& hero = Hero();
+  solidCells = {CellIndex(20, 13)};
+  def = Cmd(10, {0, 0, 3, 0, 0});
+  struct AirCase {
+    bool onGround;
+    double vy;  // the hero's vertical speed before the command
+    double after;
+  };
+  // Eight frames without ground set the release flag; standing again clears it.
+  const AirCase cases[] = {{true, 0, -4}, {false, 2, 2}};
+  for (const AirCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "on the ground " << c.onGround);
+    hero.jumpRelease = 1;
+    hero.jumpDone = 0;
+    hero.jumpHold = 0;
+    hero.jumpReady = 1;
+    hero.motion = MotionState();
+    hero.motion.cellUnder = c.onGround ? CellIndex(20, 13) : -1;
+    hero.vy = c.vy;
+    cRunCmd inst;
+    inst.lpCmd = &def;
+    inst.nTime = inst.nRest = 20;
+    inst.dJumpSpeed = -4;
+    JumpCmd(hero, inst);
+    EXPECT_DOUBLE_EQ(hero.vy, c.after);
+    EXPECT_EQ(hero.jumpRelease, c.onGround ? 0 : 1);
+  }
 }
 
 }  // namespace
