@@ -5,7 +5,9 @@
 
 #include <set>
 
+#include "app/input.h"
 #include "chara/cmd_handlers.h"
+#include "chara/run_flow.h"
 #include "data/event/move.h"
 #include "flow_fixture.h"
 
@@ -301,6 +303,47 @@ TEST_F(MapWorld, TheHeroJumpsAgainAfterALongStayInTheAir) {
     JumpCmd(hero, inst);
     EXPECT_DOUBLE_EQ(hero.vy, c.after);
     EXPECT_EQ(hero.jumpRelease, c.onGround ? 0 : 1);
+  }
+}
+
+TEST_F(MapWorld, AJumpEndsOnLandingThoughTheContactFlagsWereCleared) {
+  solidCells = {CellIndex(20, 13)};
+  struct LandCase {
+    bool hero;
+    bool onGround;
+    int rest;  // the command's remaining time afterwards
+  };
+  const LandCase cases[] = {{false, true, 0}, {false, false, 19}, {true, true, 0}, {true, false, 19}};
+  for (const LandCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.hero ? "hero" : "computer") << " on the ground " << c.onGround);
+    cChara& ch = c.hero ? static_cast<cChara&>(Hero()) : AddCpu();
+    if (c.hero) Hero().jumpDone = 0;
+    ch.ClearContacts();
+    ch.riding = 0;
+    ch.vy = 0;
+    ch.motion = MotionState();
+    ch.motion.cellUnder = c.onGround ? CellIndex(20, 13) : -1;
+    // A flow whose key condition (button 1) is not held: its jump is started.
+    cEdFlow flow;
+    flow.keyConds.resize(1);
+    flow.keyConds[0].keys[11] = 1;
+    cRunFlow run;
+    run.lpFlow = &flow;
+    run.vecKeyCond = {&flow.keyConds[0]};
+    curFlow = &run;
+    cInput device;  // nothing held
+    device.RecordSequences();
+    Hero().input = &device;
+    def = Cmd(10, {1, 0, 3, 0, 0});
+    cRunCmd inst;
+    inst.lpCmd = &def;
+    inst.nTime = inst.nRest = 20;
+    inst.bStarted = 1;
+    JumpCmd(ch, inst);
+    --inst.nRest;  // as the command's run counts it
+    EXPECT_EQ(inst.nRest < 0 ? 0 : inst.nRest, c.rest);
+    curFlow = nullptr;
+    Hero().input = nullptr;
   }
 }
 
