@@ -373,8 +373,10 @@ void DDFreeSurface(DDSURFACEDATA* sd) {
       delete dt->lpTexture;
       delete[] dt->lpVertexBuffer;
       delete dt->lpSystemSurface;
-      delete[] dt->lpPalIndexMap;
     }
+    // A linked surface shares its twin's texture but builds its own
+    // palette index map.
+    delete[] dt->lpPalIndexMap;
     delete dt;
     sd->lpDT = nullptr;
   }
