@@ -17,8 +17,6 @@ void EndAtOnce(cRunCmd& cmd) { cmd.nRest = 1; }
   void name(cChara&, cRunCmd& cmd) { EndAtOnce(cmd); } \
   void name##Event(cChara&, cEdCmd&) {}
 
-QM_BOTH_STANDIN(GameWaitCmd)
-QM_BOTH_STANDIN(MessageCmd)
 QM_BOTH_STANDIN(EffectCmd)
 QM_BOTH_STANDIN(CharaEffectCmd)
 QM_BOTH_STANDIN(ScreenEffectCmd)
