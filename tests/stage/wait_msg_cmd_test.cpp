@@ -298,16 +298,16 @@ class KeyPlayer {
       seen.push_back({scene.m_Wait.keyDelay.load(), scene.m_lstMsgWnd.back().opening});
       const int ended = waitsEnded.load();
       AppActive = 1;
-      bool down = false;
+      // Each tap lasts a little longer than the last, so that the loop's
+      // polls see it released and then held whatever its pace.
+      int taps = 0;
       Until([&] {
         if (waitsEnded.load() != ended) return true;
-        down = !down;
-        if (down) {
-          SceneTest::HoldKeys({'Z'});
-        } else {
-          SceneTest::HoldKeys({});
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        const auto hold = std::chrono::milliseconds(2 + taps++ / 4);
+        SceneTest::HoldKeys({});
+        std::this_thread::sleep_for(hold);
+        SceneTest::HoldKeys({'Z'});
+        std::this_thread::sleep_for(hold);
         return false;
       });
       SceneTest::HoldKeys({});
