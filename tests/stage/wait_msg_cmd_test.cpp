@@ -10,13 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "../gfx/gfx_fixture.h"
 #include "base/thread.h"
 #include "chara/cmd_handlers.h"
 #include "chara/run_flow.h"
 #include "data/event/command.h"
 #include "data/event/flow.h"
 #include "platform/os/clock.h"
-#include "../gfx/gfx_fixture.h"
 #include "platform/os/text.h"
 #include "scene_fixture.h"
 #include "stage/msg_text.h"
@@ -173,6 +173,20 @@ TEST_F(WaitMsgTest, AWindowReusedInPlaceOrReplacedAtItsPosition) {
   ASSERT_EQ(Windows().size(), 2u);
   EXPECT_EQ(Windows().front().id, 2);
   EXPECT_EQ(MsgSurfaceCount(), surfaces - 1);
+}
+
+TEST_F(WaitMsgTest, AWindowFollowsTheActorTheHeroOrNoOne) {
+  Hero().id = 1;
+  stranger.id = 77;
+  const struct {
+    int position, owner;
+  } cases[] = {{0, 0}, {1, 77}, {2, 77}, {3, 77}, {4, 1}, {5, 1}, {6, 1}, {7, 0}, {8, 0}, {-1, 0}, {9, 0}};
+  for (const auto& c : cases) {
+    Windows().clear();
+    Run(Msg().Set(kPosition, c.position), &stranger);
+    ASSERT_EQ(Windows().size(), 1u);
+    EXPECT_EQ(Windows().front().charaId, c.owner) << "position " << c.position;
+  }
 }
 
 TEST_F(WaitMsgTest, AWindowAlreadyGoneAfterTheWaitIsNoError) {
