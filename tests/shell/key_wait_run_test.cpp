@@ -14,6 +14,7 @@
 #include "data/event/flow.h"
 #include "data/stage/stage_data.h"
 #include "data/stage/stage_loader.h"
+#include "platform/os/messages.h"
 #include "platform/os/text.h"
 #include "program_runner.h"
 #include "support/temp_dir.h"
@@ -39,6 +40,11 @@ bool WriteKeyWaitStage() {
   DataContext context;
   context.liveStage = &live;
   DataContextScope scope(context);
+  // The loader takes a WM_QUIT left in this thread's queue (by an earlier
+  // test of the binary) as a cancel.
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
   if (LoadStageFile("data\\stg4\\field.stg4_000", 0, &snapshot, &hero) != 1) return false;
   const int heroIndex = live.FindHeroIndex();
   if (heroIndex < 0) return false;
