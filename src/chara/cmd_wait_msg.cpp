@@ -47,8 +47,10 @@ enum MessageParam {
 // Display modes (the window's close modes).
 constexpr int kUntilKey = 0;
 constexpr int kForATime = 2;
-constexpr int kTextWindow = 1;
+// Window kinds.
 constexpr int kTimerWindow = 0;
+constexpr int kTextWindow = 1;
+// Played when a key-wait message opens.
 constexpr int kOpeningSound = 11;
 
 std::int32_t P(const cEdCmd& cmd, int i) { return CheckedAt(cmd.params, i); }
