@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kWait = 1, kWalk = 2, kShot = 11, kSummonItem = 15, kCharaEffect = 30;
-constexpr int kEffectFrames = 20;  // the presenter's time per effect, in tenths of a second
+constexpr int kEffectTenths = 20;  // the presenter's time per effect, in tenths of a second
 
 cEdCmd Cmd(int kind, std::vector<std::int32_t> params, int time = 0) {
   cEdCmd c;
@@ -74,7 +74,7 @@ std::vector<cEdChara> ShowRow() {
   return row;
 }
 
-// Starts the seventeen effects in kind order, each for kEffectFrames.
+// Starts the seventeen effects in kind order, each for kEffectTenths.
 cEdChara Presenter() {
   cEdChara c = Still("司会", 1);
   c.markShown = 1;
@@ -83,7 +83,7 @@ cEdChara Presenter() {
   flow.trigger = 0;  // always; the flow runs through once and stops itself
   for (int kind = 0; kind < kSampleDrawEffectKinds; ++kind) {
     flow.cmds.push_back(Cmd(kCharaEffect, {SampleDrawEffectNumber(kind), 0, 1}));
-    flow.cmds.push_back(Cmd(kWait, {}, kEffectFrames));
+    flow.cmds.push_back(Cmd(kWait, {}, kEffectTenths));
   }
   cEdCmd stop = Cmd(16, {5, 0, 0, 0});  // the flow stops itself for good
   flow.cmds.push_back(stop);
