@@ -228,6 +228,31 @@ TEST_P(DrawEffectShapes, BlurMixesOrBecomesATintIn8BitColour) {
   }
 }
 
+// The colour change with a pair that changes nothing (white, modulate)
+// takes the other paths: copies into work surfaces and, under Direct3D,
+// the second stage of lens, mosaic and blur. Each draws the same picture
+// as the plain path.
+TEST_P(DrawEffectShapes, ANeutralColourPairDrawsTheSamePicture) {
+  const int effects[] = {1, 2, 6, 7, 8, 10, 12, 13};
+  for (int effect : effects) {
+    for (int f : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "effect " << effect << " size " << f);
+      std::vector<std::string> pictures;
+      for (int change : {0, 1}) {
+        source_.colourChange = change;
+        source_.colourPair[0] = static_cast<std::int32_t>(0xFFFFFFFFu);
+        source_.colourPair[1] = D3DTOP_MODULATE;
+        Draw(effect, f);
+        std::string rows;
+        for (int y = T - 40; y < T + 110; ++y) rows += Row(L - 40, y, 150) + "\n";
+        pictures.push_back(rows);
+      }
+      EXPECT_EQ(pictures[0], pictures[1]);
+    }
+  }
+  source_.colourChange = 0;
+}
+
 INSTANTIATE_TEST_SUITE_P(Personalities, DrawEffectShapes, testing::Values(gfxtest::kD3D32, gfxtest::kDD8),
                          gfxtest::PersonalityName);
 
