@@ -359,6 +359,8 @@ namespace {
 // the square the effect clears must reach that far too, or the rim shows
 // whatever another drawing left in the work surface.
 long long LensReach(int radius, int depth) {
+  constexpr long long kCap = 4096;  // beyond the largest work surface
+  if (radius > kCap || depth > kCap) return kCap;
   const long long r2 = static_cast<long long>(radius) * radius;
   const long long sphere =
       static_cast<long long>(std::sqrt(static_cast<double>(r2) + static_cast<double>(depth) * depth));
@@ -366,7 +368,7 @@ long long LensReach(int radius, int depth) {
   if (d2 <= 0 || depth <= 0) return radius;
   const double z = std::sqrt(static_cast<double>(sphere * sphere - d2));
   const double reach = std::sqrt(static_cast<double>(d2)) * depth / z + 1;
-  return std::max<long long>(radius, static_cast<long long>(std::min(reach, 4096.0)));
+  return std::max<long long>(radius, static_cast<long long>(std::min(reach, static_cast<double>(kCap))));
 }
 
 }  // namespace

@@ -21,13 +21,15 @@ constexpr int kTL = 2, kTR = 3, kBL = 4, kBR = 5, kBackSide = 6;
 // Effects: 1 burst 5, 2 rotation B 180, 3 rotation B 90, 4 flip phase 8,
 // 5 flip phase 24, 6 circle radius 8, 7 lens depth 8, 8 lens depth 8 moved
 // 8 right, 9 tint 0x107 level 2, 10 tint 7 level 2, 11 tint level 0,
-// 12 mosaic 8, 13 blur 2, 14 tint 31 level 2, 15 rotation A 180.
+// 12 mosaic 8, 13 blur 2, 14 tint 31 level 2, 15 rotation A 180, 16 a lens
+// of hostile size and offsets.
 const std::vector<EffectEntry> kEffects = {
     {1, {100, 5, 5, 0, 0}},      {8, {100, 180, 180, 0, 0}}, {8, {100, 90, 90, 0, 0}},
     {9, {100, 8, 8, 0, 0}},      {9, {100, 24, 24, 0, 0}},   {10, {100, 8, 8, 1, 0}},
     {12, {100, 8, 8, 0, 0}},     {12, {100, 8, 8, 8, 0}},    {13, {100, 2, 2, 0x107, 0}},
     {13, {100, 2, 2, 7, 0}},     {13, {100, 0, 0, 7, 0}},    {15, {100, 8, 8, 0, 0}},
     {16, {100, 2, 2, 0, 0}},     {13, {100, 2, 2, 31, 0}},   {7, {100, 180, 180, 0, 0}},
+    {12, {100, 100000, 100000, 2000000000, -2000000000}},
 };
 
 std::vector<std::string> Quartered() {
@@ -168,6 +170,15 @@ TEST_P(DrawEffectShapes, LensMagnifiesAroundItsCentre) {
     EXPECT_EQ(At(cx, cy + R + 1), kBack);
     for (int y = T - 80; y < T + 150; ++y)
       for (int x = L - 80; x < L + 150; ++x) ASSERT_NE(At(x, y), 9) << x - L << ", " << y - T;
+  }
+}
+
+// Offsets and a depth near the integer limits: sizes saturate or wrap,
+// nothing traps, and the cleared square stays bounded.
+TEST_P(DrawEffectShapes, HostileLensValuesDrawWithoutFault) {
+  for (int f : {1, 2, -1}) {
+    SCOPED_TRACE(f);
+    Draw(16, f);
   }
 }
 
