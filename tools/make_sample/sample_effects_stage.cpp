@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "data/database/database.h"
 #include "data/event/sub_records.h"
 #include "data/palette/palette.h"
 #include "data/stage/stage_data.h"
