@@ -1,11 +1,14 @@
 // The expression language and a frame of flows: 500 computer characters with
 // six always-on flows each (conditions of every kind, a status operation and
-// a code command) at four sub-steps per frame.
+// a code command) at four sub-steps per frame; and a frame of 500 characters
+// whose flows move them, jump and shoot on a live stage scene.
 #include <benchmark/benchmark.h>
 
 #include <list>
+#include <memory>
 #include <vector>
 
+#include "app/game.h"
 #include "chara/chara_world.h"
 #include "chara/code_cmd.h"
 #include "chara/cpu_chara.h"
@@ -13,8 +16,17 @@
 #include "data/data_context.h"
 #include "data/event/command.h"
 #include "data/event/flow.h"
+#include "data/event/move.h"
+#include "data/event/shot.h"
+#include "data/event/sub_records.h"
 #include "data/stage/stage_data.h"
 #include "data/system/system_data.h"
+#include "data/database/database.h"
+#include "stage/live_map.h"
+#include "stage/play_registration.h"
+#include "stage/scene_stage.h"
+#include "stage/shot.h"
+#include "stage/stage_objects.h"
 
 namespace {
 
@@ -135,6 +147,171 @@ void BM_FlowFrame500(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FlowFrame500)->Unit(benchmark::kMillisecond);
+
+// A live stage scene of 40 x 20 blocks at four sub-steps with a hero, for
+// the handlers that need the scene (shots, swords).
+struct CommandStage {
+  cDatabase database;
+  cSystemData system;
+  cStageData stage;
+  DataContext context;
+  std::vector<std::int32_t> common = std::vector<std::int32_t>(1001, 0);
+  std::vector<std::int32_t> stageVars = std::vector<std::int32_t>(1001, 0);
+  std::unique_ptr<DataContextScope> scope;
+  std::unique_ptr<cSceneStage> scene;
+
+  CommandStage() {
+    stage.Clear();
+    stage.width = 40;
+    stage.height = 20;
+    for (int& size : stage.shotSizes) size = 16;
+    stage.SetHitCheckLevel(4);
+    context.database = &database;
+    context.systemData = &system;
+    context.liveStage = &stage;
+    context.commonVariables = &common;
+    context.stageVariables = &stageVars;
+    scope = std::make_unique<DataContextScope>(context);
+    scene = std::make_unique<cSceneStage>();
+    g_pSceneStage = scene.get();
+    RegisterPlayFrame();
+    SetAxis(scene->m_AxisX, 0, stage.width, 640);
+    SetAxis(scene->m_AxisY, 1, stage.height, 480);
+    AttachCharaWorld(*scene);
+    LiveMap.Build(stage);
+    HeroVector.resize(1);
+    cHero& hero = HeroVector.front();
+    BenchWorld::Prepare(hero, 0);
+    hero.present = hero.onScreen = 1;
+    hero.judgeWidth = hero.judgeHeight = 32;
+    hero.x = 20 * 32;
+    hero.y = 25 * 32;
+    hero.AfterMoveX();
+    hero.AfterMoveY();
+  }
+  ~CommandStage() {
+    ReleaseShots();
+    ClearStageObjects(*scene);
+    LiveMap.Clear();
+    DetachCharaWorld();
+    g_pSceneStage = nullptr;
+  }
+  static void SetAxis(cScrollAxis& axis, int index, int size, int view) {
+    axis = cScrollAxis();
+    axis.axisIndex = index;
+    axis.viewSize = view;
+    axis.margin = 10;
+    axis.base = 320;
+    axis.limit = (size + 10) * 32;
+    axis.minimum = 320;
+    axis.maximum = axis.limit;
+    axis.objectBound = (size + 20) * 32;
+    axis.cellCount = size + 20;
+    axis.shift = index == 0 ? cLiveMap::ShiftForWidth(size) : 0;
+    axis.pitch = index == 0 ? (1 << axis.shift) : size + 20;
+    axis.position = 320;
+  }
+  // The shots fired in a frame go before the next (their flight is the shot
+  // engine's benchmark).
+  void ReleaseShots() {
+    for (cShot& shot : ShotList) shot.ReleaseLinks();
+    ShotList.clear();
+    for (std::list<cShot*>& group : scene->m_vecGroupShot) group.clear();
+  }
+};
+
+cEdCmd MoveCommand(int kind, int tenths, int speed, int direction) {
+  cEdCmd c;
+  c.kind = static_cast<std::int8_t>(kind);
+  c.time = static_cast<std::int16_t>(tenths);
+  CreateSubRecord(c.move);
+  c.move->speed = static_cast<std::int16_t>(speed);
+  c.move->direction = static_cast<std::int8_t>(direction);
+  c.move->homing = 4;
+  return c;
+}
+
+cEdCmd JumpCommand() {
+  cEdCmd c;
+  c.kind = 10;
+  c.params = {0, 0, 3, 0, 0};
+  return c;
+}
+
+cEdCmd ShotCommand(int tenths) {
+  cEdCmd c;
+  c.kind = 11;
+  c.time = static_cast<std::int16_t>(tenths);
+  c.noWait = 1;
+  CreateSubRecord(c.shot);
+  c.shot->nShotCount = 2;
+  c.shot->nLaunchKind = 2;
+  c.shot->nFormation[0] = 20;
+  c.shot->nSpeed = 40;
+  c.shot->bLifeLimit = 1;
+  c.shot->nLife = 10;
+  return c;
+}
+
+// Four kinds of movers, each beside a shot command and followed by a jump:
+// walkers, straight movers with an angle, chargers and homing flyers.
+std::vector<cEdFlow> MoverFlows(int kind) {
+  cEdFlow flow;
+  flow.trigger = 0;
+  cEdCmd move;
+  switch (kind) {
+    case 0: move = MoveCommand(3, 10, 15, 0); break;
+    case 1:
+      move = MoveCommand(2, 10, 20, 0);
+      move.move->angle = 30;
+      break;
+    case 2: move = MoveCommand(5, 10, 30, 0); break;
+    default: move = MoveCommand(6, 10, 20, 0); break;
+  }
+  flow.cmds = {ShotCommand(3), move, JumpCommand()};
+  return {flow};
+}
+
+void BM_CommandFrame500(benchmark::State& state) {
+  CommandStage field;
+  cHero& hero = HeroVector.front();
+  for (int i = 0; i < 500; ++i) {
+    CharaList.emplace_back();
+    cCpuChara& c = CharaList.back();
+    BenchWorld::Prepare(c, 1);
+    c.id = i + 1;
+    c.present = c.onScreen = 1;
+    c.def.flying = i % 4 == 3 ? 1 : 0;
+    c.judgeWidth = c.judgeHeight = 32;
+    c.x = (12 + i % 30) * 32;
+    c.y = (12 + i % 15) * 32;
+    c.AfterMoveX();
+    c.AfterMoveY();
+    c.def.flows = MoverFlows(i % 4);
+    c.AddFlows(c.def.flows, 0, 0);
+    c.SetTargetSlot(0, &hero, 1);
+  }
+  std::int64_t shots = 0;
+  for (auto _ : state) {
+    for (cCpuChara& c : CharaList) c.ResetTriggerOnce();
+    for (int s = 1; s <= 4; ++s) {
+      for (cCpuChara& c : CharaList) {
+        c.FireTrigger(0);
+        c.RunFlows(0);
+        // Velocities are the motion step's; keep the movers where they are.
+        c.vx = c.vy = 0;
+      }
+    }
+    state.PauseTiming();
+    shots += static_cast<std::int64_t>(ShotList.size());
+    field.ReleaseShots();
+    state.ResumeTiming();
+  }
+  state.counters["shots/frame"] = benchmark::Counter(static_cast<double>(shots) / static_cast<double>(state.iterations()));
+  for (cCpuChara& c : CharaList) c.Unlink();
+  hero.Unlink();
+}
+BENCHMARK(BM_CommandFrame500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -72,6 +72,7 @@ void cChara::AssignAll(const cChara& o) {
   contactAbove = o.contactAbove;
   contactBelow = o.contactBelow;
   pushedAside = o.pushedAside;
+  pusherId = o.pusherId;
   riding = o.riding;
   spare3 = o.spare3;
   std::copy(o.saved1, o.saved1 + 4, saved1);
@@ -118,6 +119,7 @@ void cChara::Spawn(const cEdChara* definition, double ox, double oy, int lvl) {
   defeated = 0;
   contactLeft = contactRight = contactAbove = contactBelow = 0;
   pushedAside = riding = 0;
+  pusherId = -1;
   hp = sp = 0;
   hpGauge = CharaGauge();
   spGauge = CharaGauge();

@@ -296,6 +296,7 @@ class cChara : public cStageObj {
   std::int32_t defeatCounter = 0;
   std::int32_t contactLeft = 0, contactRight = 0, contactAbove = 0, contactBelow = 0;
   std::int32_t pushedAside = 0, riding = 0;
+  std::int32_t pusherId = -1;      // the block character that pushed it aside
   std::int32_t riddenId = -1;      // the block character ridden
   double carrierBox[4] = {};       // its x, y, right, bottom when last seen
   std::int32_t spare3 = 0;

@@ -97,7 +97,11 @@ void cChara::HitCeiling() {
 void cChara::ResetVerticalHit(int pushed) {
   riding = 0;
   if (knockVy == 0) vy = 0;
-  if (pushed) pushedAside = 1;
+  // The carrier just left is the one that pushed.
+  if (pushed) {
+    pushedAside = 1;
+    pusherId = riddenId;
+  }
 }
 
 void cChara::ApplyImpulseY() {

@@ -1,6 +1,8 @@
 // The item-get command: runs an item definition's event commands on the
 // hero as if the item had been picked up.
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "base/checked_at.h"
@@ -9,6 +11,7 @@
 #include "chara/chara_world.h"
 #include "chara/cmd_handlers.h"
 #include "chara/hero.h"
+#include "chara/item_lists.h"
 #include "chara/run_flow.h"
 #include "data/data_context.h"
 #include "data/defs/item.h"
@@ -43,16 +46,30 @@ int RunItemList(const cEdCmd& cmd) {
     GameLog("item lists nested deeper than %d: the item-get does nothing", kMaxItemNesting);
     return 0;
   }
-  // A working copy: the list's arrangements rewrite the copy's commands,
-  // never the palette's definition, which later stages and replays read.
-  std::vector<cEdCmd> cmds = CheckedAt(*items, static_cast<std::size_t>(P(cmd, 1))).cmds;
+  // The stage's working copy: the list's arrangements rewrite the copy's
+  // commands, never the palette's definition, which later stages and
+  // replays read.
+  const int index = P(cmd, 1);
+  std::vector<cEdCmd>& cmds = ItemWorkingList(P(cmd, 0), index, CheckedAt(*items, static_cast<std::size_t>(index)).cmds);
   ++itemNesting;
   const int result = w.heroes->front().RunEventCmds(cmds);
   --itemNesting;
   return result;
 }
 
+// Keyed by palette and index, so the copies never depend on addresses.
+std::map<std::pair<int, int>, std::vector<cEdCmd>> workingLists;
+
 }  // namespace
+
+std::vector<cEdCmd>& ItemWorkingList(int palette, int index, const std::vector<cEdCmd>& source) {
+  const auto key = std::make_pair(palette, index);
+  auto found = workingLists.find(key);
+  if (found == workingLists.end()) found = workingLists.emplace(key, source).first;
+  return found->second;
+}
+
+void DropItemWorkingLists() { workingLists.clear(); }
 
 void TakeItemCmdEvent(cChara& /*chara*/, cEdCmd& cmd) {
   const int result = RunItemList(cmd);

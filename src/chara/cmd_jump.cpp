@@ -21,7 +21,10 @@ namespace {
 
 std::int32_t P(const cEdCmd& cmd, int i) { return CheckedAt(cmd.params, static_cast<std::size_t>(i)); }
 
-bool StandsOnSomething(const cChara& c) { return c.contactBelow != 0 || c.riding != 0; }
+// On a block (the cell under the feet at the last collision) or riding a
+// block character. Not the contact flags: every sub-step clears them before
+// the flows run, so a landing would never be seen.
+bool StandsOnSomething(const cChara& c) { return c.IsSupported(); }
 
 // The command's sound, under its on-screen rule.
 void PlayCommandSound(const cChara& chara, const cEdCmd& cmd, bool anyVisibility) {
@@ -86,6 +89,10 @@ void cCpuChara::StartJump(cRunCmd& cmd) {
 
 void cHero::StartJump(cRunCmd& cmd) {
   if (!cmd.lpCmd || Floats() || jumpDone) return;
+  // The release flag (set after eight frames without ground) belongs to one
+  // stay in the air: back on the ground the key works again. Kept, no jump
+  // after the first long one could ever take off.
+  if (StandsOnSomething(*this) && vy >= 0) jumpRelease = 0;
   const cEdCmd& def = *cmd.lpCmd;
   const int S = SubSteps();
   const int mode = P(def, 0);

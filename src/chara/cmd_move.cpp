@@ -6,6 +6,7 @@
 
 #include "chara/chara.h"
 #include "chara/chara_math.h"
+#include "chara/chara_search.h"
 #include "chara/chara_world.h"
 #include "chara/cmd_dispatch.h"
 #include "chara/cmd_handlers.h"
@@ -170,6 +171,13 @@ void MoveGroundCmd(cChara& chara, cRunCmd& cmd) {
   if (chara.pushedAside) {
     face = chara.facing == 1 ? 1 : 2;
     vx = -vx;
+    // Keep pace with the pusher: its own move of this sub-step, doubled
+    // when it comes after the character.
+    if (const cChara* pusher = chara.pusherId >= 0 ? FindCharaById(chara.pusherId) : nullptr) {
+      const double d = pusher->x - pusher->saved2[0];
+      const bool chasing = (chara.facing == 1 && d < 0) || (chara.facing == 0 && d > 0);
+      vx += chasing ? 2 * d : d;
+    }
     chara.pushedAside = 0;
   } else {
     const cScrollAxis& ax = AxisX();

@@ -3,6 +3,8 @@
 // the vanish of characters.
 #include <cstdint>
 #include <list>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/checked_at.h"
@@ -18,6 +20,8 @@
 #include "data/event/command.h"
 #include "data/stage/stage_data.h"
 #include "stage/scene_stage.h"
+#include "stage/shot.h"
+#include "stage/stage_objects.h"
 
 namespace {
 
@@ -27,6 +31,11 @@ constexpr int kMaxDescentLevels = 1000;
 // The editor's range of the giant size.
 constexpr int kMinGiant = 1;
 constexpr int kMaxGiant = 10;
+
+// Chosen first, removed after: a removal outside a walk may purge the list.
+void VanishShots(const std::vector<cShot*>& shots) {
+  for (cShot* shot : shots) VanishShot(*shot);
+}
 
 void MarkDefeatCheck() {
   if (cSceneStage* scene = StageScene()) scene->m_bDefeatCheck = 1;
@@ -47,23 +56,43 @@ std::vector<cChara*> Descendants(const cChara& root) {
   std::vector<cChara*> found;
   const CharaWorld& w = World();
   if (!w.charas) return found;
-  // Level by level with an explicit list, so that a deep or circular chain
-  // of parents neither recurses nor loops: at most 1000 levels.
-  std::vector<const cChara*> level{&root};
-  for (int depth = 0; depth < kMaxDescentLevels && !level.empty(); ++depth) {
-    std::vector<const cChara*> next;
-    for (cCpuChara& c : *w.charas) {
-      for (const cChara* p : level) {
-        if (c.parent == p && &c != &root) {
-          next.push_back(&c);
-          found.push_back(&c);
-          break;
-        }
-      }
-    }
-    level = std::move(next);
+  // Children in list order, found by their parent.
+  std::unordered_map<const cChara*, std::vector<cChara*>> children;
+  for (cCpuChara& c : *w.charas) {
+    if (c.parent != nullptr && &c != &root) children[c.parent].push_back(&c);
+  }
+  // Depth first with an explicit stack, so that a deep chain of parents
+  // never recurses: at most 1000 levels below the root.
+  struct Visit {
+    const cChara* chara;
+    int depth;
+  };
+  std::vector<Visit> stack{{&root, 0}};
+  while (!stack.empty()) {
+    const Visit v = stack.back();
+    stack.pop_back();
+    if (v.chara != &root) found.push_back(const_cast<cChara*>(v.chara));
+    if (v.depth >= kMaxDescentLevels) continue;
+    const auto it = children.find(v.chara);
+    if (it == children.end()) continue;
+    for (auto child = it->second.rbegin(); child != it->second.rend(); ++child) stack.push_back({*child, v.depth + 1});
   }
   return found;
+}
+
+void VanishShot(cShot& shot) {
+  if (shot.removed || shot.consumed) return;
+  cSceneStage* scene = StageScene();
+  // The hit pass walks the shot lists: there the shot is only flagged, and
+  // the pass removes it.
+  if (scene != nullptr && scene->m_bInHits) {
+    shot.consumed = 1;
+  } else if (scene != nullptr) {
+    scene->RemoveShot(shot);
+  } else {
+    shot.ReleaseLinks();
+    shot.removed = 1;
+  }
 }
 
 void StateCmdEvent(cChara& chara, cEdCmd& cmd) {
@@ -139,13 +168,42 @@ void VanishCmdEvent(cChara& chara, cEdCmd& cmd) {
       }
       break;
     }
-    case 2:
-    case 4:
-    case 5:
-      for (cChara* c : Descendants(chara)) {
-        if (c->present) VanishChara(*c, chara);
+    case 1: {
+      const int group = P(cmd, 1);
+      const bool everywhere = P(cmd, 2) == 1;
+      std::vector<cShot*> going;
+      for (cShot& shot : ShotList) {
+        if (shot.removed || !shot.present || shot.group != group) continue;
+        if (!everywhere && !shot.onScreen) continue;
+        going.push_back(&shot);
       }
+      VanishShots(going);
       break;
+    }
+    case 2:
+    case 3:
+    case 4:
+    case 5: {
+      std::vector<cChara*> descendants;
+      if (what != 3) {
+        for (cChara* c : Descendants(chara)) {
+          if (c->present) descendants.push_back(c);
+        }
+      }
+      // Whose shots go: the actor's own (3, 4) and the descendants' (4, 5).
+      std::unordered_set<const cChara*> owners;
+      if (what == 3 || what == 4) owners.insert(&chara);
+      if (what == 4 || what == 5) owners.insert(descendants.begin(), descendants.end());
+      if (!owners.empty()) {
+        std::vector<cShot*> going;
+        for (cShot& shot : ShotList) {
+          if (!shot.removed && shot.ownerLink != nullptr && owners.count(shot.ownerLink) != 0) going.push_back(&shot);
+        }
+        VanishShots(going);
+      }
+      for (cChara* c : descendants) VanishChara(*c, chara);
+      break;
+    }
     default: break;
   }
 }

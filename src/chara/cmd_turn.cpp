@@ -12,17 +12,6 @@
 #include "data/event/command.h"
 #include "stage/sound_requests.h"
 
-namespace {
-
-// The side of the wall the character touches now: 0 left, 1 right, -1 none.
-int WallSide(const cChara& chara) {
-  if (chara.contactLeft) return 0;
-  if (chara.contactRight) return 1;
-  return -1;
-}
-
-}  // namespace
-
 void TurnCmd(cChara& chara, cRunCmd& cmd) {
   if (!cmd.lpCmd || !FixedDirection(chara)) return;
   const cEdCmd& def = *cmd.lpCmd;
@@ -43,8 +32,10 @@ void TurnCmd(cChara& chara, cRunCmd& cmd) {
       if (how == 0) chara.facing = 0;
       else if (how == 1) chara.facing = 1;
       else if (how == 10 || how == 11) {
-        const int side = WallSide(chara);
-        if (side >= 0) chara.facing = how == 10 ? side : 1 - side;
+        // The side of the last wall the map collision met (0 left, 1 right),
+        // kept after the contact itself has ended.
+        const int side = chara.motion.wallSide == 1 ? 1 : 0;
+        chara.facing = how == 10 ? side : 1 - side;
       }
     }
   }

@@ -67,6 +67,15 @@ void PlaceInStage(cChara& c, const cEdMove& m) {
       }
       break;
     default:
+      if (settings::nSysSwitch822()) {
+        // Older projects: the offset counts from the screen's corner plus
+        // the judge box's own offset in its cell.
+        c.x = AxisX().position + ox + c.drawInsetX;
+        c.AfterMoveX();
+        c.y = AxisY().position + oy + c.drawInsetY;
+        c.AfterMoveY();
+        break;
+      }
       c.x = AxisX().position + ox - c.judgeWidth / 2.0 + 16.5;
       c.AfterMoveX();
       c.y = Flying(c) ? AxisY().position + oy - c.judgeHeight / 2.0 + 16.5
@@ -86,6 +95,7 @@ bool PlaceBlocked(cChara& c) {
 void WarpCmdEvent(cChara& chara, cEdCmd& cmd) {
   if (!cmd.move) return;
   const cEdMove& m = *cmd.move;
+  chara.motion.screenLockX = chara.motion.screenLockY = 0;
   const double savedX = chara.x, savedY = chara.y;
   const double d = static_cast<double>(std::int64_t{m.distanceStep} * chara.level + m.distance) * 16;
   const int mode = m.specMode;

@@ -352,6 +352,27 @@ int cChara::DrawFxZoom(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int
   return StepUnlessFrozen(drawEffect, frozen);
 }
 
+namespace {
+
+// How far from its source centre the lens blit may read. Near its rim the
+// sphere's height tends to 0 and the offsets grow far beyond the radius, so
+// the square the effect clears must reach that far too, or the rim shows
+// whatever another drawing left in the work surface.
+long long LensReach(int radius, int depth) {
+  constexpr long long kCap = 4096;  // beyond the largest work surface
+  if (radius > kCap || depth > kCap) return kCap;
+  const long long r2 = static_cast<long long>(radius) * radius;
+  const long long sphere =
+      static_cast<long long>(std::sqrt(static_cast<double>(r2) + static_cast<double>(depth) * depth));
+  const long long d2 = std::min(r2, sphere * sphere - 1);
+  if (d2 <= 0 || depth <= 0) return radius;
+  const double z = std::sqrt(static_cast<double>(sphere * sphere - d2));
+  const double reach = std::sqrt(static_cast<double>(d2)) * depth / z + 1;
+  return std::max<long long>(radius, static_cast<long long>(std::min(reach, static_cast<double>(kCap))));
+}
+
+}  // namespace
+
 int cChara::DrawFxLens(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw) {
   if (draw && t && s) {
     const FxFrame fx = FrameOf(*this, s);
@@ -361,8 +382,11 @@ int cChara::DrawFxLens(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int
     const long long reach = std::max(std::llabs(ox), std::llabs(oy));
     const int R = DoubleToInt(std::sqrt(2.0) * (static_cast<double>(Half(fx.W)) + static_cast<double>(reach)));
     const int side = !UsingD3D() && DDConfig.nBpp != 16 ? WrapMul(2, R) : WrapMul(4, R);
+    const int scx = WrapAdd(Half(fx.W), ox), scy = WrapAdd(Half(fx.H), oy);
+    const long long read = std::max(std::llabs(scx), std::llabs(scy)) + LensReach(R, m) + 2;
+    const int cleared = static_cast<int>(std::max<long long>(side, std::min<long long>(read, 4096)));
     DDSURFACEDATA* work = EffectWork();
-    DDFillRect(work, 0, 0, side, side, 0);
+    DDFillRect(work, 0, 0, cleared, cleared, 0);
     if (fx.scaled) {
       BlitSprite(work, *s);
     } else if (s->colourChange) {
@@ -370,7 +394,6 @@ int cChara::DrawFxLens(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int
     } else {
       DDBlt(work, 0, 0, fx.W, fx.H, s->imageA, s->sx, s->sy, kWhole);
     }
-    const int scx = WrapAdd(Half(fx.W), ox), scy = WrapAdd(Half(fx.H), oy);
     const bool throughSecond = UsingD3D() && (s->colourChange || VirtualBackBuffer());
     if (throughSecond) {
       DDSURFACEDATA* second = Numbered(kSecondStage);

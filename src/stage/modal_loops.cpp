@@ -19,6 +19,7 @@
 #include "media/gfx/gfx_device.h"
 #include "platform/os/clock.h"
 #include "platform/os/messages.h"
+#include "platform/window/input_script.h"
 #include "stage/scene_stage.h"
 #include "stage/sound_requests.h"
 
@@ -56,6 +57,9 @@ std::vector<cInput> PrivateInput() {
 
 void BeginFrame() {
   WaitFrame(Game.m_nFrameRate);
+  // A frame of a modal loop is a frame of the run: scripted input moves on
+  // (a headless run can end a key wait) and the run's frame limit counts it.
+  platform::ApplyScriptedInput(FrameCount.fetch_add(1) + 1, g_hwnd);
   if (!Game.RestoreLostSurfaces()) PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
 }
 

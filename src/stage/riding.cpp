@@ -66,6 +66,12 @@ void SetTop(Targets& t, double y, const cChara& b) {
   t.top = true;
 }
 
+// Pushed aside: the walk reads the pusher's own move to keep pace with it.
+void MarkPushed(cChara& c, int pusherId) {
+  c.pushedAside = 1;
+  c.pusherId = pusherId;
+}
+
 // The hero's flag-cell flag is cleared by riding and landing on carriers.
 void ClearFlagCell(cChara& c) {
   if (c.controlKind != 0) return;
@@ -246,13 +252,13 @@ int cSceneStage::CollideCharas(cChara& ch) {
     const bool both = t.left && t.right;
     if (t.left) {
       ch.pushVx = 0;
-      if (!(t.leftId == ch.riddenId && ch.riding)) ch.pushedAside = 1;
+      if (!(t.leftId == ch.riddenId && ch.riding)) MarkPushed(ch, t.leftId);
       ch.x = t.leftX;
       ch.AfterMoveX();
     }
     if (t.right) {
       ch.pushVx = 0;
-      if (!(t.rightId == ch.riddenId && ch.riding)) ch.pushedAside = 1;
+      if (!(t.rightId == ch.riddenId && ch.riding)) MarkPushed(ch, t.rightId);
       ch.x = t.rightX;
       ch.AfterMoveX();
     }
@@ -350,7 +356,7 @@ int cSceneStage::CollideCharasScreenBound(cChara& ch) {
       ResolveAcross(ch, 1);
     } else {
       ch.x = t.leftX;
-      ch.pushedAside = 1;
+      MarkPushed(ch, t.leftId);
       ch.AfterMoveX();
     }
   }
@@ -361,7 +367,7 @@ int cSceneStage::CollideCharasScreenBound(cChara& ch) {
       ResolveAcross(ch, 1);
     } else {
       ch.x = t.rightX;
-      ch.pushedAside = 1;
+      MarkPushed(ch, t.rightId);
       ch.AfterMoveX();
     }
   }
@@ -427,12 +433,12 @@ void cSceneStage::ResolveAcross(cChara& ch, int axisFlag) {
   }
   if (t.left) {
     ch.x = t.leftX;
-    if (!(t.leftId == ch.riddenId && ch.riding)) ch.pushedAside = 1;
+    if (!(t.leftId == ch.riddenId && ch.riding)) MarkPushed(ch, t.leftId);
     ch.AfterMoveX();
   }
   if (t.right) {
     ch.x = t.rightX;
-    if (!(t.rightId == ch.riddenId && ch.riding)) ch.pushedAside = 1;
+    if (!(t.rightId == ch.riddenId && ch.riding)) MarkPushed(ch, t.rightId);
     ch.AfterMoveX();
   }
 }

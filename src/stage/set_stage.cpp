@@ -13,6 +13,7 @@
 #include "base/log.h"
 #include "base/shell_state.h"
 #include "base/timing.h"
+#include "chara/item_lists.h"
 #include "data/data_context.h"
 #include "data/stage/stage_data.h"
 #include "data/stage/stage_loader.h"
@@ -62,6 +63,7 @@ void cSceneStage::SetStage(int bLoadStage, int bResetBgm) {
   m_nFramesSinceStart = 0;
 
   // 2. Lists.
+  DropItemWorkingLists();
   m_vecGroupShot.assign(kGroupCount, {});
   m_vecGroupObj.assign(kGroupCount, {});
   ClearStageObjects(*this);

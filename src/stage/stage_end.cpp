@@ -81,6 +81,9 @@ bool ChainNameStaysInside(const std::string& name) {
 }
 
 void cSceneStage::EndStage() {
+  // One line per cleared stage: what a headless run's log shows of its end.
+  GameLog("Stage clear : result %d, next part %d, next stage %s", m_nStageChange, m_nNextPart,
+          m_strNextStage.c_str());
   SendSoundRequest(14);
   AddTallies();
   m_bRankingShown = 0;

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../gfx/fx_fixture.h"
-#include "../stage/effect_db_fixture.h"
+#include "draw_fx_fixture.h"
 #include "app/game.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
@@ -21,12 +20,9 @@
 
 namespace {
 
-using fxtest::FxTest;
-using gfxtest::PalNumAt;
+using namespace drawfx;
 
-constexpr int kBack = 12;   // background colour of the back buffer
 constexpr int kSprite = 2;  // the sprite's colour ('b')
-constexpr int L = 100, T = 100;
 
 // Effects: 1 blink 3, 2 blink 0, 3 translucent 3, 4 wave, 5 zoom 64,
 // 6 zoom 16, 7 zoom 32, 8 split P1 4, 9 split P1 3, 10 split P1 0,
@@ -37,42 +33,9 @@ const std::vector<EffectEntry> kEffects = {
     {2, {100, 4, 4, 3, 0}},  {2, {100, 4, 4, 0, 0}},  {7, {100, 45, 45, 0, 0}}, {11, {1, 32, 40, 0, 0}},
 };
 
-class DrawEffectsTest : public FxTest {
+class DrawEffectsTest : public DrawFxFixture {
  protected:
-  void SetUp() override {
-    FxTest::SetUp();
-    SetEffectLists(kEffects, {});
-    for (int n = 67; n <= 70; ++n) SurfaceTable[n] = *Empty(n >= 69 ? 1024 : 640, n >= 69 ? 1024 : 480);
-    SelectSheetSurfaces();
-    std::vector<std::string> rows(32, std::string(32, 'b'));
-    sheet_ = Sheet(rows);
-    source_.imageA = source_.imageA2 = source_.chosen = source_.chosenOpposite = sheet_;
-    Size(1);
-    chara_.controlKind = 1;
-  }
-  void TearDown() override {
-    for (int n = 67; n <= 70; ++n) SurfaceTable[n] = DDSURFACEDATA();
-    ClearEffectLists();
-    FxTest::TearDown();
-  }
-  void Size(int f) {
-    chara_.def.size = static_cast<std::int8_t>(f);
-    chara_.screenLeft = L;
-    chara_.screenTop = T;
-    chara_.baseDrawWidth = chara_.baseDrawHeight = 32;
-    chara_.drawWidth = chara_.drawHeight = 32 * f;
-  }
-  void Clear() { DDFillRect(&BackBuffer, 0, 0, 640, 480, kBack); }
-  int At(int x, int y) { return PalNumAt(&BackBuffer, x, y); }
-  // Draws one frame of the current effect with its kind's handler.
-  int Frame(int frozen = 0) {
-    Clear();
-    return chara_.RunDrawFx(&BackBuffer, &source_, frozen, 1);
-  }
-
-  DDSURFACEDATA* sheet_ = nullptr;
-  cSpriteSource source_;
-  cCpuChara chara_;
+  const std::vector<EffectEntry>& Effects() const override { return kEffects; }
 };
 
 TEST_P(DrawEffectsTest, BlinkAndTranslucentIntervals) {

@@ -393,7 +393,7 @@ TEST_F(MoveWorld, HeroJumpTakesOffOncePerSubStepAndRearmsOnLanding) {
   // Standing again without key conditions: the command may jump again.
   hero.jumpDone = 0;
   hero.vy = 0;
-  hero.contactBelow = 1;
+  hero.riding = 1;  // standing (here on a block character)
   JumpCmd(hero, inst);
   EXPECT_EQ(inst.bStarted, 0);
   EXPECT_EQ(hero.jumpHold, 0);
@@ -401,7 +401,7 @@ TEST_F(MoveWorld, HeroJumpTakesOffOncePerSubStepAndRearmsOnLanding) {
   // A flying hero does not jump.
   hero.jumpDone = 0;
   hero.def.flying = 1;
-  hero.contactBelow = 0;
+  hero.riding = 0;
   cRunCmd fly = Instance(0, 10);
   fly.dJumpSpeed = -4;
   JumpCmd(hero, fly);

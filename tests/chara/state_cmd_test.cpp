@@ -3,6 +3,8 @@
 
 #include "chara/cmd_handlers.h"
 #include "chara/cmd_state.h"
+#include "chara/item_lists.h"
+#include "data/event/param_catalogue.h"
 #include "data/palette/palette.h"
 #include "data/stage/stage_parts.h"
 #include "flow_fixture.h"
@@ -226,6 +228,44 @@ TEST_F(StateWorld, TargetSetByWhomAndWhenNobodyIsFound) {
   actor.Unlink();
   parent.Unlink();
   Hero().Unlink();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StateWorld, AnItemListsArrangementsLastForTheStage) {
+  if (ParamCatalogue.empty()) BuildParamCatalogue();  // as at start-up
+  cEdPalette palette;
+  palette.items.resize(1);
+  // Adds stage variable 1 to the next background command's layer, then toggles that layer.
+  palette.items[0].cmds = {EventCmd(23, {34, 0, 1, 1, 1}), EventCmd(19, {1, 2})};
+  context.commonPalette = &palette;
+  stage.backgrounds.resize(4);
+  for (cStageBg& bg : stage.backgrounds) bg.shown = 0;
+  stageVars[1] = 1;
+  DropItemWorkingLists();
+  cCpuChara& actor = Present();
+  cEdCmd get = Cmd(25, {0, 0});
+  struct Run {
+    bool newStage;
+    int toggled;  // 0-based layer that changed
+  };
+  // The copy keeps the first arrangement, so the second run adds to it; a
+  // new stage starts from the palette again.
+  const Run runs[] = {{false, 1}, {false, 2}, {true, 1}};
+  for (const Run& r : runs) {
+    SCOPED_TRACE(testing::Message() << "layer " << r.toggled);
+    if (r.newStage) DropItemWorkingLists();
+    std::vector<int> before;
+    for (const cStageBg& bg : stage.backgrounds) before.push_back(bg.shown);
+    TakeItemCmdEvent(actor, get);
+    for (std::size_t i = 0; i < stage.backgrounds.size(); ++i)
+      EXPECT_EQ(stage.backgrounds[i].shown != before[i], static_cast<int>(i) == r.toggled) << i;
+  }
+  EXPECT_EQ(palette.items[0].cmds[1].params[0], 1);
+  DropItemWorkingLists();
+  context.commonPalette = nullptr;
 }
 
 }  // namespace

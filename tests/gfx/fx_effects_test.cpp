@@ -327,6 +327,27 @@ TEST_P(FxEffectsTest, RotationInSoftwareCopiesAtZeroAndTurnsAtNinety) {
   EXPECT_EQ("zzabz", RowNums(&BackBuffer, 8, 9, 5));
 }
 
+// Under Direct3D a quarter or half turn of a video-memory source is an
+// axis-aligned quad, a half turn a mirrored one: every texel must land
+// turned, not one texel stretched over the whole quad.
+TEST_P(FxEffectsTest, QuadPathTurnsByQuartersAndHalves) {
+  if (!D3D()) GTEST_SKIP() << "the quad path is Direct3D's";
+  DDSURFACEDATA* s = Sheet({"abcd", "efgh", "ijkl", "mnop"}, 0);
+  struct Case {
+    int angle;
+    const char* rows[4];
+  } cases[] = {{0, {"abcd", "efgh", "ijkl", "mnop"}},
+               {90, {"miea", "njfb", "okgc", "plhd"}},
+               {180, {"ponm", "lkji", "hgfe", "dcba"}},
+               {270, {"dhlp", "cgko", "bfjn", "aeim"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    DDClear(&BackBuffer, 26);
+    ASSERT_TRUE(DDBltRotate(&BackBuffer, 10, 10, 4, 4, 2, 2, c.angle, s, 0, 0, 1));
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(c.rows[row], RowNums(&BackBuffer, 8, 8 + row, 4)) << row;
+  }
+}
+
 TEST_P(FxEffectsTest, NumbersWaveSplitFlipBurstBoundaries) {
   // Digit strip: digit d is palette number d + 1.
   DDSURFACEDATA* digits = Sheet({"abcdefghij"}, 1);

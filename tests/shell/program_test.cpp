@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "data/system/system_data.h"
+#include "data/tables/path_table.h"
 #include "platform/os/editor_link.h"
 #include "platform/os/single_instance.h"
 #include "platform/window/png_file.h"
@@ -120,20 +122,29 @@ TEST(Program, FullScreenRunDoesNotSavePlacement) {
 TEST(Program, ImpossibleScreenModesEndTheStartWithTheirMessage) {
   struct Case {
     const char* ini;
+    bool fullColour;      // the project made a full-colour one
     const char* message;  // empty: the start succeeds
   } cases[] = {
-      {"Direct3D=1\nBpp=8\nExit\n", "System.iniと画面の設定を見直して下さい！"},
-      {"Direct3D=0\nWindowMode=1\nBpp=8\nExit\n", "System.iniと画面の設定を見直して下さい！"},
-      {"Direct3D=0\nWindowMode=1\nBpp=16\nExit\n", "画面の色の設定を合わせて下さい！"},
-      // The sample is a full-colour project: 8 bits is for palette projects only.
-      {"Direct3D=0\nWindowMode=0\nBpp=8\nExit\n", "System.iniと画面の設定を見直して下さい！"},
-      {"Direct3D=0\nWindowMode=0\nBpp=32\nExit\n", ""},
-      {"Direct3D=1\nWindowMode=1\nBpp=32\nExit\n", ""},
+      {"Direct3D=1\nBpp=8\nExit\n", false, "System.iniと画面の設定を見直して下さい！"},
+      {"Direct3D=0\nWindowMode=1\nBpp=8\nExit\n", false, "System.iniと画面の設定を見直して下さい！"},
+      {"Direct3D=0\nWindowMode=1\nBpp=16\nExit\n", false, "画面の色の設定を合わせて下さい！"},
+      // The sample is a palette project with its translucency tables: it
+      // starts in 8-bit colour full screen; a full-colour project may not.
+      {"Direct3D=0\nWindowMode=0\nBpp=8\nExit\n", false, ""},
+      {"Direct3D=0\nWindowMode=0\nBpp=8\nExit\n", true, "System.iniと画面の設定を見直して下さい！"},
+      {"Direct3D=0\nWindowMode=0\nBpp=32\nExit\n", true, ""},
+      {"Direct3D=1\nWindowMode=1\nBpp=32\nExit\n", false, ""},
   };
   for (const Case& c : cases) {
     qmtest::TempDir dir;
     CopySampleGame(dir.path());
     dir.Write("System.ini", c.ini);
+    if (c.fullColour) {
+      cSystemData system;
+      ASSERT_TRUE(system.LoadFile(PathTable[kPathSystem]));
+      system.m_bFullColour = 1;
+      ASSERT_TRUE(system.SaveFile(PathTable[kPathSystem]));
+    }
     ProgramRun run({}, BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=3"}),
                    dir.path() + "/err.txt");
     auto result = run.Wait(kTimeoutMs);

@@ -128,7 +128,7 @@ Canvas GameModeStrips() {
 // (64, 0) and row pointer (80, 0), the cleared sign (96, 0), the ranking
 // cursor (16, 48), the life icon (0, 48), and the walking figure at y 64
 // (facing down: x 0 and 32; up: 64 and 96) and y 96 (right: 0 and 32;
-// left: 64 and 96).
+// left: 64 and 96); the gauge rows from y 208.
 Canvas AccessorySheet() {
   Canvas c(256, 256);
   for (int i = 0; i < 12; ++i) c.Fill(6 + i, 4 + i, 2, 24 - 2 * i, kYellow);
@@ -141,6 +141,10 @@ Canvas AccessorySheet() {
       if (x >= y / 2 && x <= 15 - y / 2) c.Pixel(16 + x, 48 + y, kYellow);
   c.Disc(8, 56, 6, kRed);
   c.Disc(5, 53, 2, kPink);
+  // The HP and SP gauges' rows, two pixels each from y 208: background,
+  // value, low value, loss, gain.
+  const std::uint8_t gauge[5] = {kBlack, kGreen, kYellow, kRed, kSky};
+  for (int row = 0; row < 5; ++row) c.Fill(0, 208 + 2 * row, 128, 2, gauge[row]);
   for (int frame = 0; frame < 8; ++frame) {
     const int x = (frame % 4) * 32, y = 64 + (frame / 4) * 32;
     const int step = frame % 2;

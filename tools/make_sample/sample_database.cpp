@@ -6,6 +6,7 @@
 #include "data/tables/path_table.h"
 #include "make_sample/compare.h"
 #include "make_sample/sample.h"
+#include "make_sample/sample_effects.h"
 #include "platform/os/files.h"
 #include "platform/os/text.h"
 
@@ -44,6 +45,34 @@ T EffectKind(const char* name, int kind, std::array<int, 5> params) {
   std::copy(params.begin(), params.end(), e.param);
   return e;
 }
+
+// After the first entries: one of every draw-effect kind for the effects
+// stage (running time in tenths, start value, end value, P1, P2), then its
+// defeat effect.
+constexpr int kFirstKindEntry = 3;
+void AddDrawEffectKinds(std::vector<cEdCharaEffect>& list) {
+  struct Kind {
+    const char* name;
+    std::array<int, 5> params;
+  } kinds[kSampleDrawEffectKinds] = {
+      {"そのまま", {10, 0, 0, 0, 0}},     {"破裂", {20, 0, 16, 0, 0}},       {"分割（横）", {20, 0, 12, 4, 0}},
+      {"分割（縦）", {20, 0, 12, 4, 0}},  {"波（横）", {20, 4, 4, 2, 2}},    {"波（縦）", {20, 4, 4, 2, 2}},
+      {"点滅", {20, 4, 4, 0, 0}},         {"回転A", {20, 0, 360, 0, 0}},     {"回転B", {20, 0, 360, 0, 0}},
+      {"回転（奥）", {20, 0, 64, 0, 0}},  {"円", {20, 4, 24, 1, 0}},         {"拡大", {20, 16, 48, 0, 0}},
+      {"レンズ", {20, 4, 12, 0, 0}},      {"色変化", {20, 1, 4, 31, 0}},     {"半透明", {20, 6, 6, 0, 0}},
+      {"モザイク", {20, 1, 8, 0, 0}},     {"ぼかし", {20, 1, 4, 0, 0}},
+  };
+  for (int k = 0; k < kSampleDrawEffectKinds; ++k)
+    list.push_back(EffectKind<cEdCharaEffect>(kinds[k].name, k, kinds[k].params));
+  list.push_back(EffectKind<cEdCharaEffect>("やられ", 1, {10, 0, 24, 0, 0}));
+}
+
+}  // namespace
+
+int SampleDrawEffectNumber(int kind) { return kFirstKindEntry + kind; }
+int SampleDefeatEffectNumber() { return kFirstKindEntry + kSampleDrawEffectKinds; }
+
+namespace {
 
 void BuildDatabase(cDatabase& db) {
   db.SetDefaults();
@@ -84,6 +113,7 @@ void BuildDatabase(cDatabase& db) {
   db.charaEffects = {EffectKind<cEdCharaEffect>("なし", 0, {}),
                      EffectKind<cEdCharaEffect>("点滅", 6, {10, 2, 0, 0, 0}),
                      EffectKind<cEdCharaEffect>("回転", 7, {10, 0, 1440, 0, 0})};
+  AddDrawEffectKinds(db.charaEffects);
   // Entry 1 first; then one entry of every kind in kind order (2..14).
   db.scrEffects = {EffectKind<cEdScrEffect>("なし", 0, {}),
                    EffectKind<cEdScrEffect>("地震", 2, {10, 4, 4, 0, 0}),

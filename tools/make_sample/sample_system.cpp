@@ -46,7 +46,10 @@ bool WriteSystem(SampleGame& game) {
   s.m_vecSystemSound[2] = "wave\\coin.wav";
   s.m_vecText[0] = Sjis("コース");
   s.m_vecOptionMenu[0].label = Sjis("いろ");
-  s.m_bFullColour = 1;
+  // A palette project: every picture is drawn over the one sample palette
+  // (index 0 the transparent magenta), so the game plays in 8-bit colour as
+  // well as in full colour.
+  s.m_bFullColour = 0;
   s.m_byTransparent[0] = 255;
   s.m_byTransparent[2] = 255;
   game.context.systemData = &s;

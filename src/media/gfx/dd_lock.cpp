@@ -45,6 +45,11 @@ void cDDLock::Lock(DDSURFACEDATA* sd) {
   m_nPitch = desc.lPitch / m_nBytesPerPixel;
 }
 
+void cDDLock::LockForReading(DDSURFACEDATA* sd) {
+  Lock(sd);
+  m_bReadBack = false;
+}
+
 void cDDLock::Unlock() {
   if (!m_lpSD) return;
   if (m_bReadBack && m_lpPixels && m_lpSD->lpDT) {

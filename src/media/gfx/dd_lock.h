@@ -16,6 +16,8 @@ class cDDLock {
 
   // On failure the pixel pointer stays null.
   void Lock(DDSURFACEDATA* sd);
+  // For reading only: a render target's copy is not put back on unlock.
+  void LockForReading(DDSURFACEDATA* sd);
   void Unlock();
 
   BYTE* Pixels8() const { return static_cast<BYTE*>(m_lpPixels); }

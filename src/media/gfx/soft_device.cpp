@@ -46,6 +46,12 @@ bool AxisTexels(double p0, double p1, double t0, double t1, int size, int limit,
     // floor(t0 + (i + 0.5) * (t1 - t0) / span) in integers, i = pixel - start.
     std::int64_t s = static_cast<std::int64_t>(start), w = static_cast<std::int64_t>(span);
     std::int64_t a = static_cast<std::int64_t>(tx0), d = static_cast<std::int64_t>(tx1) - a;
+    // A quad drawn mirrored (p1 before p0, as a half turn gives): the same
+    // ratio d / w with a positive denominator, which the stepping needs.
+    if (w < 0) {
+      w = -w;
+      d = -d;
+    }
     // Stepped exactly: q + r / (2w) moves by 2d / (2w) per pixel.
     const std::int64_t den = 2 * w;
     std::int64_t num = 2 * a * w + (2 * (first - s) + 1) * d;

@@ -373,8 +373,9 @@ void DDFreeSurface(DDSURFACEDATA* sd) {
       delete dt->lpTexture;
       delete[] dt->lpVertexBuffer;
       delete dt->lpSystemSurface;
-      delete[] dt->lpPalIndexMap;
     }
+    // A linked record shares its link's pixels but builds a colour map of its own.
+    delete[] dt->lpPalIndexMap;
     delete dt;
     sd->lpDT = nullptr;
   }

@@ -41,7 +41,8 @@ PixelView ViewOf(const cDDLock& lock) {
 LockedPair::LockedPair(DDSURFACEDATA* dstSurface, DDSURFACEDATA* srcSurface) {
   if (dstSurface == nullptr) return;
   dstLock_.Lock(dstSurface);
-  if (srcSurface != nullptr) srcLock_.Lock(srcSurface);
+  // The source is only read: a render target's copy need not be put back.
+  if (srcSurface != nullptr) srcLock_.LockForReading(srcSurface);
   if (dstLock_.m_lpPixels == nullptr || (srcSurface != nullptr && srcLock_.m_lpPixels == nullptr)) {
     srcLock_.Unlock();
     dstLock_.Unlock();

@@ -1,0 +1,225 @@
+// The game wait and the message commands: windows in the stage's message
+// list, and the modal wait on thPause that stops the game while one shows.
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "base/checked_at.h"
+#include "chara/chara.h"
+#include "chara/chara_math.h"
+#include "chara/chara_world.h"
+#include "chara/cmd_dispatch.h"
+#include "chara/cmd_handlers.h"
+#include "chara/flow_context.h"
+#include "chara/hero.h"
+#include "chara/run_flow.h"
+#include "data/event/command.h"
+#include "stage/msg_text.h"
+#include "stage/msg_wnd.h"
+#include "stage/scene_stage.h"
+#include "stage/sound_requests.h"
+#include "stage/stage_display_host.h"
+
+namespace {
+
+// Message parameters.
+enum MessageParam {
+  kPosition = 0,
+  kBlockX = 1,
+  kBlockY = 2,
+  kOffsetX = 3,
+  kOffsetY = 4,
+  kKeepOnScreen = 5,
+  kDisplay = 6,
+  kTenths = 7,
+  kStopGame = 8,
+  kExpand = 9,
+  kScreenFixed = 10,
+  kRefresh = 11,
+  kHasId = 12,
+  kId = 13,
+  kBoxed = 14,
+  kCloseById = 15,
+  kRefreshInterval = 16,
+  kOneFrame = 17,
+};
+
+// Display modes (the window's close modes).
+constexpr int kUntilKey = 0;
+constexpr int kForATime = 2;
+// Window kinds.
+constexpr int kTimerWindow = 0;
+constexpr int kTextWindow = 1;
+// Played when a key-wait message opens.
+constexpr int kOpeningSound = 11;
+
+std::int32_t P(const cEdCmd& cmd, int i) { return CheckedAt(cmd.params, i); }
+
+using WindowList = std::list<cMsgWnd>;
+
+// Where a command placed its window: the list position, and the window's
+// address to find out whether it is still there. The frozen frames of the
+// wait may close a window (a text window whose character has gone), so the
+// position is used only once the address has been found in the list.
+struct PlacedWindow {
+  WindowList::iterator position;
+  const cMsgWnd* window = nullptr;
+};
+
+PlacedWindow Placed(WindowList::iterator it) { return {it, &*it}; }
+
+void RemoveWindow(WindowList& windows, WindowList::iterator it, cDisplayHost& host) {
+  it->ReleaseSurface(host);
+  windows.erase(it);
+}
+
+// Takes the placed window out of the list; one already gone is left alone.
+void RemovePlaced(cSceneStage& scene, const PlacedWindow& placed) {
+  WindowList& windows = scene.m_lstMsgWnd;
+  for (const cMsgWnd& w : windows) {
+    if (&w != placed.window) continue;
+    cStageDisplayHost host(scene);
+    RemoveWindow(windows, placed.position, host);
+    return;
+  }
+}
+
+int HeroId() {
+  const CharaWorld& w = World();
+  if (!w.heroes || w.heroes->empty()) return 0;
+  return w.heroes->front().id;
+}
+
+// The character a window follows: the hero for positions 4..6, the acting
+// character for 1..3, none otherwise.
+int OwnerId(const cChara& chara, int position) {
+  if (position >= 4 && position <= 6) return HeroId();
+  if (position >= 1 && position <= 3) return chara.id;
+  return 0;
+}
+
+// A message that waits for the advance key; the next one that follows it
+// opens without the delay, the sound and the growing box.
+bool IsKeyWait(const cEdCmd& cmd) { return P(cmd, kCloseById) == 0 && P(cmd, kDisplay) == kUntilKey; }
+
+MsgWndParams MessageWindow(const cChara& chara, const cEdCmd& cmd, int followsKeyWait) {
+  MsgWndParams p;
+  p.kind = kTextWindow;
+  p.text = cmd.text;
+  p.positionKind = P(cmd, kPosition);
+  p.blockX = P(cmd, kBlockX);
+  p.blockY = P(cmd, kBlockY);
+  p.offsetX = P(cmd, kOffsetX);
+  p.offsetY = P(cmd, kOffsetY);
+  p.keepOnScreen = P(cmd, kKeepOnScreen);
+  p.screenFixed = P(cmd, kScreenFixed);
+  p.closeMode = P(cmd, kDisplay);
+  p.frames = P(cmd, kOneFrame) ? 1 : WrapMul(P(cmd, kTenths), 6);
+  p.modal = P(cmd, kStopGame);
+  p.charaId = OwnerId(chara, p.positionKind);
+  p.noOpening = followsKeyWait;
+  p.expand = P(cmd, kExpand);
+  p.refresh = P(cmd, kRefresh);
+  p.refreshInterval = P(cmd, kRefreshInterval);
+  p.boxed = P(cmd, kBoxed);
+  p.hasId = P(cmd, kHasId);
+  p.id = P(cmd, kId);
+  return p;
+}
+
+void GameWait(const cEdCmd& cmd) {
+  cSceneStage* scene = StageScene();
+  if (!scene) return;
+  const int frames = WrapMul(P(cmd, 0), 6);
+  MsgWndParams timer;
+  timer.kind = kTimerWindow;
+  timer.screenFixed = 1;
+  timer.closeMode = kForATime;
+  timer.frames = frames;
+  timer.modal = 1;
+  cStageDisplayHost host(*scene);
+  WindowList& windows = scene->m_lstMsgWnd;
+  const PlacedWindow placed = Placed(windows.emplace(windows.end(), timer, host));
+  scene->SetWait(kWaitGame, 0, frames, 0);
+  RunPauseLoop(*scene);
+  RemovePlaced(*scene, placed);
+}
+
+void Message(cChara& chara, const cEdCmd& cmd, int followsKeyWait) {
+  cSceneStage* scene = StageScene();
+  if (!scene || scene->m_bClosing) return;
+  WindowList& windows = scene->m_lstMsgWnd;
+  cStageDisplayHost host(*scene);
+
+  // A window with the same ID is closed, reused in place when the new text
+  // has its size, or else replaced at its position in the list.
+  const int closeById = P(cmd, kCloseById);
+  const int hasId = P(cmd, kHasId);
+  const int id = P(cmd, kId);
+  WindowList::iterator reuse = windows.end();
+  WindowList::iterator insertAt = windows.end();
+  if (hasId) {
+    WindowList::iterator found = windows.begin();
+    while (found != windows.end() && !(found->hasId && found->id == id)) ++found;
+    if (found == windows.end()) {
+      if (closeById) return;
+    } else if (closeById) {
+      RemoveWindow(windows, found, host);
+      return;
+    } else {
+      std::string shown = cmd.text;
+      if (P(cmd, kExpand)) ExpandMsgText(shown, host.CommonVariables(), host.StageVariables());
+      const TEXTSIZE size = MeasureMsgText(shown);
+      if (size.cx == found->width && size.cy == found->height) {
+        reuse = found;
+      } else {
+        found->ReleaseSurface(host);
+        insertAt = windows.erase(found);
+      }
+    }
+  } else if (closeById) {
+    return;
+  }
+
+  const MsgWndParams p = MessageWindow(chara, cmd, followsKeyWait);
+  PlacedWindow placed;
+  if (reuse != windows.end()) {
+    // A window whose surface could not be made gets a new one.
+    reuse->Set(p, host, reuse->surface != nullptr ? 1 : 0);
+    placed = Placed(reuse);
+  } else {
+    placed = Placed(windows.emplace(insertAt, p, host));
+  }
+  if (!p.modal) return;
+
+  // Display 1 (until the stage ends) leaves the wait block as it stands.
+  if (p.closeMode == kUntilKey) {
+    scene->SetWait(kWaitMessage, 1, 0, followsKeyWait);
+    if (!followsKeyWait) SendSoundRequest(kOpeningSound);
+  } else if (p.closeMode == kForATime) {
+    scene->SetWait(kWaitMessage, 0, p.frames, 0);
+  }
+  RunPauseLoop(*scene);
+  RemovePlaced(*scene, placed);
+}
+
+}  // namespace
+
+void GameWaitCmd(cChara& /*chara*/, cRunCmd& cmd) {
+  if (cmd.lpCmd) GameWait(*cmd.lpCmd);
+}
+
+void GameWaitCmdEvent(cChara& /*chara*/, cEdCmd& cmd) { GameWait(cmd); }
+
+void MessageCmd(cChara& chara, cRunCmd& cmd) {
+  if (!cmd.lpCmd) return;
+  const cRunFlow* flow = CurFlow();
+  Message(chara, *cmd.lpCmd, flow ? flow->bAfterMsg : 0);
+}
+
+// In an event list the list's own flag says whether a key-wait message came
+// just before, as the running flow's does for flows.
+void MessageCmdEvent(cChara& chara, cEdCmd& cmd) {
+  Message(chara, cmd, g_nEventListMessage);
+  g_nEventListMessage = IsKeyWait(cmd) ? 1 : 0;
+}

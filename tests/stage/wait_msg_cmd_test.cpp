@@ -1,0 +1,366 @@
+// The game wait and message commands on a built stage scene: their windows
+// in the scene's list, the modal waits they run on thPause, and what is left
+// of both afterwards.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../gfx/gfx_fixture.h"
+#include "base/thread.h"
+#include "chara/cmd_handlers.h"
+#include "chara/run_flow.h"
+#include "data/event/command.h"
+#include "data/event/flow.h"
+#include "platform/os/clock.h"
+#include "platform/os/text.h"
+#include "scene_fixture.h"
+#include "stage/msg_text.h"
+#include "stage/stage_display_host.h"
+
+namespace {
+
+constexpr int kMessageKind = 19;
+constexpr int kEventMessageKind = 4;
+constexpr int kWitnessFrames = 1000;
+
+// Message parameters the tests set.
+constexpr int kPosition = 0, kDisplay = 6, kTenths = 7, kStopGame = 8, kExpand = 9, kRefresh = 11, kHasId = 12,
+              kId = 13, kCloseById = 15, kRefreshInterval = 16, kOneFrame = 17;
+
+struct Msg {
+  std::vector<std::int32_t> p = std::vector<std::int32_t>(18, 0);
+  std::string text = "ABC";
+
+  Msg() { p[kDisplay] = 1; }  // until the stage ends: no time-out of its own
+  Msg& Set(int i, int v) {
+    p[static_cast<std::size_t>(i)] = v;
+    return *this;
+  }
+  Msg& Text(std::string t) {
+    text = std::move(t);
+    return *this;
+  }
+  Msg& WithId(int id) { return Set(kHasId, 1).Set(kId, id); }
+  Msg& KeyWait() { return Set(kDisplay, 0).Set(kStopGame, 1); }
+  cEdCmd Def(bool event = true) const {
+    cEdCmd c;
+    c.family = event ? cEdCmd::kEventFamily : 0;
+    c.kind = static_cast<std::uint8_t>(event ? kEventMessageKind : kMessageKind);
+    c.params = p;
+    c.text = text;
+    return c;
+  }
+};
+
+cEdCmd GameWaitDef(int tenths) {
+  cEdCmd c;
+  c.family = cEdCmd::kEventFamily;
+  c.kind = 3;
+  c.params = {tenths};
+  return c;
+}
+
+struct WaitMsgTest : SceneTest {
+  cCpuChara stranger;  // acts without being on the stage
+
+  std::unique_ptr<gfxtest::GfxEnv> env;
+
+  void SetUp() override {
+    SceneTest::SetUp();
+    env = std::make_unique<gfxtest::GfxEnv>(gfxtest::kD3D32);
+    ASSERT_TRUE(env->ok);
+    // The message font: fixed 8-dot spacing, 16-dot lines.
+    MsgFont().Create(Sjis("ＭＳ ゴシック").c_str(), 0, 16, 8, 16, 241, nullptr, 1, 240, nullptr, 0);
+    Build();
+    ASSERT_TRUE(scene->Built());
+    platform::SetVirtualClockForTest(true);
+    stranger.id = 9999;
+  }
+  void TearDown() override {
+    platform::SetVirtualClockForTest(false);
+    AppActive = 1;
+    scene->m_lstMsgWnd.clear();
+    scene->ReleaseMsgSurfaces();
+    MsgFont().Release();
+    env.reset();
+    SceneTest::TearDown();
+  }
+
+  cHero& Hero() { return HeroVector.front(); }
+  std::list<cMsgWnd>& Windows() { return scene->m_lstMsgWnd; }
+  void Run(const Msg& m, cChara* actor = nullptr) {
+    cEdCmd def = m.Def();
+    MessageCmdEvent(actor ? *actor : Hero(), def);
+  }
+  // A modal timer placed first: it counts down once in every frame a modal
+  // wait draws.
+  cMsgWnd& Witness() {
+    MsgWndParams p;
+    p.closeMode = 2;
+    p.frames = kWitnessFrames;
+    p.modal = 1;
+    cStageDisplayHost host(*scene);
+    return Windows().emplace_front(p, host);
+  }
+  std::size_t MsgSurfaceCount() {
+    cStageDisplayHost host(*scene);
+    return host.MsgSurfaces().size();
+  }
+  static int Drawn(const cMsgWnd& witness) { return kWitnessFrames - witness.framesLeft; }
+};
+
+TEST_F(WaitMsgTest, AGameWaitOfNTenthsDrawsSixNFramesAndRemovesItsWindow) {
+  const int cases[] = {0, 1, 3, -2, INT_MIN};
+  for (int tenths : cases) {
+    SCOPED_TRACE(tenths);
+    Windows().clear();
+    const cMsgWnd& witness = Witness();
+    cEdCmd def = GameWaitDef(tenths);
+    GameWaitCmdEvent(Hero(), def);
+    EXPECT_EQ(Drawn(witness), tenths > 0 ? 6 * tenths : 0);
+    EXPECT_EQ(Windows().size(), 1u) << "only the witness stays";
+    EXPECT_EQ(scene->m_Wait.mode.load(), kWaitGame);
+  }
+  // The flow form does the same with its instance's definition.
+  Windows().clear();
+  const cMsgWnd& witness = Witness();
+  cEdCmd def = GameWaitDef(2);
+  cRunCmd run;
+  run.lpCmd = &def;
+  GameWaitCmd(Hero(), run);
+  EXPECT_EQ(Drawn(witness), 12);
+  EXPECT_EQ(Windows().size(), 1u);
+}
+
+TEST_F(WaitMsgTest, AWindowReusedInPlaceOrReplacedAtItsPosition) {
+  Run(Msg().WithId(1).Text("AAAA"));
+  Run(Msg().WithId(2).Text("BBBB"));
+  Run(Msg().Text("CCCC"));
+  ASSERT_EQ(Windows().size(), 3u);
+  const std::size_t surfaces = MsgSurfaceCount();
+  cMsgWnd* second = &*std::next(Windows().begin());
+  DDSURFACEDATA* surface = second->surface;
+
+  // Same text size: the same window and surface, set anew.
+  Run(Msg().WithId(2).Text("BBBB").Set(3, 40));
+  ASSERT_EQ(Windows().size(), 3u);
+  EXPECT_EQ(&*std::next(Windows().begin()), second);
+  EXPECT_EQ(second->surface, surface);
+  EXPECT_EQ(second->offsetX, 40);
+
+  // A longer text: a new window at the same list position; the old surface
+  // gave way to the new one.
+  Run(Msg().WithId(2).Text("BBBBBBBBBBBB"));
+  ASSERT_EQ(Windows().size(), 3u);
+  const cMsgWnd& replaced = *std::next(Windows().begin());
+  EXPECT_EQ(replaced.text, "BBBBBBBBBBBB");
+  EXPECT_GT(replaced.width, Windows().front().width);
+  EXPECT_EQ(replaced.offsetX, 0);
+  EXPECT_EQ(Windows().back().text, "CCCC");
+  EXPECT_EQ(MsgSurfaceCount(), surfaces);
+
+  // Closing by ID: a window that has it goes; an ID without a window, or a
+  // close without an ID, does nothing.
+  Run(Msg().WithId(7).Set(kCloseById, 1));
+  Run(Msg().Set(kCloseById, 1));
+  EXPECT_EQ(Windows().size(), 3u);
+  Run(Msg().WithId(1).Set(kCloseById, 1));
+  ASSERT_EQ(Windows().size(), 2u);
+  EXPECT_EQ(Windows().front().id, 2);
+  EXPECT_EQ(MsgSurfaceCount(), surfaces - 1);
+}
+
+TEST_F(WaitMsgTest, AWindowFollowsTheActorTheHeroOrNoOne) {
+  Hero().id = 1;
+  stranger.id = 77;
+  const struct {
+    int position, owner;
+  } cases[] = {{0, 0}, {1, 77}, {2, 77}, {3, 77}, {4, 1}, {5, 1}, {6, 1}, {7, 0}, {8, 0}, {-1, 0}, {9, 0}};
+  for (const auto& c : cases) {
+    Windows().clear();
+    Run(Msg().Set(kPosition, c.position), &stranger);
+    ASSERT_EQ(Windows().size(), 1u);
+    EXPECT_EQ(Windows().front().charaId, c.owner) << "position " << c.position;
+  }
+}
+
+TEST_F(WaitMsgTest, AWindowAlreadyGoneAfterTheWaitIsNoError) {
+  // Above a character that is not on the stage: the first frozen frame
+  // closes the window; the command must not take another one instead.
+  const cMsgWnd& witness = Witness();
+  Run(Msg().Set(kPosition, 1).Set(kDisplay, 2).Set(kTenths, 3).Set(kStopGame, 1), &stranger);
+  EXPECT_EQ(Drawn(witness), 18);
+  ASSERT_EQ(Windows().size(), 1u);
+  EXPECT_EQ(&Windows().front(), &witness);
+}
+
+TEST_F(WaitMsgTest, AStoppingMessageShownUntilTheStageEndsKeepsTheWaitBlock) {
+  const cMsgWnd& witness = Witness();
+  scene->m_Wait.mode = kWaitPicture;
+  scene->m_Wait.waitForKey = 0;
+  scene->m_Wait.keyDelay = 0;
+  scene->m_Wait.frames = 4;
+  Run(Msg().Set(kStopGame, 1));
+  EXPECT_EQ(scene->m_Wait.mode.load(), kWaitPicture);
+  EXPECT_EQ(Drawn(witness), 4);
+  EXPECT_EQ(Windows().size(), 1u) << "the message's window is taken out after the wait";
+  // A timed one sets its own wait; one frame with parameter 17.
+  Run(Msg().Set(kDisplay, 2).Set(kTenths, 50).Set(kOneFrame, 1).Set(kStopGame, 1));
+  EXPECT_EQ(scene->m_Wait.mode.load(), kWaitMessage);
+  EXPECT_EQ(Drawn(witness), 5);
+  EXPECT_EQ(Windows().size(), 1u);
+}
+
+TEST_F(WaitMsgTest, NothingWhileTheProgramCloses) {
+  scene->m_bClosing = 1;
+  Run(Msg().KeyWait());
+  EXPECT_TRUE(Windows().empty());
+  EXPECT_TRUE(Sounds().empty());
+  scene->m_bClosing = 0;
+}
+
+TEST_F(WaitMsgTest, HostileParameters) {
+  struct Case {
+    const char* what;
+    Msg msg;
+    std::size_t windowsAfter;
+  };
+  const Case cases[] = {
+      {"position, blocks and offsets out of range",
+       Msg().Set(kPosition, 99).Set(1, INT_MIN).Set(2, INT_MAX).Set(3, INT_MAX).Set(4, INT_MIN).Set(5, 1), 1},
+      {"stage position far off", Msg().Set(kPosition, 8).Set(1, INT_MAX).Set(2, INT_MIN).Set(10, 1), 1},
+      {"a refresh every -1 frames", Msg().Text("#S1.").Set(kExpand, 1).Set(kRefresh, 1).Set(kRefreshInterval, -1), 1},
+      {"display mode 9", Msg().Set(kDisplay, 9).Set(kTenths, -5), 1},
+      {"a timed wait whose frames wrap negative", Msg().Set(kDisplay, 2).Set(kTenths, INT_MAX).Set(kStopGame, 1), 0},
+      {"a negative ID closed", Msg().WithId(-5).Set(kCloseById, 1), 0},
+      {"a long text", Msg().Text(std::string(4000, 'W')), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Windows().clear();
+    Run(c.msg);
+    EXPECT_EQ(Windows().size(), c.windowsAfter);
+    scene->DrawFrozen(1);
+    scene->Draw(0, 0, 1, 0);
+  }
+  EXPECT_FALSE(ClosePosted());
+  // A parameter list too short for the kind: the orderly close.
+  Windows().clear();
+  cEdCmd shortDef = Msg().Def();
+  shortDef.params.resize(3);
+  MessageCmdEvent(Hero(), shortDef);
+  cEdCmd shortWait = GameWaitDef(1);
+  shortWait.params.clear();
+  GameWaitCmdEvent(Hero(), shortWait);
+  EXPECT_TRUE(ClosePosted());
+  EXPECT_EQ(Windows().size(), 1u);
+}
+
+// Two key-wait messages in a row, in a flow and in an event list: the first
+// delays the key by 10 frames, plays sound 11 and opens with the growing
+// box; the second does none of these.
+//
+// A helper plays the player: the window procedure (on the test thread,
+// which waits for the loop) marks every wait's end with sound 12 and makes
+// the application inactive, so the next loop idles and its wait block can
+// be read as the command set it; then the helper makes the application
+// active again and taps the decide key until that wait ends.
+std::atomic<int> waitsEnded{0};
+cSceneStage* keyScene = nullptr;
+
+LRESULT KeyWaitProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_GAME_PLAYSOUND && wParam == 12 && keyScene) {
+    AppActive = 0;
+    keyScene->m_Wait.mode = -1;
+    ++waitsEnded;
+  }
+  return RecordingProc(hwnd, msg, wParam, lParam);
+}
+
+struct KeyWaitSeen {
+  int delay, opening;
+  bool operator==(const KeyWaitSeen&) const = default;
+};
+
+class KeyPlayer {
+ public:
+  KeyPlayer(cSceneStage& scene, int waits, std::vector<KeyWaitSeen>& seen)
+      : thread_([this, &scene, waits, &seen] { Play(scene, waits, seen); }) {}
+  ~KeyPlayer() { thread_.join(); }
+  KeyPlayer(const KeyPlayer&) = delete;
+  KeyPlayer& operator=(const KeyPlayer&) = delete;
+
+ private:
+  template <class Cond>
+  static bool Until(Cond cond) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!cond()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  static void Play(cSceneStage& scene, int waits, std::vector<KeyWaitSeen>& seen) {
+    for (int i = 0; i < waits; ++i) {
+      if (!Until([&] { return scene.m_Wait.mode.load() == kWaitMessage; })) return;
+      // The game thread waits and the loop idles: the window is as placed.
+      seen.push_back({scene.m_Wait.keyDelay.load(), scene.m_lstMsgWnd.back().opening});
+      const int ended = waitsEnded.load();
+      AppActive = 1;
+      // Each tap lasts a little longer than the last, so that the loop's
+      // polls see it released and then held whatever its pace.
+      int taps = 0;
+      Until([&] {
+        if (waitsEnded.load() != ended) return true;
+        const auto hold = std::chrono::milliseconds(2 + taps++ / 4);
+        SceneTest::HoldKeys({});
+        std::this_thread::sleep_for(hold);
+        SceneTest::HoldKeys({'Z'});
+        std::this_thread::sleep_for(hold);
+        return false;
+      });
+      SceneTest::HoldKeys({});
+    }
+  }
+  std::thread thread_;
+};
+
+TEST_F(WaitMsgTest, TwoKeyWaitMessagesOnlyTheFirstDelaysAndSounds) {
+  DestroyWindow(g_hwnd);
+  g_hwnd = platform::CreateMessageWindow(KeyWaitProc);
+  keyScene = scene.get();
+  const Msg keyWait = Msg().KeyWait().Text("NEXT");
+  for (const bool event : {false, true}) {
+    SCOPED_TRACE(event ? "event list" : "flow");
+    Requests().clear();
+    AppActive = 0;
+    scene->m_Wait.mode = -1;
+    std::vector<cEdCmd> cmds = {keyWait.Def(event), keyWait.Def(event)};
+    std::vector<KeyWaitSeen> seen;
+    {
+      KeyPlayer player(*scene, 2, seen);
+      if (event) {
+        Hero().RunEventCmds(cmds);
+      } else {
+        cEdFlow flow;
+        flow.trigger = 22;
+        flow.cmds = cmds;
+        Hero().def.flows = {flow};
+        Hero().AddFlows(Hero().def.flows, 0, 0);
+        Hero().runFlows[0].Start(Hero());
+        for (int s = 0; s < 3 && Hero().runFlows[0].bRun; ++s) Hero().RunFlows(0);
+      }
+    }
+    EXPECT_EQ(seen, (std::vector<KeyWaitSeen>{{10, 1}, {0, 0}}));
+    EXPECT_EQ(Sounds(), (std::vector<int>{11, 12, 12}));
+    EXPECT_TRUE(Windows().empty());
+  }
+  keyScene = nullptr;
+}
+
+}  // namespace
