@@ -208,8 +208,8 @@ void HashState(cStateHasher& h, const cChara& c) {
   h.Add(c.knockVy);
   h.Add(c.prevKnockVy);
   HashMotion(h, c.motion);
-  h.Ints({c.contactLeft, c.contactRight, c.contactAbove, c.contactBelow, c.pushedAside, c.riding,
-                         c.riddenId});
+  h.Ints({c.contactLeft, c.contactRight, c.contactAbove, c.contactBelow, c.pushedAside, c.riding, c.pusherId,
+          c.riddenId});
   h.Add(c.carrierBox);
   h.Add(c.saved1);
   h.Add(c.saved2);

@@ -61,6 +61,7 @@ TEST_F(StateHashTest, EveryPartOfTheStageChangesTheHash) {
       {"character HP", [] { CharaList.front().hp -= 1; }},
       {"character SP", [] { CharaList.front().sp += 1; }},
       {"character flag", [] { CharaList.front().contactBelow ^= 1; }},
+      {"character pusher", [] { CharaList.front().pusherId = 7; }},
       {"character variable", [] { CharaList.front().variables.at(1) += 1; }},
       {"character state switch", [] { CharaList.front().def.flying ^= 1; }},
       {"character draw effect", [] { CharaList.front().drawEffect.counter += 1; }},
