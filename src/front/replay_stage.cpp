@@ -1,5 +1,8 @@
 #include "front/replay_stage.h"
 
+#include <string>
+#include <utility>
+
 #include "data/data_context.h"
 #include "data/stage/stage_data.h"
 #include "data/stage/stage_loader.h"
@@ -22,7 +25,11 @@ bool cStageDataSection::Load(cRecordFile& file) {
 
 void cStageDataSection::Commit() {
   if (!scratch_) return;
+  // The section stores no path: the live stage keeps the one it is played
+  // from (the replay file during playback), which every restart reads again.
+  std::string path = std::move(live_.stagePath);
   live_ = *scratch_;
+  live_.stagePath = std::move(path);
   CopySettings(header_, live_);
   scratch_.reset();
 }
