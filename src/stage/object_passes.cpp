@@ -32,7 +32,13 @@ void DrawObjectPasses(cSceneStage& scene, int frozen) {
   const int passes = byPriority ? kPassCount : 1;
   for (int pass = 0; pass < passes; ++pass) {
     cHero* hero = StageHero();
-    if (hero != nullptr && (!byPriority || PriorityOf(*hero) == pass)) scene.DrawHero(frozen);
+    if (hero != nullptr && (!byPriority || PriorityOf(*hero) == pass)) {
+      const int before = scene.State();
+      scene.DrawHero(frozen);
+      // Its defeat display ended and built a new attempt: the new objects
+      // are neither drawn nor moved here (the frame redraws them frozen).
+      if (before != kStageReady && scene.State() == kStageReady) return;
+    }
     cSceneStage::WalkGuard guard(scene);
     DDBeginSprite(1);
     DDAddSpriteTexture(&SurfaceTable[kMarkSheet]);

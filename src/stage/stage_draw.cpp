@@ -135,7 +135,17 @@ void cSceneStage::Draw(int still, int frozen, int play, int caption) {
   }
   DrawPictures(target, 0, frozen);
   DrawMapLayer(target, 0);
+  const int stateBefore = State();
   DrawObjectPasses(*this, frozen);
+  if (stateBefore != kStageReady && State() == kStageReady) {
+    // The hero's defeat display ended in the passes and built a new
+    // attempt: the frame shows it as the attempt's start does, frozen, so
+    // nothing of it (animations, counters) moves before its first play
+    // frame, as in its replay, which starts without such a frame. The
+    // passes stopped at that point.
+    DrawFrozen(caption);
+    return;
+  }
   DrawMapLayer(target, 1);
   DrawBackgrounds(target, 1);
   DrawStageDistanceAreas(target);
