@@ -43,6 +43,7 @@ fail() {
 [ -f "$HERE/$STAGE.answers" ] || fail "no answers file $HERE/$STAGE.answers"
 [ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
 [ -x "$MAKE_SAMPLE" ] || fail "no sample writer at $MAKE_SAMPLE"
+PROGRAM="$(realpath "$PROGRAM")"
 
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/replay-$STAGE.XXXXXX")"
 if [ "${QM_REPLAY_KEEP:-0}" = 1 ]; then
