@@ -373,8 +373,9 @@ void DDFreeSurface(DDSURFACEDATA* sd) {
       delete dt->lpTexture;
       delete[] dt->lpVertexBuffer;
       delete dt->lpSystemSurface;
-      delete[] dt->lpPalIndexMap;
     }
+    // The index map is the record's own, a linked record's too.
+    delete[] dt->lpPalIndexMap;
     delete dt;
     sd->lpDT = nullptr;
   }
