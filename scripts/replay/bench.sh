@@ -46,7 +46,8 @@ printf 'meadow.stg4_000\nattempt.rpl4_829\n' > "$WORK/record.answers"
 
 run() {
   local frames="$1" input="$2" answers="$3"
-  (cd "$GAME" && env XDG_RUNTIME_DIR="$(mktemp -d "$WORK/runtime.XXXXXX")" SDL_VIDEODRIVER=dummy \
+  shift 3
+  (cd "$GAME" && env "$@" XDG_RUNTIME_DIR="$(mktemp -d "$WORK/runtime.XXXXXX")" SDL_VIDEODRIVER=dummy \
     SDL_AUDIODRIVER=dummy QUILLMOTH_CLOCK=virtual QUILLMOTH_FRAMES="$frames" QUILLMOTH_INPUT="$input" \
     QUILLMOTH_ANSWERS="$answers" "$PROGRAM" > /dev/null 2> "$WORK/err.txt")
 }
@@ -65,9 +66,17 @@ run "$LEAD" "$HERE/playback.input" "$HERE/playback-attempt.answers"
 lead_end="$(seconds)"
 run $((LEAD + PLAY_FRAMES)) "$HERE/playback.input" "$HERE/playback-attempt.answers"
 played="$(seconds)"
+# Once more with the state hash on: its cost, and a check that the whole
+# attempt played (one line per play frame).
+run $((LEAD + PLAY_FRAMES)) "$HERE/playback.input" "$HERE/playback-attempt.answers" \
+  QUILLMOTH_STATEHASH="$WORK/playback.hash"
+hashed="$(seconds)"
+lines="$(wc -l < "$WORK/playback.hash" | tr -d ' ')"
 
-awk -v s="$start" -v r="$recorded" -v l="$lead_end" -v p="$played" -v n="$PLAY_FRAMES" -v m="$MINUTES" 'BEGIN {
-  lead = l - r; playback = (p - l) - lead
+awk -v s="$start" -v r="$recorded" -v l="$lead_end" -v p="$played" -v h="$hashed" -v n="$PLAY_FRAMES" \
+  -v m="$MINUTES" -v lines="$lines" 'BEGIN {
+  lead = l - r; playback = (p - l) - lead; withHash = (h - p) - lead
   printf "recording of %d min: %.1f s\n", m, r - s
-  printf "playback of %d frames: %.1f s (start-up and title %.2f s taken off): %.0f frames/s\n", n, playback, lead, n / playback }'
+  printf "playback of %d frames: %.1f s (start-up and title %.2f s taken off): %.0f frames/s\n", n, playback, lead, n / playback
+  printf "with the state hash on: %.1f s, %.0f frames/s, %d hash lines\n", withHash, n / withHash, lines }'
 echo "cores: $(nproc); $(uptime)"
