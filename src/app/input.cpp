@@ -68,6 +68,11 @@ void cInput::ClearHistory() {
 void cInput::Refresh() {
   ClearHistory();
   TrimSequences();
+  // A new attempt's key conditions see only that attempt's keys: runs left
+  // from an attempt before would make a replay of this one, which starts
+  // from empty buffers, take other decisions on its first frames.
+  for (SequenceBuffer& buffer : m_vecDirectionSeq) buffer.fill(SequenceEntry{});
+  for (SequenceBuffer& buffer : m_vecButtonSeq) buffer.fill(SequenceEntry{});
   ClearDirection();
   ClearButtons();
 }

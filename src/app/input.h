@@ -39,6 +39,7 @@ class cInput {
   void ClearDirection();
   void ClearButtons();
   void ClearHistory();
+  // A new attempt: history, sequence buffers and current words emptied.
   void Refresh();
 
   // sources: bit 1 joystick, bit 2 keyboard. 0 when the configuration is in use.

@@ -356,6 +356,28 @@ TEST(SequenceBuffers, KeepThirtyTwoRunsNewestFirst) {
   EXPECT_EQ(buffer.size(), 32u);
 }
 
+// An attempt starts from empty sequence buffers, as its replay does: runs
+// fed before it (a button held through the end of the attempt before) are gone.
+TEST(SequenceBuffers, RefreshEmptiesThemForTheNextAttempt) {
+  cInput input;
+  for (int frame = 0; frame < 50; ++frame) {
+    input.m_wDirection = static_cast<WORD>(frame % 7 == 0 ? 2 : 0);
+    input.m_wButtons = 1;
+    input.RecordSequences();
+  }
+  input.Refresh();
+  ASSERT_EQ(input.m_vecDirectionSeq.size(), static_cast<std::size_t>(kDirectionSequences));
+  ASSERT_EQ(input.m_vecButtonSeq.size(), static_cast<std::size_t>(kButtonSequences));
+  for (const auto* list : {&input.m_vecDirectionSeq, &input.m_vecButtonSeq})
+    for (const SequenceBuffer& buffer : *list)
+      for (const SequenceEntry& entry : buffer) {
+        EXPECT_EQ(entry.state, 0);
+        EXPECT_EQ(entry.frames, 0);
+      }
+  EXPECT_EQ(input.m_wButtons, 0);
+  EXPECT_EQ(input.m_nKeypad, 5);
+}
+
 TEST(Keypad, FromDirectionBits) {
   EXPECT_EQ(KeyBitsToKeypad(0), 5);
   EXPECT_EQ(KeyBitsToKeypad(1), 4);

@@ -32,7 +32,8 @@ struct FlowStageTest : SceneTest {
     stage.SetHitCheckLevel(subSteps);
     system.m_bStartTrigger = 1;  // the stage-start trigger for every character
     Build();
-    EXPECT_EQ(CharaList.size(), 3u);
+    // The calculator, the two doomed characters and a walker that chooses by random draws.
+    EXPECT_EQ(CharaList.size(), 4u);
     Result r;
     auto hpOf = [&](int index) {
       auto it = CharaList.begin();

@@ -198,10 +198,16 @@ TEST_F(ReplayTest, StageSectionReadsBackWithTheStageLoader) {
     EXPECT_EQ(progress.m_nPartScore, 42);
   }
 
+  // The live stage keeps the path it is played from: playback restarts
+  // read the replay file there again, every time.
   cStageData live2, header2;
+  live2.stagePath = "user_data\\rpl4\\s.rpl4_829";
   cReplay loaded;
   cProgress progress;
-  ASSERT_TRUE(LoadReplayFile(loaded, "user_data\\rpl4\\s.rpl4_829", live2, header2, progress));
+  for (int load = 0; load < 2; ++load) {
+    ASSERT_TRUE(LoadReplayFile(loaded, live2.stagePath, live2, header2, progress)) << load;
+    EXPECT_EQ(live2.stagePath, "user_data\\rpl4\\s.rpl4_829");
+  }
   EXPECT_EQ(live2.timeLimit, 99);
   EXPECT_EQ(live2.placedItems.size(), 2u);
   EXPECT_EQ(header2.timeLimit, 99);

@@ -63,6 +63,27 @@ TEST(PaletteLoad, ALoadThatSetsNoEntryFails) {
   EXPECT_EQ(99, Palette[2].peRed);
 }
 
+// A linked record (the twin of a sheet, as stage pictures load them) builds
+// an index map of its own under Direct3D; releasing it frees that map and
+// leaves its link alone (the sanitized build reports the leak otherwise).
+TEST(PaletteLoad, ALinkedRecordFreesItsOwnIndexMap) {
+  GfxEnv env(kD3D32);
+  ASSERT_TRUE(env.ok);
+  env.WriteFile("m.bmp", Bmp8(3, 1, {5, 6, 7}, TestPalette()));
+  DDSURFACEDATA base, twin;
+  ASSERT_EQ(0, DDCreateSurfaceFromFile(&base, "m.bmp", 1, 32, 0, 0, 0, 1, 0, 0, 0));
+  twin.lpLink = &base;
+  ASSERT_EQ(0, DDCreateSurfaceFromFile(&twin, "m.bmp", 1, 32, 0, 0, 1, 1, 0, 0, 0));
+  ASSERT_NE(nullptr, twin.lpDT);
+  ASSERT_NE(nullptr, twin.lpDT->lpPalIndexMap);
+  EXPECT_NE(base.lpDT->lpPalIndexMap, twin.lpDT->lpPalIndexMap);
+  DDReleaseSurface(&twin);
+  EXPECT_EQ(nullptr, twin.lpDT);
+  ASSERT_NE(nullptr, base.lpDT);
+  EXPECT_NE(nullptr, base.lpDT->lpPalIndexMap);
+  DDReleaseSurface(&base);
+}
+
 TEST(PaletteLoad, PaletteIndexMapAndChannelLayouts) {
   GfxEnv env(kDD32);
   ASSERT_TRUE(env.ok);

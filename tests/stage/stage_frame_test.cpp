@@ -61,4 +61,47 @@ TEST_F(StageFrameTest, PausedWithTheHideSettingShowsOnlyBackgroundsAndTheScreenC
   EXPECT_EQ(gfxtest::PalNumAt(&BackBuffer, 5, 5), 9);
 }
 
+// A frame in which the hero's defeat display ends builds the next attempt
+// in the middle of the object passes: the rest of the frame shows it
+// frozen, so its characters' animations start at their first play frame
+// (as in the attempt's replay, which has no such frame before it).
+TEST_F(StageFrameTest, TheAttemptBuiltByTheHerosDefeatDoesNotMoveBeforeItsFirstFrame) {
+  // Animations of frames lasting no tick: every update moves a step on.
+  cEdAnime twoFrames;
+  twoFrames.frames.resize(2);
+  twoFrames.frames[0].cell = 1;
+  twoFrames.frames[1].cell = 2;
+  for (cEdAnimeFrame& frame : twoFrames.frames) frame.duration = 0;
+  db.animeSets.resize(2);
+  db.animeSets[1].animations.assign(2, twoFrames);
+  cEdChara walker;
+  walker.op = 1;
+  walker.graphic = 16;
+  walker.animeSet = 1;
+  walker.x = 3;
+  walker.y = 3;
+  stage.placedCharas.push_back(walker);
+  stage.outerExtents[0] = stage.outerExtents[1] = 2000;
+  KeepLoadedCopies();
+  Game.m_nPlayMode = 2;
+  Progress.m_nLivesLeft = 999999;
+  scene->SetStage(1, 0);
+  ASSERT_EQ(CharaList.size(), 1u);
+  const int pattern = CharaList.front().anim.CurrentPattern();
+  const int step = CharaList.front().anim.CurrentStep();
+  scene->SetState(kStagePlay);
+  for (int frame = 0; frame < 3; ++frame) {
+    HeroVector.front().defeated = 1;
+    HeroVector.front().drawEffect.number = 0;
+    HeroVector.front().defeatCounter = Game.m_nFrameRate;  // its last counted frame comes next
+    scene->Draw(1, 0, 1, 0);
+    ASSERT_EQ(scene->State(), kStageReady);
+    EXPECT_EQ(HeroVector.front().defeated, 0);  // rebuilt
+    ASSERT_EQ(CharaList.size(), 1u);
+    EXPECT_EQ(CharaList.front().anim.CurrentPattern(), pattern);
+    EXPECT_EQ(CharaList.front().anim.CurrentStep(), step);
+    scene->SetState(kStagePlay);
+  }
+}
+
 }  // namespace

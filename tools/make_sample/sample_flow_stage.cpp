@@ -15,6 +15,8 @@
 #include "data/stage/stage_data.h"
 #include "make_sample/sample.h"
 #include "make_sample/sample_defs.h"
+#include "make_sample/sample_chance.h"
+#include "make_sample/sample_flows.h"
 #include "platform/os/files.h"
 #include "platform/os/text.h"
 
@@ -179,6 +181,8 @@ cStageData FlowStage(const cEdPalette& p) {
     s.placedBlocks.push_back(floor);
   }
   cEdChara hero = PlaceAt(p.charas[1], 3, 12);
+  // The lab's hero stays where it stands: the keys of its sequence would walk it.
+  if (hero.flows.size() >= kHeroMoveFlows) hero.flows.resize(hero.flows.size() - kHeroMoveFlows);
   hero.flows.push_back(HeroSequence());
   cEdChara calculator = PlaceAt(SampleChara("計算係", 16, 1), 8, 12);
   calculator.flows = CalculatorFlows();
@@ -186,7 +190,7 @@ cStageData FlowStage(const cEdPalette& p) {
   first.flows = DoomedFlows(15, true);
   cEdChara second = PlaceAt(SampleChara("二番目", 31, 1), 15, 12);
   second.flows = DoomedFlows(25, false);
-  s.placedCharas = {hero, calculator, first, second};
+  s.placedCharas = {hero, calculator, first, second, ChanceWalker(22, 12)};
   s.SetHitCheckLevel(1);
   return s;
 }

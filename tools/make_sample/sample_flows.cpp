@@ -63,6 +63,17 @@ cEdCmd Shot(int graphic, int speed) {
   return shot;
 }
 
+// A flow that starts again and again while the direction key (1 left,
+// 2 right) is held.
+cEdFlow HeldKeyFlow(int key, const cEdCmd& cmd) {
+  cEdFlow flow = Flow(0, {cmd});
+  flow.keyMode = 1;
+  flow.keyConds.resize(1);
+  flow.keyConds[0].keys[static_cast<std::size_t>(key)] = 1;
+  flow.keyConds[0].anyTime = 1;
+  return flow;
+}
+
 std::vector<cEdFlow> HeroFlows() {
   // Attack: a fan of three shots, the next one faster by the arrange command.
   cEdCmd faster = Cmd(0, 38, {11, 18, 1, 2, 0});  // speed + character variable 0
@@ -92,7 +103,15 @@ std::vector<cEdFlow> HeroFlows() {
   sign.conds = {Cond(1, 1, 0, 1)};
   sign.checkOnce = 1;
   sign.testPlayOnly = 0;
-  return {attack, slash, damaged, sign};
+  // Walking while a side is held (the flow restarts as long as it is), and
+  // a jump when the second button is pressed.
+  cEdFlow left = HeldKeyFlow(1, Walk(2, 30, 1));
+  cEdFlow right = HeldKeyFlow(2, Walk(3, 30, 1));
+  cEdFlow jump = Flow(0, {Cmd(0, 10, {0, 0, 5, 0, 0})});  // 2.5 blocks high
+  jump.keyConds.resize(1);
+  jump.keyConds[0].keys[12] = 1;
+  jump.keyConds[0].maxFrames = 1;  // pressed this frame
+  return {attack, slash, damaged, sign, left, right, jump};
 }
 
 std::vector<cEdFlow> SlimeFlows() {

@@ -7,6 +7,9 @@
 
 #include "data/event/flow.h"
 
+// The hero's last flows move it by keys: walking left and right, jumping.
+constexpr std::size_t kHeroMoveFlows = 3;
+
 struct SampleFlows {
   std::vector<cEdFlow> hero;
   std::vector<cEdFlow> slime;

@@ -4,6 +4,7 @@
 #include "data/stage/stage_data.h"
 #include "make_sample/parade_layout.h"
 #include "make_sample/sample.h"
+#include "make_sample/sample_chance.h"
 #include "make_sample/sample_defs.h"
 #include "platform/os/files.h"
 #include "platform/os/text.h"
@@ -57,6 +58,7 @@ bool WriteParade(SampleGame& game) {
   hero.y = kParadeHeroRow;
   s.placedCharas.push_back(hero);
   for (const ParadeEntry& e : kParade) s.placedCharas.push_back(ParadeChara(e));
+  s.placedCharas.push_back(ChanceWalker(41, 12));
   s.SetHitCheckLevel(s.hitCheckLevel);
   if (!platform::MakeDirectory("default\\stg4")) return false;
   DataContext context = game.context;

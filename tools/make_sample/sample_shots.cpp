@@ -12,6 +12,7 @@
 #include "data/stage/stage_loader.h"
 #include "make_sample/compare.h"
 #include "make_sample/sample.h"
+#include "make_sample/sample_chance.h"
 #include "make_sample/sample_defs.h"
 #include "platform/os/files.h"
 #include "platform/os/text.h"
@@ -131,6 +132,7 @@ cStageData Gallery(const cEdPalette& p) {
   cEdChara carrier = Gunner("運び屋", 16, 0, ShotCommand(11, 10, Base(1)));
   carrier.extra = 1;  // carries placed item 1
   s.placedCharas.push_back(PlaceAt(carrier, 18, 12));
+  s.placedCharas.push_back(ChanceWalker(12, 12));
   s.placedItems = {PlaceAt(p.items[1], 4, 12), PlaceAt(s.itemPalette[1], 18, 12), PlaceAt(p.items[3], 7, 12),
                    PlaceAt(p.items[2], 10, 12)};
   s.SetHitCheckLevel(2);

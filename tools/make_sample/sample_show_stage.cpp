@@ -10,6 +10,7 @@
 #include "data/stage/stage_loader.h"
 #include "make_sample/compare.h"
 #include "make_sample/sample.h"
+#include "make_sample/sample_chance.h"
 #include "make_sample/sample_defs.h"
 #include "platform/os/text.h"
 
@@ -70,6 +71,10 @@ cStageData Show(const cEdPalette& p) {
   s.xMinLimited = s.xMaxLimited = s.yMinLimited = s.yMaxLimited = 1;
   s.music = 1;
   s.musicLoop = 1;
+  // Objects may move anywhere on the map, margins included (without
+  // extents the hero, below the first screen, would be out of bounds).
+  s.outerExtents[0] = (s.width + 20) * 32 - 640;
+  s.outerExtents[1] = (s.height + 20) * 32 - 640;
   s.timeLimitOn = 1;
   s.timeLimit = 30;
   s.timeWarning = 25;
@@ -108,7 +113,7 @@ cStageData Show(const cEdPalette& p) {
   director.x = 20;
   director.y = 12;
   s.charaPalette = {cEdChara(), director};
-  s.placedCharas = {hero, director};
+  s.placedCharas = {hero, director, ChanceWalker(30, 12)};
   s.SetHitCheckLevel(10);
   return s;
 }

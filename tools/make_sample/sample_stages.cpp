@@ -8,6 +8,7 @@
 #include "data/stage/stage_loader.h"
 #include "make_sample/compare.h"
 #include "make_sample/sample.h"
+#include "make_sample/sample_chance.h"
 #include "make_sample/sample_defs.h"
 #include "make_sample/sample_play_cells.h"
 #include "platform/os/files.h"
@@ -79,7 +80,7 @@ cStageData FlatRun(const cEdPalette& p) {
   s.placedBlocks.push_back(Place(p.blocks[5], 55, 12));
   s.placedBlocks.push_back(Place(s.blockPalette[1], 60, 12));
   s.placedCharas = {Hero(p, 2, 12), PlaceAt(p.charas[2], 30, 12), PlaceAt(p.charas[2], 70, 12),
-                    PlaceAt(p.charas[4], 112, 10)};
+                    PlaceAt(p.charas[4], 112, 10), ChanceWalker(45, 12), ChanceWalker(100, 12)};
   s.placedItems = {PlaceAt(p.items[1], 15, 11), PlaceAt(p.items[1], 16, 11), PlaceAt(p.items[2], 90, 11)};
   s.SetHitCheckLevel(10);
   return s;
@@ -101,7 +102,7 @@ cStageData Climb(const cEdPalette& p) {
   for (int x = 1; x < 19; ++x) s.placedBlocks.push_back(Place(p.blocks[1], x, 89));
   s.placedBlocks.push_back(Place(p.blocks[4], 10, 88));
   s.placedCharas = {Hero(p, 3, 87), PlaceAt(p.charas[3], 12, 60), PlaceAt(p.charas[3], 6, 30),
-                    PlaceAt(p.charas[4], 10, 2)};
+                    PlaceAt(p.charas[4], 10, 2), ChanceWalker(15, 88)};
   s.placedItems = {PlaceAt(p.items[3], 9, 50), PlaceAt(p.items[1], 4, 20)};
   s.SetHitCheckLevel(s.hitCheckLevel);
   return s;
@@ -120,6 +121,7 @@ cStageData Crowd(const cEdPalette& p) {
     s.placedCharas.push_back(PlaceAt(p.charas[static_cast<std::size_t>(kind)], 4 + i, 10 + i % 8));
   }
   for (int i = 0; i < 6; ++i) s.placedCharas.push_back(PlaceAt(s.charaPalette[1], 10 + 7 * i, 18));
+  for (int x : {25, 50}) s.placedCharas.push_back(ChanceWalker(x, 18));
   for (int i = 0; i < 50; ++i) {
     const std::vector<cEdItem>& items = i % 5 == 0 ? s.itemPalette : p.items;
     s.placedItems.push_back(PlaceAt(items[static_cast<std::size_t>(1 + i % 3) % items.size()], 3 + i, 12 + i % 6));
