@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_stage_setup.h"
 #include "app/game.h"
 #include "chara/chara_world.h"
 #include "chara/code_cmd.h"
@@ -175,8 +176,9 @@ struct CommandStage {
     scene = std::make_unique<cSceneStage>();
     g_pSceneStage = scene.get();
     RegisterPlayFrame();
-    SetAxis(scene->m_AxisX, 0, stage.width, 640);
-    SetAxis(scene->m_AxisY, 1, stage.height, 480);
+    SetBenchAxis(scene->m_AxisX, 0, stage.width, 640);
+    SetBenchAxis(scene->m_AxisY, 1, stage.height, 480);
+    scene->m_AxisX.position = scene->m_AxisY.position = 320;
     AttachCharaWorld(*scene);
     LiveMap.Build(stage);
     HeroVector.resize(1);
@@ -195,21 +197,6 @@ struct CommandStage {
     LiveMap.Clear();
     DetachCharaWorld();
     g_pSceneStage = nullptr;
-  }
-  static void SetAxis(cScrollAxis& axis, int index, int size, int view) {
-    axis = cScrollAxis();
-    axis.axisIndex = index;
-    axis.viewSize = view;
-    axis.margin = 10;
-    axis.base = 320;
-    axis.limit = (size + 10) * 32;
-    axis.minimum = 320;
-    axis.maximum = axis.limit;
-    axis.objectBound = (size + 20) * 32;
-    axis.cellCount = size + 20;
-    axis.shift = index == 0 ? cLiveMap::ShiftForWidth(size) : 0;
-    axis.pitch = index == 0 ? (1 << axis.shift) : size + 20;
-    axis.position = 320;
   }
   // The shots fired in a frame go before the next (their flight is the shot
   // engine's benchmark).

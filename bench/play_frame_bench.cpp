@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 
+#include "bench_stage_setup.h"
 #include "app/input.h"
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
@@ -44,29 +45,7 @@ namespace {
 constexpr int kWidth = 60;
 constexpr int kHeight = 30;
 
-void SetAxis(cScrollAxis& axis, int index, int size, int view) {
-  axis = cScrollAxis();
-  axis.axisIndex = index;
-  axis.viewSize = view;
-  axis.margin = 10;
-  axis.base = 320;
-  axis.limit = (size + 10) * 32;
-  axis.minimum = 320;
-  axis.maximum = axis.limit;
-  axis.objectBound = (size + 20) * 32;
-  axis.cellCount = size + 20;
-  axis.shift = index == 0 ? cLiveMap::ShiftForWidth(size) : 0;
-  axis.pitch = index == 0 ? (1 << axis.shift) : size + 20;
-}
 
-void PlaceBox(cStageObj& o, double x, double y, int w, int h) {
-  o.judgeWidth = o.baseJudgeWidth = w;
-  o.judgeHeight = o.baseJudgeHeight = h;
-  o.x = x;
-  o.y = y;
-  o.KeepInAreaXByMode(-1);
-  o.KeepInAreaYByMode(-1);
-}
 
 void SyncBoxes(cChara& c) {
   for (CharaBox* box : {&c.bodyBox, &c.shotBox}) {
@@ -108,8 +87,8 @@ struct CrowdedStage {
     scope = std::make_unique<DataContextScope>(context);
     scene = std::make_unique<cSceneStage>();
     RegisterPlayFrame();
-    SetAxis(scene->m_AxisX, 0, kWidth, 640);
-    SetAxis(scene->m_AxisY, 1, kHeight, 480);
+    SetBenchAxis(scene->m_AxisX, 0, kWidth, 640);
+    SetBenchAxis(scene->m_AxisY, 1, kHeight, 480);
     scene->m_AxisX.position = 320 + 20 * 32;
     scene->m_AxisY.position = 320 + 10 * 32;
     AttachCharaWorld(*scene);
@@ -125,7 +104,7 @@ struct CrowdedStage {
     hero.controlKind = 0;
     hero.present = hero.onScreen = 1;
     hero.hp = hero.def.maxHp = 1000000;
-    PlaceBox(hero, 320 + 30 * 32.0, 320 + (kHeight - 2) * 32.0, 24, 32);
+    PlaceBenchBox(hero, 320 + 30 * 32.0, 320 + (kHeight - 2) * 32.0, 24, 32);
     SyncBoxes(hero);
     scene->m_vecGroupObj[0].push_back(&hero);
     int id = 1;
@@ -139,7 +118,7 @@ struct CrowdedStage {
       c.def.blockChara = (groups == 4 && i % 10 == 0) ? 1 : 0;
       c.def.bodyPower = 1;
       c.hp = c.def.maxHp = 1000000;
-      PlaceBox(c, 320 + (5 + (i * 37) % (kWidth - 10)) * 32.0, 320 + (4 + (i * 13) % (kHeight - 8)) * 32.0, 24, 32);
+      PlaceBenchBox(c, 320 + (5 + (i * 37) % (kWidth - 10)) * 32.0, 320 + (4 + (i * 13) % (kHeight - 8)) * 32.0, 24, 32);
       c.vx = (i % 3 - 1) * 0.5;
       SyncBoxes(c);
       scene->m_vecGroupObj[static_cast<std::size_t>(c.group)].push_back(&c);
@@ -149,7 +128,7 @@ struct CrowdedStage {
       cItem& item = ItemList.back();
       item.id = i;
       item.def.pickUpKind = 2;
-      PlaceBox(item, 320 + (3 + i) * 32.0, 320 + (kHeight - 3) * 32.0, 32, 32);
+      PlaceBenchBox(item, 320 + (3 + i) * 32.0, 320 + (kHeight - 3) * 32.0, 32, 32);
     }
     for (int i = 0; i < shots; ++i) {
       ShotList.emplace_back();
@@ -159,7 +138,7 @@ struct CrowdedStage {
       s.projectile = 0;  // swords: they stay after hitting
       s.power = 0;
       s.erasable = i % 2;
-      PlaceBox(s, 320 + (i * 29 % (kWidth - 4)) * 32.0, 320 + (i * 7 % (kHeight - 4)) * 32.0, 16, 16);
+      PlaceBenchBox(s, 320 + (i * 29 % (kWidth - 4)) * 32.0, 320 + (i * 7 % (kHeight - 4)) * 32.0, 16, 16);
       s.hitLeft = s.x;
       s.hitTop = s.y;
       s.hitRight = s.right;

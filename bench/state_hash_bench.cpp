@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench_stage_setup.h"
 #include "app/input.h"
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
@@ -31,29 +32,7 @@ namespace {
 constexpr int kWidth = 60;
 constexpr int kHeight = 30;
 
-void SetAxis(cScrollAxis& axis, int index, int size, int view) {
-  axis = cScrollAxis();
-  axis.axisIndex = index;
-  axis.viewSize = view;
-  axis.margin = 10;
-  axis.base = 320;
-  axis.limit = (size + 10) * 32;
-  axis.minimum = 320;
-  axis.maximum = axis.limit;
-  axis.objectBound = (size + 20) * 32;
-  axis.cellCount = size + 20;
-  axis.shift = index == 0 ? cLiveMap::ShiftForWidth(size) : 0;
-  axis.pitch = index == 0 ? (1 << axis.shift) : size + 20;
-}
 
-void Place(cStageObj& o, double x, double y, int w, int h) {
-  o.judgeWidth = o.baseJudgeWidth = w;
-  o.judgeHeight = o.baseJudgeHeight = h;
-  o.x = x;
-  o.y = y;
-  o.KeepInAreaXByMode(-1);
-  o.KeepInAreaYByMode(-1);
-}
 
 struct Crowd {
   cStageData stage;
@@ -81,8 +60,8 @@ struct Crowd {
     scope = std::make_unique<DataContextScope>(context);
     scene = std::make_unique<cSceneStage>();
     RegisterPlayFrame();
-    SetAxis(scene->m_AxisX, 0, kWidth, 640);
-    SetAxis(scene->m_AxisY, 1, kHeight, 480);
+    SetBenchAxis(scene->m_AxisX, 0, kWidth, 640);
+    SetBenchAxis(scene->m_AxisY, 1, kHeight, 480);
     scene->m_AxisX.position = 320 + 20 * 32;
     scene->m_AxisY.position = 320 + 10 * 32;
     AttachCharaWorld(*scene);
@@ -98,7 +77,7 @@ struct Crowd {
     hero.controlKind = 0;
     hero.present = hero.onScreen = 1;
     hero.hp = hero.def.maxHp = 1000000;
-    Place(hero, 320 + 30 * 32.0, 320 + (kHeight - 2) * 32.0, 24, 32);
+    PlaceBenchBox(hero, 320 + 30 * 32.0, 320 + (kHeight - 2) * 32.0, 24, 32);
     scene->m_vecGroupObj[0].push_back(&hero);
     for (int i = 0; i < 40; ++i) {
       CharaList.emplace_back();
@@ -111,7 +90,7 @@ struct Crowd {
       c.variables.assign(9, i);
       c.runFlows.resize(3);
       for (cRunFlow& f : c.runFlows) f.vecCmd.resize(4);
-      Place(c, 320 + (5 + (i * 37) % (kWidth - 10)) * 32.0, 320 + (4 + (i * 13) % (kHeight - 8)) * 32.0, 24, 32);
+      PlaceBenchBox(c, 320 + (5 + (i * 37) % (kWidth - 10)) * 32.0, 320 + (4 + (i * 13) % (kHeight - 8)) * 32.0, 24, 32);
       c.vx = (i % 3 - 1) * 0.5;
       scene->m_vecGroupObj[static_cast<std::size_t>(c.group)].push_back(&c);
     }
@@ -120,7 +99,7 @@ struct Crowd {
       cItem& item = ItemList.back();
       item.id = i;
       item.def.pickUpKind = 2;
-      Place(item, 320 + (3 + i) * 32.0, 320 + (kHeight - 3) * 32.0, 32, 32);
+      PlaceBenchBox(item, 320 + (3 + i) * 32.0, 320 + (kHeight - 3) * 32.0, 32, 32);
     }
     for (int i = 0; i < 100; ++i) {
       ShotList.emplace_back();
@@ -128,7 +107,7 @@ struct Crowd {
       s.id = i;
       s.group = i % 8;
       s.projectile = 0;
-      Place(s, 320 + (i * 29 % (kWidth - 4)) * 32.0, 320 + (i * 7 % (kHeight - 4)) * 32.0, 16, 16);
+      PlaceBenchBox(s, 320 + (i * 29 % (kWidth - 4)) * 32.0, 320 + (i * 7 % (kHeight - 4)) * 32.0, 16, 16);
       s.present = s.onScreen = 1;
       scene->m_vecGroupShot[static_cast<std::size_t>(s.group)].push_back(&s);
     }
