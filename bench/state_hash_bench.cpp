@@ -6,116 +6,26 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
 
-#include "bench_stage_setup.h"
-#include "app/input.h"
-#include "chara/chara_world.h"
-#include "chara/cpu_chara.h"
-#include "chara/hero.h"
-#include "data/data_context.h"
-#include "data/stage/stage_data.h"
-#include "data/system/system_data.h"
+#include "crowded_stage.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/surface_table.h"
-#include "stage/item.h"
-#include "stage/live_map.h"
-#include "stage/play_registration.h"
-#include "stage/scene_stage.h"
-#include "stage/shot.h"
-#include "stage/stage_objects.h"
 #include "front/progress.h"
 #include "stage/state_hash.h"
 
 namespace {
 
-constexpr int kWidth = 60;
-constexpr int kHeight = 30;
-
-
-
-struct Crowd {
-  cStageData stage;
-  cSystemData system;
-  DataContext context;
-  std::unique_ptr<DataContextScope> scope;
-  std::unique_ptr<cSceneStage> scene;
-
-  Crowd() {
-    stage.Clear();
-    stage.width = kWidth;
-    stage.height = kHeight;
-    stage.hitCheckLevel = 10;
-    stage.SetHitCheckLevel(10);
-    for (int x = 0; x < kWidth; ++x) {
-      cEdBlock ground;
-      ground.Clear();
-      ground.graphic = 1;
-      ground.x = static_cast<std::uint16_t>(x);
-      ground.y = kHeight - 1;
-      stage.placedBlocks.push_back(ground);
-    }
-    context.systemData = &system;
-    context.liveStage = &stage;
-    scope = std::make_unique<DataContextScope>(context);
-    scene = std::make_unique<cSceneStage>();
-    RegisterPlayFrame();
-    SetBenchAxis(scene->m_AxisX, 0, kWidth, 640);
-    SetBenchAxis(scene->m_AxisY, 1, kHeight, 480);
-    scene->m_AxisX.position = 320 + 20 * 32;
-    scene->m_AxisY.position = 320 + 10 * 32;
-    AttachCharaWorld(*scene);
-    LiveMap.Build(stage);
-    InputVector.resize(1);
-    scene->m_vecShotTest.assign(10, 1);
+// The play frame's crowd, with the state a running game adds to it:
+// character variables, running flows with their commands, stage variables.
+struct Crowd : CrowdedStage {
+  Crowd() : CrowdedStage(40, 4, 40, 100) {
     scene->m_vecStageVar.assign(kStageVariableCount, 0);
-    scene->SetState(kStagePlay);
-    scene->m_bNoTimeLimit = 1;
-
-    HeroVector.emplace_back();
-    cHero& hero = HeroVector.back();
-    hero.controlKind = 0;
-    hero.present = hero.onScreen = 1;
-    hero.hp = hero.def.maxHp = 1000000;
-    PlaceBenchBox(hero, 320 + 30 * 32.0, 320 + (kHeight - 2) * 32.0, 24, 32);
-    scene->m_vecGroupObj[0].push_back(&hero);
-    for (int i = 0; i < 40; ++i) {
-      CharaList.emplace_back();
-      cCpuChara& c = CharaList.back();
-      c.id = i + 1;
-      c.controlKind = 1;
-      c.group = i % 4;
-      c.present = c.onScreen = c.awake = 1;
-      c.hp = c.def.maxHp = 1000000;
-      c.variables.assign(9, i);
+    int i = 0;
+    for (cCpuChara& c : CharaList) {
+      c.variables.assign(9, i++);
       c.runFlows.resize(3);
       for (cRunFlow& f : c.runFlows) f.vecCmd.resize(4);
-      PlaceBenchBox(c, 320 + (5 + (i * 37) % (kWidth - 10)) * 32.0, 320 + (4 + (i * 13) % (kHeight - 8)) * 32.0, 24, 32);
-      c.vx = (i % 3 - 1) * 0.5;
-      scene->m_vecGroupObj[static_cast<std::size_t>(c.group)].push_back(&c);
     }
-    for (int i = 0; i < 40; ++i) {
-      ItemList.emplace_back();
-      cItem& item = ItemList.back();
-      item.id = i;
-      item.def.pickUpKind = 2;
-      PlaceBenchBox(item, 320 + (3 + i) * 32.0, 320 + (kHeight - 3) * 32.0, 32, 32);
-    }
-    for (int i = 0; i < 100; ++i) {
-      ShotList.emplace_back();
-      cShot& s = ShotList.back();
-      s.id = i;
-      s.group = i % 8;
-      s.projectile = 0;
-      PlaceBenchBox(s, 320 + (i * 29 % (kWidth - 4)) * 32.0, 320 + (i * 7 % (kHeight - 4)) * 32.0, 16, 16);
-      s.present = s.onScreen = 1;
-      scene->m_vecGroupShot[static_cast<std::size_t>(s.group)].push_back(&s);
-    }
-  }
-  ~Crowd() {
-    ClearStageObjects(*scene);
-    LiveMap.Clear();
-    DetachCharaWorld();
   }
 };
 
