@@ -209,6 +209,26 @@ void cSceneMapMenu::CloseBox() {
   m_nState = kMenu;
 }
 
+cSceneMapMenu::BoxAnswer cSceneMapMenu::RunYesNoBox(LayoutPos& pos, int text) {
+  pos.x = BoxX(text, 2, true);
+  const int keys = Directions();
+  MenuCursor.MoveGrid(keys, pos.x, pos.y, 0, 16, 1, 2);
+  CursorSoundVertical(keys);
+  if (Confirm()) {
+    RequestFixedSound(1);
+    return MenuCursor.Top().row == 0 ? kBoxYes : kBoxNo;
+  }
+  if (Cancel()) {
+    RequestFixedSound(2);
+    return kBoxCancelled;
+  }
+  FillBack();
+  if (!DDStarted) return kBoxOpen;
+  DrawTextLines(pos.x, pos.y, text, 2, 1);
+  DrawCursor(64);
+  return kBoxOpen;
+}
+
 void cSceneMapMenu::AutoSaveState() {
   if (m_nSubStep == 0) {
     MenuCursor.Top() = MenuCursorLevel{0, Progress.m_bAutoSave ? 0 : 1, 0, 0};
@@ -231,32 +251,22 @@ void cSceneMapMenu::AutoSaveState() {
     if (DDStarted) DrawTextLines(MapMenuNoSlotPos.x, MapMenuNoSlotPos.y, 16, 1, 0);
     return;
   }
-  MapMenuAutoBoxPos.x = BoxX(14, 2, true);
-  const int keys = Directions();
-  MenuCursor.MoveGrid(keys, MapMenuAutoBoxPos.x, MapMenuAutoBoxPos.y, 0, 16, 1, 2);
-  CursorSoundVertical(keys);
-  if (Confirm()) {
-    RequestFixedSound(1);
-    if (MenuCursor.Top().row == 0) {
+  switch (RunYesNoBox(MapMenuAutoBoxPos, 14)) {
+    case kBoxOpen:
+      return;
+    case kBoxYes:
       // On first, so that the slot written keeps auto-save on.
       Progress.m_bAutoSave = 1;
       ScanSaveSlots(SaveSlotList);
       Progress.SaveToSlot(Progress.m_nSaveSlot);
-    } else {
+      break;
+    case kBoxNo:
       Progress.m_bAutoSave = 0;
-    }
-    CloseBox();
-    return;
+      break;
+    case kBoxCancelled:
+      break;
   }
-  if (Cancel()) {
-    RequestFixedSound(2);
-    CloseBox();
-    return;
-  }
-  FillBack();
-  if (!DDStarted) return;
-  DrawTextLines(MapMenuAutoBoxPos.x, MapMenuAutoBoxPos.y, 14, 2, 1);
-  DrawCursor(64);
+  CloseBox();
 }
 
 void cSceneMapMenu::BackToMapState() {
@@ -270,29 +280,14 @@ void cSceneMapMenu::ToTitleState() {
     MenuCursor.Top() = MenuCursorLevel{0, 1, 0, 0};
     m_nSubStep = 1;
   }
-  MapMenuTitleBoxPos.x = BoxX(17, 2, true);
-  const int keys = Directions();
-  MenuCursor.MoveGrid(keys, MapMenuTitleBoxPos.x, MapMenuTitleBoxPos.y, 0, 16, 1, 2);
-  CursorSoundVertical(keys);
-  if (Confirm()) {
-    RequestFixedSound(1);
-    if (MenuCursor.Top().row == 0) {
-      Game.m_nNextKind = kSceneTitle;
-      m_nState = kLeave;
-      return;
-    }
-    CloseBox();
+  const BoxAnswer answer = RunYesNoBox(MapMenuTitleBoxPos, 17);
+  if (answer == kBoxOpen) return;
+  if (answer == kBoxYes) {
+    Game.m_nNextKind = kSceneTitle;
+    m_nState = kLeave;
     return;
   }
-  if (Cancel()) {
-    RequestFixedSound(2);
-    CloseBox();
-    return;
-  }
-  FillBack();
-  if (!DDStarted) return;
-  DrawTextLines(MapMenuTitleBoxPos.x, MapMenuTitleBoxPos.y, 17, 2, 1);
-  DrawCursor(64);
+  CloseBox();
 }
 
 void cSceneMapMenu::Leave() {

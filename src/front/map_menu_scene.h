@@ -35,6 +35,11 @@ class cSceneMapMenu : public cFrontScene {
   void DrawSlotList();
   void DrawCursor(int sourceX);
   void CloseBox();
+  // The two-row yes/no box of system text `text` at `pos` (x centred on the
+  // text): moves and sounds the cursor, then answers a confirm (sound 1) by
+  // its row, a cancel (sound 2), or draws the box while it stays open.
+  enum BoxAnswer { kBoxOpen, kBoxYes, kBoxNo, kBoxCancelled };
+  BoxAnswer RunYesNoBox(LayoutPos& pos, int text);
 
   std::vector<int> m_vecItems;
   int m_nSlotScroll = 0;
