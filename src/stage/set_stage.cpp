@@ -184,14 +184,9 @@ void cSceneStage::SetStage(int bLoadStage, int bResetBgm) {
   Progress.SaveVariables();
 
   // 25-28.
-  for (cInput& input : InputVector) {
-    input.Refresh();
-    // Key sequences start empty with every attempt: what was pressed before
-    // it (an earlier attempt, the menus) must not decide its first frames,
-    // or a replay of the attempt would start from other key states.
-    input.m_vecDirectionSeq.assign(kDirectionSequences, SequenceBuffer{});
-    input.m_vecButtonSeq.assign(kButtonSequences, SequenceBuffer{});
-  }
+  // Refresh also empties the key sequences, so that nothing pressed before
+  // this attempt decides its first frames.
+  for (cInput& input : InputVector) input.Refresh();
   ResetMenuCursor();
   TickCounter(0, static_cast<DWORD>(stage.frameRate > 0 ? stage.frameRate : 60));
   for (cStageBg& background : stage.backgrounds) {
