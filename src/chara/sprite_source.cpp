@@ -42,6 +42,16 @@ int ExcCellFactor(int entry) {
   return e.largeCells != 0 && e.cellWidth >= 1 && e.cellWidth <= 16 ? e.cellWidth : 0;
 }
 
+// The first of entry `entry`'s four images in the special pictures, or null:
+// the list's entry 0 names no picture and is not loaded, so entry e's images
+// start at 4 (e - 1).
+DDSURFACEDATA* ExcImages(int entry) {
+  std::vector<DDSURFACEDATA>* pictures = charaExcSurfaces.load();
+  if (entry < 1 || pictures == nullptr) return nullptr;
+  const std::size_t first = 4 * (static_cast<std::size_t>(entry) - 1);
+  return first + 3 < pictures->size() ? &(*pictures)[first] : nullptr;
+}
+
 // The corner of frame `frame` in a special picture with its cell factor.
 void ExcCell(int factor, int frame, int& sx, int& sy) {
   if (factor > 0) {
@@ -133,19 +143,18 @@ void cChara::SetSpriteSource(cSpriteSource& s, int use, int sheet, int number, i
       s.sy = (number % 30) * 32;
       break;
     case 4: {
-      std::vector<DDSURFACEDATA>* pictures = charaExcSurfaces.load();
-      const std::size_t entry = static_cast<std::size_t>(number);
-      if (number < 0 || pictures == nullptr || 4 * entry + 3 >= pictures->size()) {
+      DDSURFACEDATA* images = ExcImages(number);
+      if (images == nullptr) {
         s.imageA = s.imageA2 = nullptr;
         break;
       }
       const int frame = use == kSpriteFacing ? column + extra : column;
-      const std::size_t own = use == kSpriteFacing ? static_cast<std::size_t>(facing) : 0;
-      s.imageA = &(*pictures)[4 * entry + own];
-      s.imageA2 = &(*pictures)[4 * entry + 2 + own];
+      const int own = use == kSpriteFacing ? facing : 0;
+      s.imageA = images + own;
+      s.imageA2 = images + 2 + own;
       if (use == kSpriteFacing) {
-        s.imageB = &(*pictures)[4 * entry + 1 - own];
-        s.imageB2 = &(*pictures)[4 * entry + 3 - own];
+        s.imageB = images + 1 - own;
+        s.imageB2 = images + 3 - own;
       }
       const int factor = ExcCellFactor(number);
       if (factor > 0) {
@@ -183,14 +192,13 @@ void DrawSpriteIcon(DDSURFACEDATA* target, int x, int y, int sheet, int cell, in
       DDBltStretch(target, x, y, 16, 16, Surface(kWorkImage), (cell / 30) * 64, (cell % 30) * 32, 32, 32, 1);
       break;
     case 4: {
-      std::vector<DDSURFACEDATA>* pictures = charaExcSurfaces.load();
-      const std::size_t entry = static_cast<std::size_t>(cell);
-      if (cell < 0 || pictures == nullptr || 4 * entry + 3 >= pictures->size()) return;
+      DDSURFACEDATA* images = ExcImages(cell);
+      if (images == nullptr) return;
       const int factor = ExcCellFactor(cell);
       int sx = 0, sy = 0;
       ExcCell(factor, frame, sx, sy);
       const int size = (factor > 0 ? factor : 1) * 32;
-      DDBltStretch(target, x, y, 16, 16, &(*pictures)[4 * entry + 2], sx, sy, size, size, 1);
+      DDBltStretch(target, x, y, 16, 16, images + 2, sx, sy, size, size, 1);
       break;
     }
     default:

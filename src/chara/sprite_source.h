@@ -26,7 +26,7 @@ struct cSpriteSource {
 // with an extra column.
 enum SpriteUse { kSpriteIcon = 0, kSpritePlain = 0, kSpriteFacing = 1, kSpriteItem = 2 };
 
-// The special character pictures of the stage (Bmp_CharaExc.dat entries,
+// The special character pictures of the stage (Bmp_CharaExc.dat entries from 1,
 // four images each: normal, mirrored, and their second copies); stage play
 // sets them when it loads them. None: kind-4 sprites have no image.
 void SetCharaExcSurfaces(std::vector<DDSURFACEDATA>* surfaces);

@@ -63,9 +63,10 @@ TEST_F(SpriteTest, ItemsWorkImagesAndSpecialPictures) {
   EXPECT_EQ(s.sx, 64);
   EXPECT_EQ(s.sy, 32);
 
+  // Entries 1 and 2 loaded (entry 0 names no picture and is not loaded).
   std::vector<DDSURFACEDATA> pictures(8);
   SetCharaExcSurfaces(&pictures);
-  world.database.bmpCharaExc.resize(2);
+  world.database.bmpCharaExc.resize(3);
   world.database.bmpCharaExc[1].largeCells = 1;
   world.database.bmpCharaExc[1].cellWidth = 2;
   cChara::SetSpriteSource(s, kSpritePlain, 4, 1, 9, nullptr, 0);
@@ -73,13 +74,16 @@ TEST_F(SpriteTest, ItemsWorkImagesAndSpecialPictures) {
   EXPECT_EQ(s.cellScale, 2);
   EXPECT_EQ(s.sx, 64);  // 8 cells of 64 pixels per row
   EXPECT_EQ(s.sy, 64);
-  EXPECT_EQ(s.imageA, &pictures[4]);
-  cChara::SetSpriteSource(s, kSpritePlain, 4, 0, 17, nullptr, 0);
+  EXPECT_EQ(s.imageA, &pictures[0]);
+  cChara::SetSpriteSource(s, kSpritePlain, 4, 2, 17, nullptr, 0);
   EXPECT_EQ(s.customCellSize, 0);
   EXPECT_EQ(s.sx, 32);
   EXPECT_EQ(s.sy, 32);
-  cChara::SetSpriteSource(s, kSpritePlain, 4, 2, 0, nullptr, 0);  // no such entry
-  EXPECT_EQ(s.imageA, nullptr);
+  EXPECT_EQ(s.imageA, &pictures[4]);
+  for (int entry : {0, 3}) {  // entry 0, and one past the list
+    cChara::SetSpriteSource(s, kSpritePlain, 4, entry, 0, nullptr, 0);
+    EXPECT_EQ(s.imageA, nullptr) << entry;
+  }
 }
 
 FlowAnime Entry(int frame, int timed, int timeLeft, int key = 1) {

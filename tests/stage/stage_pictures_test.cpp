@@ -1,0 +1,86 @@
+// Pictures the stage loads from the database, checked through the code that
+// draws them: special character pictures (entry 0 of their list has none),
+// swords by facing, and items on the stage drawn as the item object says.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../gfx/gfx_fixture.h"
+#include "chara/chara.h"
+#include "chara/sprite_source.h"
+#include "data/database/database.h"
+#include "media/gfx/fill.h"
+#include "media/gfx/surface_table.h"
+#include "play_fixture.h"
+#include "stage/item.h"
+#include "stage/shot.h"
+#include "stage/stage_draw_links.h"
+#include "stage/stage_resources.h"
+
+namespace {
+
+using gfxtest::PalNumAt;
+
+constexpr int kBackground = 16;
+
+class StagePictures : public PlayStage {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(env.ok);
+    PlayStage::SetUp();
+    context.database = &db;
+    scope.reset();
+    scope = std::make_unique<DataContextScope>(context);
+    DDFillRect(&BackBuffer, 0, 0, 640, 480, kBackground);
+  }
+  void TearDown() override {
+    ReleaseStagePictures();
+    PlayStage::TearDown();
+  }
+  // A picture w x h whose left half shows palette number a, its right half b.
+  void WritePicture(const std::string& name, int w, int h, int a, int b) {
+    std::vector<std::uint8_t> pix(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) pix[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(x < w / 2 ? a : b);
+    env.WriteFile(name, gfxtest::Bmp8(w, h, pix, gfxtest::TestPalette()));
+  }
+  void LoadNumbered(int number, const std::string& file) {
+    ASSERT_EQ(0, DDCreateSurfaceFromFile(&SurfaceTable[number], file.c_str(), 1, 32, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0,
+                                         0, 0, 0));
+  }
+
+  gfxtest::GfxEnv env{gfxtest::kDD32};
+  cDatabase db;
+};
+
+TEST_F(StagePictures, SpecialPicturesAreFoundByTheirOwnEntry) {
+  WritePicture("one.bmp", 512, 64, 5, 5);
+  WritePicture("two.bmp", 512, 64, 9, 9);
+  db.bmpCharaExc.resize(3);
+  db.bmpCharaExc[1].file = "one.bmp";
+  db.bmpCharaExc[2].file = "two.bmp";
+  scene->LoadSpecialImages();
+  struct Case {
+    int entry, colour;  // colour 0: no picture
+  } cases[] = {{0, 0}, {1, 5}, {2, 9}, {3, 0}};
+  for (const Case& c : cases) {
+    for (int facing : {0, 1}) {
+      cChara owner;
+      owner.facing = facing;
+      cSpriteSource s;
+      cChara::SetSpriteSource(s, kSpriteFacing, 4, c.entry, 0, &owner, 0);
+      if (c.colour == 0) {
+        EXPECT_EQ(s.chosen, nullptr) << c.entry;
+        continue;
+      }
+      ASSERT_NE(s.chosen, nullptr) << c.entry;
+      EXPECT_EQ(PalNumAt(s.chosen, 0, 0), c.colour) << c.entry << " facing " << facing;
+      EXPECT_EQ(PalNumAt(s.chosenOpposite, 0, 0), c.colour) << c.entry << " facing " << facing;
+    }
+  }
+  // The 16-pixel icon reads the same entry.
+  DrawSpriteIcon(&BackBuffer, 0, 0, 4, 2, 0);
+  EXPECT_EQ(PalNumAt(&BackBuffer, 8, 8), 9);
+}
+
+}  // namespace
