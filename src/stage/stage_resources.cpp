@@ -108,10 +108,12 @@ void cSceneStage::LoadSpecialImages() {
 void cSceneStage::LoadSwordImages() {
   LoadSet(SwordSheets, CurrentData().database->swordTypes, 0, 4,
           [](const cEdSwordType& entry) {
+            // Facing 0, facing 1, then their second copies: the drawing takes
+            // facing + 4 x type, plus 2 for a stretched sword.
             return std::vector<PictureRecord>{{&entry.picture0, 0, 0, -1},
-                                              {&entry.picture0, 1, 0, 0},
                                               {&entry.picture1, 0, 0, -1},
-                                              {&entry.picture1, 1, 0, 2}};
+                                              {&entry.picture0, 1, 0, 0},
+                                              {&entry.picture1, 1, 0, 1}};
           },
           "ソード %s 読み込み失敗！");
 }

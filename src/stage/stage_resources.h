@@ -17,7 +17,7 @@ struct PictureSet {
 };
 
 extern PictureSet CharaExcSheets;  // Bmp_CharaExc entries from 1, four images each
-extern PictureSet SwordSheets;     // SwordType entries, four images each
+extern PictureSet SwordSheets;     // SwordType entries: facing 0, facing 1, their second copies
 extern PictureSet EffectSheets;    // Effect entries from 1, two images each
 
 // The surfaces of the picture objects (with their second list) and of the

@@ -83,4 +83,34 @@ TEST_F(StagePictures, SpecialPicturesAreFoundByTheirOwnEntry) {
   EXPECT_EQ(PalNumAt(&BackBuffer, 8, 8), 9);
 }
 
+TEST_F(StagePictures, SwordsShowThePictureOfTheirFacing) {
+  WritePicture("left.bmp", 64, 32, 5, 5);
+  WritePicture("right.bmp", 64, 32, 9, 9);
+  db.swordTypes.resize(2);
+  for (cEdSwordType& type : db.swordTypes) {
+    type.picture0 = "left.bmp";
+    type.picture1 = "right.bmp";
+    type.parts.resize(1);
+    type.parts[0].width = 16;
+    type.parts[0].height = 16;
+  }
+  scene->LoadSwordImages();
+  struct Case {
+    int type, facing, scale, colour;
+  } cases[] = {{0, 0, 1, 5}, {0, 1, 1, 9}, {1, 0, 1, 5}, {1, 1, 1, 9}, {1, 0, 2, 5}, {1, 1, 2, 9}};
+  for (const Case& c : cases) {
+    DDFillRect(&BackBuffer, 0, 0, 640, 480, kBackground);
+    cShot sword;
+    sword.projectile = 0;
+    sword.def.nMotion = c.type;
+    sword.def.nScale = c.scale;
+    sword.facing = c.facing;
+    sword.screenLeft = sword.screenTop = 100;
+    sword.drawWidth = sword.drawHeight = 16 * c.scale;
+    sword.baseDrawWidth = sword.baseDrawHeight = 16;
+    sword.Draw(&BackBuffer, 1);
+    EXPECT_EQ(PalNumAt(&BackBuffer, 104, 104), c.colour) << c.type << " " << c.facing << " " << c.scale;
+  }
+}
+
 }  // namespace
