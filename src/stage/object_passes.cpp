@@ -43,7 +43,7 @@ void DrawObjectPasses(cSceneStage& scene, int frozen) {
       if (item.removed || item.carried || !item.onScreen) continue;
       if (byPriority && ObjectDrawPriority(item) != pass) continue;
       item.UpdateScreenBox();
-      item.def.DrawIcon(&BackBuffer, item.screenLeft, item.screenTop);
+      item.DrawIcon(&BackBuffer, frozen);
     }
     DDEndSprite();
     for (cCpuChara& c : CharaList) {

@@ -113,4 +113,53 @@ TEST_F(StagePictures, SwordsShowThePictureOfTheirFacing) {
   }
 }
 
+class StageItems : public StagePictures {
+ protected:
+  void SetUp() override {
+    StagePictures::SetUp();
+    WritePicture("item.bmp", 64, 32, 5, 9);  // graphic 0: animation frame 0 left, 1 right
+    LoadNumbered(40, "item.bmp");
+    LoadNumbered(41, "item.bmp");
+    scene->SetState(kStagePlay);
+  }
+  // An item of the given definition drawn with its corner at (100, 100).
+  cItem& Place(cEdItem def) {
+    ItemList.emplace_back();
+    cItem& item = ItemList.back();
+    item.InitFromDef(1, def, 0);
+    item.x = 320 + 100 + item.drawInsetX;
+    item.y = 320 + 100 + item.drawInsetY;
+    item.onScreen = 1;
+    return item;
+  }
+  // The colours seen at (x, y) over `frames` draws of the stage's items.
+  std::set<int> ColoursOver(int frames, int frozen, int x = 105, int y = 105) {
+    std::set<int> seen;
+    for (int f = 0; f < frames; ++f) {
+      DDFillRect(&BackBuffer, 0, 0, 640, 480, kBackground);
+      DrawObjectPasses(*scene, frozen);
+      seen.insert(PalNumAt(&BackBuffer, x, y));
+    }
+    return seen;
+  }
+};
+
+TEST_F(StageItems, DrawnByTheItemWithItsAnimationSizeAndHiding) {
+  cEdItem def;
+  Place(def);
+  EXPECT_EQ(ColoursOver(40, 1), std::set<int>{5});  // frozen frames hold the frame
+  EXPECT_EQ(ColoursOver(40, 0), (std::set<int>{5, 9}));  // the two frames alternate
+
+  ItemList.clear();
+  def.hidden = 1;
+  Place(def);
+  EXPECT_EQ(ColoursOver(2, 0), std::set<int>{kBackground});
+
+  ItemList.clear();
+  def.hidden = 0;
+  def.size = 2;
+  Place(def);
+  EXPECT_EQ(ColoursOver(1, 1, 100 + 40, 100 + 40), std::set<int>{5});  // 64 x 64, stretched
+}
+
 }  // namespace
