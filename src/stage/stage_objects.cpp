@@ -155,7 +155,9 @@ void StartStageObjects(cSceneStage& scene) {
   for (cHero& hero : HeroVector) hero.FireTrigger(kStageStartTrigger);
   for (auto it = CharaList.begin(); it != CharaList.end();) {
     auto next = std::next(it);
-    if (!it->removed && (all || it->appearanceMet)) {
+    // `present` holds the appearance test just run, in which an empty
+    // condition list holds (the latch is set only by a list that held).
+    if (!it->removed && (all || it->present)) {
       it->FireTrigger(kStageStartTrigger);
       if (it->removalRequest) {
         scene.RemoveChara(it);
