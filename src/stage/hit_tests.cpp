@@ -1,7 +1,7 @@
 // Objects touching each other within a sub-step: shots against characters
 // of other groups, characters against characters of other groups, shots
-// against shots. Every overlap is inclusive on both axes. Hit lists hold
-// character ids, never addresses.
+// against shots (by their judge boxes, not their hit boxes). Every overlap
+// is inclusive on both axes. Hit lists hold character ids, never addresses.
 #include <algorithm>
 #include <list>
 #include <vector>
@@ -215,8 +215,8 @@ void cSceneStage::ShotsAgainstShots() {
         if (p->removed) continue;
         bool destroyP = false;
         for (const GroupBox<cShot>& wBox : shotBoxes[static_cast<std::size_t>(k)]) {
-          if (!Overlap(wBox, pBox.left, pBox.top, pBox.right, pBox.bottom)) continue;
           cShot* w = wBox.object;
+          if (!Overlap(p->x, p->y, p->right, p->bottom, w->x, w->y, w->right, w->bottom)) continue;
           if (w->removed || (!p->erasable && !w->erasable)) continue;
           bool destroyW = false;
           if (p->erasable && w->erasable) {

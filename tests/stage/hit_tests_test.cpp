@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "data/event/command.h"
+#include "data/event/move.h"
+#include "data/palette/palette.h"
 #include "play_fixture.h"
 #include "stage/item.h"
 #include "stage/shot.h"
@@ -42,6 +45,10 @@ class Hits : public PlayStage {
     s.hitTop = y;
     s.hitRight = x + 7;
     s.hitBottom = y + 7;
+    s.x = x;  // the judge box, here the same as the hit box
+    s.y = y;
+    s.right = x + 7;
+    s.bottom = y + 7;
     scene->m_vecGroupShot[static_cast<std::size_t>(group)].push_back(&s);
     return s;
   }
@@ -153,6 +160,26 @@ TEST_F(Hits, ErasableShotsCancelByTheirValues) {
     }
     EXPECT_EQ(pLeft, c.pLeft) << c.valueP << " vs " << c.valueW;
     EXPECT_EQ(wLeft, c.wLeft) << c.valueP << " vs " << c.valueW;
+  }
+}
+
+TEST_F(Hits, ShotsCancelByTheirJudgeBoxesNotTheirHitBoxes) {
+  struct Case {
+    double wJudge, wHit;  // W's judge and hit boxes, pixels right of P
+    bool cancelled;
+  } cases[] = {
+      {3, 40, true},   // judge boxes overlap, hit boxes apart
+      {40, 3, false},  // hit boxes overlap, judge boxes apart
+  };
+  for (const Case& c : cases) {
+    ClearStageObjects(*scene);
+    cShot& p = AddShot(1, Px(5), Px(5));
+    cShot& w = AddShot(2, Px(5) + c.wJudge, Px(5));
+    w.hitLeft = Px(5) + c.wHit;
+    w.hitRight = w.hitLeft + 7;
+    p.erasable = w.erasable = 1;
+    scene->ResolveHits();
+    EXPECT_EQ(ShotList.size(), c.cancelled ? 0u : 2u) << c.wJudge;
   }
 }
 
