@@ -1,7 +1,10 @@
 // Objects touching each other within a sub-step: shots against characters
 // of other groups, characters against characters of other groups, shots
 // against shots (by their judge boxes, not their hit boxes). Every overlap
-// is inclusive on both axes. Hit lists hold character ids, never addresses.
+// is inclusive on both axes. The pass walks the live group lists, so what a
+// reward's commands move or launch meanwhile takes part in the same pass;
+// removals only mark objects until the walk ends. Hit lists hold character
+// ids, never addresses.
 #include <algorithm>
 #include <list>
 #include <vector>
@@ -29,42 +32,6 @@ bool Takes(const cChara& c) { return !c.removed && c.present && !c.defeated; }
 bool Harmful(const cShot& s) { return s.power != 0 || s.impact != 0 || s.rewardKind != 0; }
 bool HasPowerOrImpact(const cChara& c) { return c.def.bodyPower != 0 || c.def.bodyImpact != 0; }
 
-// The boxes of one group copied side by side for the pair loops, in the
-// group list's order; an overlap is then checked against the object itself.
-// Positions do not change while hits run. The buffers keep their capacity,
-// so a pass allocates nothing once they have grown.
-template <class T>
-struct GroupBox {
-  double left, top, right, bottom;
-  T* object;
-};
-template <class T>
-bool Overlap(const GroupBox<T>& a, double l, double t, double r, double b) {
-  return a.left <= r && a.right >= l && a.top <= b && a.bottom >= t;
-}
-
-std::vector<std::vector<GroupBox<cChara>>> charaBodies, charaShotBoxes;
-std::vector<std::vector<GroupBox<cShot>>> shotBoxes;
-
-void CollectBoxes(const std::vector<std::list<cChara*>>& charaGroups, const std::vector<std::list<cShot*>>& shotGroups) {
-  charaBodies.resize(charaGroups.size());
-  charaShotBoxes.resize(charaGroups.size());
-  for (std::size_t g = 0; g < charaGroups.size(); ++g) {
-    charaBodies[g].clear();
-    charaShotBoxes[g].clear();
-    for (cChara* c : charaGroups[g]) {
-      if (c->removed) continue;
-      charaBodies[g].push_back({c->bodyBox.left, c->bodyBox.top, c->bodyBox.right, c->bodyBox.bottom, c});
-      charaShotBoxes[g].push_back({c->shotBox.left, c->shotBox.top, c->shotBox.right, c->shotBox.bottom, c});
-    }
-  }
-  shotBoxes.resize(shotGroups.size());
-  for (std::size_t g = 0; g < shotGroups.size(); ++g) {
-    shotBoxes[g].clear();
-    for (cShot* s : shotGroups[g])
-      if (!s->removed) shotBoxes[g].push_back({s->hitLeft, s->hitTop, s->hitRight, s->hitBottom, s});
-  }
-}
 }  // namespace
 
 int cSceneStage::ResolveHits() {
@@ -72,7 +39,6 @@ int cSceneStage::ResolveHits() {
   m_bInHits = 1;
   int result = 0;
   const std::vector<int>& flags = m_vecShotTest;
-  CollectBoxes(m_vecGroupObj, m_vecGroupShot);
   const bool shotsThisStep = LiveStageValues().hitPasses <= 0 ||
                              (m_nCurSubStep >= 1 && m_nCurSubStep <= static_cast<int>(flags.size()) &&
                               CheckedAt(flags, m_nCurSubStep - 1) == 1);
@@ -89,17 +55,17 @@ int cSceneStage::ResolveHits() {
 
 int cSceneStage::ShotsAgainstCharas() {
   const bool onScreenOnly = settings::OnScreenHitsOnly();
-  const int groups = static_cast<int>(std::min(shotBoxes.size(), charaShotBoxes.size()));
+  const int groups = static_cast<int>(std::min(m_vecGroupShot.size(), m_vecGroupObj.size()));
   for (int g = 0; g < groups; ++g) {
     for (int h = 0; h < groups; ++h) {
       if (h == g) continue;
-      for (const GroupBox<cShot>& shotBox : shotBoxes[static_cast<std::size_t>(g)]) {
-        cShot* shot = shotBox.object;
+      for (cShot* shot : m_vecGroupShot[static_cast<std::size_t>(g)]) {
         if (shot->removed || shot->consumed || (onScreenOnly && !shot->onScreen)) continue;
-        for (const GroupBox<cChara>& box : charaShotBoxes[static_cast<std::size_t>(h)]) {
-          if (!Overlap(box, shot->hitLeft, shot->hitTop, shot->hitRight, shot->hitBottom)) continue;
-          cChara* ch = box.object;
+        for (cChara* ch : m_vecGroupObj[static_cast<std::size_t>(h)]) {
           if (!Takes(*ch) || ch->def.invincible == 2 || (onScreenOnly && !ch->onScreen)) continue;
+          if (!Overlap(ch->shotBox.left, ch->shotBox.top, ch->shotBox.right, ch->shotBox.bottom, shot->hitLeft,
+                       shot->hitTop, shot->hitRight, shot->hitBottom))
+            continue;
           if (std::find(shot->hitList.begin(), shot->hitList.end(), ch->id) != shot->hitList.end()) continue;
           const bool harmful = Harmful(*shot);
           if (harmful && ch->IsInvincible()) continue;
@@ -147,18 +113,18 @@ int cSceneStage::ShotsAgainstCharas() {
 int cSceneStage::CharasAgainstCharas() {
   const bool onScreenOnly = settings::OnScreenHitsOnly();
   const bool immediate = settings::ImmediateHitTriggers();
-  const int groups = static_cast<int>(charaBodies.size());
+  const int groups = static_cast<int>(m_vecGroupObj.size());
   auto eligible = [&](const cChara& c) {
     return Takes(c) && !c.def.blockChara && !(onScreenOnly && !c.onScreen);
   };
   for (int i = 0; i < groups; ++i) {
     for (int j = i + 1; j < groups; ++j) {
-      for (const GroupBox<cChara>& vBox : charaBodies[static_cast<std::size_t>(i)]) {
-        for (const GroupBox<cChara>& xBox : charaBodies[static_cast<std::size_t>(j)]) {
-          if (!Overlap(xBox, vBox.left, vBox.top, vBox.right, vBox.bottom)) continue;
-          cChara* v = vBox.object;
-          cChara* x = xBox.object;
+      for (cChara* v : m_vecGroupObj[static_cast<std::size_t>(i)]) {
+        for (cChara* x : m_vecGroupObj[static_cast<std::size_t>(j)]) {
           if (!eligible(*v) || !eligible(*x)) continue;
+          const CharaBox& vb = v->bodyBox;
+          const CharaBox& xb = x->bodyBox;
+          if (!Overlap(vb.left, vb.top, vb.right, vb.bottom, xb.left, xb.top, xb.right, xb.bottom)) continue;
           const bool vHurt = !v->IsInvincibleTo(x->id);
           const bool xHurt = !x->IsInvincibleTo(v->id);
           auto contact = [](cChara& victim, cChara& other) {
@@ -207,17 +173,15 @@ int cSceneStage::CharasAgainstCharas() {
 }
 
 void cSceneStage::ShotsAgainstShots() {
-  const int groups = static_cast<int>(shotBoxes.size());
+  const int groups = static_cast<int>(m_vecGroupShot.size());
   for (int j = 0; j < groups; ++j) {
     for (int k = j + 1; k < groups; ++k) {
-      for (const GroupBox<cShot>& pBox : shotBoxes[static_cast<std::size_t>(j)]) {
-        cShot* p = pBox.object;
+      for (cShot* p : m_vecGroupShot[static_cast<std::size_t>(j)]) {
         if (p->removed) continue;
         bool destroyP = false;
-        for (const GroupBox<cShot>& wBox : shotBoxes[static_cast<std::size_t>(k)]) {
-          cShot* w = wBox.object;
-          if (!Overlap(p->x, p->y, p->right, p->bottom, w->x, w->y, w->right, w->bottom)) continue;
+        for (cShot* w : m_vecGroupShot[static_cast<std::size_t>(k)]) {
           if (w->removed || (!p->erasable && !w->erasable)) continue;
+          if (!Overlap(p->x, p->y, p->right, p->bottom, w->x, w->y, w->right, w->bottom)) continue;
           bool destroyW = false;
           if (p->erasable && w->erasable) {
             if (p->eraseValue < w->eraseValue) {

@@ -183,6 +183,46 @@ TEST_F(Hits, ShotsCancelByTheirJudgeBoxesNotTheirHitBoxes) {
   }
 }
 
+// A reward item's commands run inside the pass: what they change is seen by
+// the rest of the same pass.
+TEST_F(Hits, TheHitPassSeesWhatARewardChangedMidPass) {
+  cEdPalette palette;
+  palette.items.resize(2);
+  cEdCmd warp;  // moves the hero two blocks to the left
+  warp.family = 1;
+  warp.kind = 5;
+  warp.move = MoveRef(new cEdMove());
+  warp.move->specMode = 5;
+  warp.move->coordKind = 0;
+  warp.move->targetXBlocks = -2;
+  palette.items[1].cmds = {warp};
+  palette.items[1].pickUpDisplay = 0;
+  context.commonPalette = &palette;
+
+  HeroVector.emplace_back();
+  cHero& hero = HeroVector.back();
+  hero.controlKind = 0;
+  hero.present = hero.onScreen = 1;
+  hero.hp = hero.def.maxHp = 10;
+  hero.shotBox.SetBoth(0, 0, 24, 32);
+  Place(hero, Px(10), Px(5));
+  SyncBoxes(hero);
+  scene->m_vecGroupObj[0].push_back(&hero);
+  AddChara(1, Px(5), Px(5));
+  cShot& rewarding = AddShot(2, Px(5) + 4, Px(5) + 4);
+  rewarding.power = 1;
+  rewarding.rewardKind = 1;
+  rewarding.rewardIndex = 1;
+  AddShot(3, Px(8) + 4, Px(5) + 4).power = 1;  // where the hero lands
+  scene->m_vecShotTest.assign(4, 1);
+  scene->m_nCurSubStep = 1;
+
+  EXPECT_EQ(scene->ResolveHits(), 0);
+  EXPECT_DOUBLE_EQ(hero.x, Px(8));
+  EXPECT_EQ(hero.hp, 9);  // hit by the group-3 shot in the same pass
+  context.commonPalette = nullptr;
+}
+
 TEST_F(Hits, SameGroupAndBlockCharactersNeverTouchInContacts) {
   struct Case {
     int groupB;
