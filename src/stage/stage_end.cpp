@@ -154,15 +154,17 @@ int cSceneStage::NextStageFile(std::string& name, int part) {
   if (!Progress.StageChain || part == 0) return 0;
   std::string wanted;
   if (!m_strNextStage.empty()) {
+    // A name the game data gives may not lead out of the game folder.
     wanted = m_strNextStage.substr(0, m_strNextStage.size() - 1) + "." + kStageExtension;
+    if (!ChainNameStaysInside(wanted)) {
+      GameLog("Next stage: %s is outside the game folder", wanted.c_str());
+      return 0;
+    }
   } else {
+    // The next part beside the current one, wherever the player found that.
     const std::string& stage = Progress.m_strStageName;
     const std::string base = stage.empty() ? stage : stage.substr(0, stage.size() - 1);
     wanted = base + "-" + std::to_string(part) + "." + kStageExtension;
-  }
-  if (!ChainNameStaysInside(wanted)) {
-    GameLog("Next stage: %s is outside the game folder", wanted.c_str());
-    return 0;
   }
   std::string found;
   if (!FindLatestNumbered(found, wanted, kStageExtension)) return 0;

@@ -86,6 +86,20 @@ TEST_F(StageEndTest, AnExplicitNextNameDropsItsFullStop) {
   EXPECT_EQ(scene->NextStageFile(name, 7), 0) << "a name outside the game folder is never looked for";
 }
 
+TEST_F(StageEndTest, TheNextPartOfAStageBesideTheGameFolderIsFound) {
+  // The current part's own path (relative to the game folder) leads out of
+  // it; its next part is looked for there all the same.
+  std::filesystem::create_directories("outside");
+  std::filesystem::create_directories("game");
+  Touch("outside/chain-2.stg4_000");
+  std::filesystem::current_path("game");
+  Progress.m_strStageName = "..\\outside\\chain.";
+  std::string name;
+  EXPECT_EQ(scene->NextStageFile(name, 2), 1);
+  EXPECT_NE(name.find("chain-2.stg4_000"), std::string::npos) << name;
+  std::filesystem::current_path("..");
+}
+
 TEST_F(StageEndTest, TalliesAddTheStageAndTheHero) {
   Progress.m_nStageScore = 100;
   Progress.m_nPartScore = 50;
