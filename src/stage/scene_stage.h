@@ -126,6 +126,8 @@ class cSceneStage : public cScene {
   // --- stage end -----------------------------------------------------------
   void EndStage();
   void AddTallies();
+  // One extra-life icon in its modal wait; false when the program closes.
+  bool ShowExtraLifeIcon();
   // The file of part `part` of the chain (an explicit next name first); 1
   // and its name when found, else 0 and "".
   int NextStageFile(std::string& name, int part);

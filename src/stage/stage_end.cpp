@@ -37,6 +37,7 @@
 namespace {
 
 constexpr int kExtraLifeIconFrames = 30;
+constexpr std::int32_t kMostLives = 99;  // extra lives stop here
 
 int PlayModeRankingSwitch(int playMode, int kind) {
   const cSystemData& system = settings::System();
@@ -64,7 +65,7 @@ int ExtraLivesFor(std::int32_t previous, std::int32_t score, std::int32_t step) 
 
 std::int32_t LivesAfterExtraLife(std::int32_t lives) {
   // Lives stop growing at 99, but a project that starts above 99 keeps its count.
-  return lives < 99 ? lives + 1 : lives;
+  return lives < kMostLives ? lives + 1 : lives;
 }
 
 bool ChainNameStaysInside(const std::string& name) {
@@ -117,36 +118,44 @@ void cSceneStage::AddTallies() {
 
   if (Progress.m_nLivesLeft == kUnlimitedLives || !settings::ExtraLifeOn()) return;
   const int lives = ExtraLivesFor(previous, Progress.m_nStageScore, settings::ExtraLifeStep());
+  // One icon a life while the lives can still grow; at 99 the rest of the
+  // gain shows in one icon, so a huge gain never holds the game in icons.
   for (int i = 0; i < lives; ++i) {
+    const bool rest = Progress.m_nLivesLeft >= kMostLives;
     Progress.m_nLivesLeft = LivesAfterExtraLife(Progress.m_nLivesLeft);
-    SendSoundRequest(15);
-    MsgWndParams icon;
-    icon.kind = 3;
-    icon.positionKind = 4;
-    icon.screenFixed = 1;
-    icon.closeMode = 2;
-    icon.frames = kExtraLifeIconFrames;
-    icon.modal = 1;
-    icon.noOpening = 1;
-    cStageDisplayHost host(*this);
-    m_lstMsgWnd.emplace_back(icon, host);
-    const cMsgWnd* shown = &m_lstMsgWnd.back();
-    SetWait(kWaitExtraLife, 0, kExtraLifeIconFrames, 0);
-    RunPauseLoop(*this);
-    // The draw may already have removed the finished icon: look it up by
-    // identity among the windows that are still there.
-    for (auto it = m_lstMsgWnd.begin(); it != m_lstMsgWnd.end(); ++it) {
-      if (&*it != shown) continue;
-      it->ReleaseSurface(host);
-      m_lstMsgWnd.erase(it);
-      break;
-    }
-    if (m_bClosing) {
-      PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
-      return;
-    }
-    while (!AppActive && !m_bClosing) Sleep(1);
+    if (!ShowExtraLifeIcon() || rest) return;
   }
+}
+
+bool cSceneStage::ShowExtraLifeIcon() {
+  SendSoundRequest(15);
+  MsgWndParams icon;
+  icon.kind = 3;
+  icon.positionKind = 4;
+  icon.screenFixed = 1;
+  icon.closeMode = 2;
+  icon.frames = kExtraLifeIconFrames;
+  icon.modal = 1;
+  icon.noOpening = 1;
+  cStageDisplayHost host(*this);
+  m_lstMsgWnd.emplace_back(icon, host);
+  const cMsgWnd* shown = &m_lstMsgWnd.back();
+  SetWait(kWaitExtraLife, 0, kExtraLifeIconFrames, 0);
+  RunPauseLoop(*this);
+  // The draw may already have removed the finished icon: look it up by
+  // identity among the windows that are still there.
+  for (auto it = m_lstMsgWnd.begin(); it != m_lstMsgWnd.end(); ++it) {
+    if (&*it != shown) continue;
+    it->ReleaseSurface(host);
+    m_lstMsgWnd.erase(it);
+    break;
+  }
+  if (m_bClosing) {
+    PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
+    return false;
+  }
+  while (!AppActive && !m_bClosing) Sleep(1);
+  return true;
 }
 
 int cSceneStage::NextStageFile(std::string& name, int part) {

@@ -132,6 +132,29 @@ TEST_F(StageEndTest, NoExtraLivesWhenUnlimitedOrWithoutAStep) {
   EXPECT_TRUE(Sounds().empty());
 }
 
+TEST_F(StageEndTest, ExtraLivesStopAt99AndTheRestShowsAtOnce) {
+  system.m_bExtraLife = 1;
+  system.m_nExtraLifeScore = 1;
+  struct Case {
+    int lives, gained, livesAfter, icons;
+  } cases[] = {
+      {3, 2, 5, 2},      // one icon a life
+      {97, 5, 99, 3},    // two lives up to 99, then one icon for the rest
+      {99, 3, 99, 1},    // already at 99: one icon
+      {150, 2, 150, 1},  // above 99: kept, one icon
+  };
+  for (const Case& c : cases) {
+    Requests().clear();
+    Progress.m_nLivesLeft = c.lives;
+    Progress.m_nStageScore = 0;
+    Progress.m_nPartScore = c.gained;
+    scene->AddTallies();
+    EXPECT_EQ(Progress.m_nLivesLeft, c.livesAfter) << c.lives << " + " << c.gained;
+    EXPECT_EQ(Sounds(), std::vector<int>(static_cast<std::size_t>(c.icons), 15)) << c.lives << " + " << c.gained;
+    EXPECT_TRUE(scene->m_lstMsgWnd.empty());
+  }
+}
+
 TEST_F(StageEndTest, ACloseDuringTheExtraLifeIconsStopsThemInOrder) {
   system.m_bExtraLife = 1;
   system.m_nExtraLifeScore = 1000;
