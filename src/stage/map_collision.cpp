@@ -7,6 +7,7 @@
 // outside it. Hit kinds are signed bytes, and any kind other than 1 (solid)
 // and 2 (deadly) counts as passing.
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "chara/chara_math.h"
@@ -49,6 +50,13 @@ bool DiesOnBlocks(const cStageObj& obj) { return obj.screenBound != 0 && obj.blo
 int SizeCount(const cChara& obj) { return obj.def.size; }
 
 cHero* AsHero(cChara& obj) { return obj.controlKind == 0 ? dynamic_cast<cHero*>(&obj) : nullptr; }
+
+// The object's box on the screen, as it is drawn: for the hero whole pixels
+// of it and of an auto-scrolling view apart, with its draw size and inset.
+void RefreshViewBox(cChara& obj) {
+  obj.UpdateScreenBox();
+  if (cHero* hero = AsHero(obj)) hero->UpdateScreenBox();
+}
 
 void ClearGround(cChara& obj) {
   obj.motion.noGroundCount = 0;
@@ -300,16 +308,13 @@ int cSceneStage::RecheckY(cChara& obj) {
 void cSceneStage::PushAtViewEdgeX(cChara& obj) {
   const cScrollAxis& axis = AxisX();
   if (!axis.autoScroll && obj.screenBound == 0) return;
-  obj.UpdateScreenBox();
-  if (cHero* hero = AsHero(obj)) hero->UpdateScreenBox();
-  // The judge box on the screen: its left and right edges.
-  const int left = DoubleToInt(obj.x - axis.position);
-  const int rightEdge = left + obj.judgeWidth - 1;
-  if (left < 0) {
+  RefreshViewBox(obj);
+  const std::int64_t inset = obj.drawInsetX;
+  if (obj.screenLeft + inset < 0) {
     obj.contactLeft = 1;
     obj.x = axis.position;
     obj.AfterMoveX();
-  } else if (rightEdge + 1 >= axis.viewSize) {
+  } else if (obj.screenRight - inset + 1 >= axis.viewSize) {
     obj.contactRight = 1;
     obj.x = axis.position + axis.viewSize - obj.judgeWidth - 1;
     obj.AfterMoveX();
@@ -319,17 +324,15 @@ void cSceneStage::PushAtViewEdgeX(cChara& obj) {
 int cSceneStage::PushAtViewEdgeY(cChara& obj) {
   const cScrollAxis& axis = AxisY();
   if (!axis.autoScroll && obj.screenBound == 0) return 0;
-  obj.UpdateScreenBox();
-  if (cHero* hero = AsHero(obj)) hero->UpdateScreenBox();
-  const int top = DoubleToInt(obj.y - axis.position);
-  const int bottomEdge = top + obj.judgeHeight - 1;
-  if (top < 0) {
+  RefreshViewBox(obj);
+  const std::int64_t inset = obj.drawInsetY;
+  if (obj.screenTop + inset < 0) {
     obj.contactAbove = 1;
     obj.y = axis.position;
     obj.AfterMoveY();
     return 0;
   }
-  if (bottomEdge + 1 >= axis.viewSize) {
+  if (obj.screenBottom - inset + 1 >= axis.viewSize) {
     obj.contactBelow = 1;
     obj.y = axis.position + axis.viewSize - obj.judgeHeight - 1;
     obj.AfterMoveY();

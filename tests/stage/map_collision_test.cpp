@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "chara/hero.h"
 #include "play_fixture.h"
 
 namespace {
@@ -174,9 +175,55 @@ TEST_F(MapCollision, AVerticallyScrollingViewKillsWhatLeavesItsBottom) {
     ch.screenBound = bound;
     ch.blockMode = 1;
     Place(ch, Px(5), 320 + 480 - 20);
+    ch.drawWidth = 24;
+    ch.drawHeight = 32;
     EXPECT_EQ(scene->PushAtViewEdgeY(ch), bound ? 0 : 2);
     EXPECT_EQ(ch.contactBelow, 1);
     EXPECT_DOUBLE_EQ(ch.y, 320 + 480 - 32 - 1);
+  }
+}
+
+// On an auto-scrolling axis the hero's screen box counts whole pixels of
+// the hero and of the view apart (trunc(x) - trunc(view)), with its draw
+// width and inset: a hero a fraction of a pixel past the edge is pushed.
+TEST_F(MapCollision, TheViewEdgePushUsesTheHerosScreenBox) {
+  struct Case {
+    int axis;
+    double view, pos;
+    int contact;  // 0 none, 1 low side, 2 high side
+    int result;
+  } cases[] = {
+      {0, 321.2, 320.9, 1, 0},          // 0.3 past the left edge: pushed
+      {0, 321.2, 321.9, 0, 0},          // inside
+      {0, 320.5, 320 + 616.2, 2, 0},    // the right edge by whole pixels
+      {0, 320.5, 320 + 615.2, 0, 0},
+      {1, 320.5, 320 + 448.2, 2, 2},    // out through the bottom
+      {1, 321.2, 320.9, 1, 0},          // above the top
+  };
+  for (const Case& c : cases) {
+    cScrollAxis& axis = c.axis == 0 ? scene->m_AxisX : scene->m_AxisY;
+    axis.autoScroll = 1;
+    axis.autoSpeed = 0.5;
+    axis.position = c.view;
+    cHero hero;
+    hero.controlKind = 0;
+    Place(hero, c.axis == 0 ? c.pos : Px(5), c.axis == 1 ? c.pos : Px(5));
+    hero.drawWidth = hero.drawHeight = 32;
+    hero.drawInsetX = 4;
+    int result = 0;
+    if (c.axis == 0)
+      scene->PushAtViewEdgeX(hero);
+    else
+      result = scene->PushAtViewEdgeY(hero);
+    const int low = c.axis == 0 ? hero.contactLeft : hero.contactAbove;
+    const int high = c.axis == 0 ? hero.contactRight : hero.contactBelow;
+    EXPECT_EQ(low, c.contact == 1 ? 1 : 0) << c.axis << " " << c.pos;
+    EXPECT_EQ(high, c.contact == 2 ? 1 : 0) << c.axis << " " << c.pos;
+    EXPECT_EQ(result, c.result) << c.axis << " " << c.pos;
+    if (c.contact == 1) EXPECT_DOUBLE_EQ(c.axis == 0 ? hero.x : hero.y, c.view);
+    axis.autoScroll = 0;
+    axis.autoSpeed = 0;
+    axis.position = 320;
   }
 }
 
