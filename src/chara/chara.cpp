@@ -186,9 +186,7 @@ void cChara::Unlink() {
 }
 
 void cChara::ClearShotLinks() {
-  std::vector<ShotLink> links;
-  links.swap(shotLinks);
-  for (const ShotLink& l : links) {
+  for (const ShotLink& l : shotLinks.TakeAll()) {
     if (!l.shot) continue;
     if (l.kind == kShotTargetLink) {
       if (l.shot->targetLink == this) l.shot->targetLink = nullptr;
@@ -220,17 +218,9 @@ void cChara::SetTargetSlot(int slot, cChara* target, int replace) {
   }
 }
 
-void cChara::AddShotLink(cShot* shot, int kind) {
-  for (const ShotLink& l : shotLinks)
-    if (l.shot == shot && l.kind == kind) return;
-  shotLinks.push_back(ShotLink{shot, kind});
-}
+void cChara::AddShotLink(cShot* shot, int kind) { shotLinks.Add(shot, kind); }
 
-void cChara::RemoveShotLink(const cShot* shot, int kind) {
-  shotLinks.erase(std::remove_if(shotLinks.begin(), shotLinks.end(),
-                                 [&](const ShotLink& l) { return l.shot == shot && l.kind == kind; }),
-                  shotLinks.end());
-}
+void cChara::RemoveShotLink(const cShot* shot, int kind) { shotLinks.Remove(shot, kind); }
 
 void cChara::PlaceAtCell(int column, int row) {
   const int factor = SizeFactor();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chara/run_flow.h"
+#include "chara/shot_links.h"
 #include "chara/sprite_source.h"
 #include "chara/stage_obj.h"
 #include "data/database/effect_params.h"
@@ -30,13 +31,6 @@ struct CharaRef {
 bool IsSameRef(const CharaRef& a, const CharaRef& b);
 constexpr int kParentRef = 4;
 
-// A shot that holds a character: kind 0 its target link, 4 its owner link.
-struct ShotLink {
-  cShot* shot = nullptr;
-  std::int32_t kind = 0;
-};
-constexpr int kShotTargetLink = 0;
-constexpr int kShotOwnerLink = 4;
 
 // The small HP or SP gauge over a character after a change.
 struct CharaGauge {
@@ -274,7 +268,7 @@ class cChara : public cStageObj {
   std::vector<cChara*> targets;      // slots tg1..tg4
   cChara* parent = nullptr;
   std::vector<CharaRef> backRefs;
-  std::vector<ShotLink> shotLinks;
+  ShotLinkList shotLinks;
   std::int32_t relay = 0;
   std::uint8_t relayKey = 0;
   std::int32_t flowSerial = 0;

@@ -13,12 +13,14 @@ void cSceneStage::RemoveChara(cCpuChara& c) {
   if (c.removed) return;
   c.Unlink();
   c.removed = 1;
+  m_bPurgeCharas = 1;
   if (m_nWalkDepth == 0) PurgeRemoved();
 }
 
 void cSceneStage::RemoveItem(cItem& item) {
   if (item.removed) return;
   item.removed = 1;
+  m_bPurgeItems = 1;
   if (m_nWalkDepth == 0) PurgeRemoved();
 }
 
@@ -26,13 +28,20 @@ void cSceneStage::RemoveShot(cShot& shot) {
   if (shot.removed) return;
   shot.ReleaseLinks();
   shot.removed = 1;
+  m_bPurgeShots = 1;
   if (m_nWalkDepth == 0) PurgeRemoved();
 }
 
+// One sweep of the lists that hold marked objects, and only of those.
 void cSceneStage::PurgeRemoved() {
-  for (std::list<cChara*>& group : m_vecGroupObj) group.remove_if([](const cChara* c) { return c->removed != 0; });
-  for (std::list<cShot*>& group : m_vecGroupShot) group.remove_if([](const cShot* s) { return s->removed != 0; });
-  CharaList.remove_if([](const cCpuChara& c) { return c.removed != 0; });
-  ItemList.remove_if([](const cItem& item) { return item.removed != 0; });
-  ShotList.remove_if([](const cShot& shot) { return shot.removed != 0; });
+  if (m_bPurgeCharas) {
+    for (std::list<cChara*>& group : m_vecGroupObj) group.remove_if([](const cChara* c) { return c->removed != 0; });
+    CharaList.remove_if([](const cCpuChara& c) { return c.removed != 0; });
+  }
+  if (m_bPurgeShots) {
+    for (std::list<cShot*>& group : m_vecGroupShot) group.remove_if([](const cShot* s) { return s->removed != 0; });
+    ShotList.remove_if([](const cShot& shot) { return shot.removed != 0; });
+  }
+  if (m_bPurgeItems) ItemList.remove_if([](const cItem& item) { return item.removed != 0; });
+  m_bPurgeCharas = m_bPurgeShots = m_bPurgeItems = 0;
 }

@@ -311,6 +311,8 @@ class cSceneStage : public cScene {
   // Walks of the object lists in progress (removal defers erasing meanwhile),
   // and the in-hits flag (commands then only flag shots as consumed).
   std::int32_t m_nWalkDepth = 0;
+  // Lists holding objects marked removed that the next purge sweeps.
+  std::uint8_t m_bPurgeCharas = 0, m_bPurgeItems = 0, m_bPurgeShots = 0;
   std::int32_t m_bInHits = 0;
 };
 

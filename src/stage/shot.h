@@ -13,6 +13,7 @@
 #include <list>
 #include <vector>
 
+#include "chara/shot_links.h"
 #include "chara/stage_obj.h"
 #include "data/event/shot.h"
 
@@ -93,6 +94,7 @@ class cShot : public cStageObj {
   cEdShot def;
   cChara* targetLink = nullptr;
   cChara* ownerLink = nullptr;
+  ShotLinkPlaces linkPlaces;  // where the two links sit in their characters' lists
   std::int32_t consumed = 0;  // removed by a command while the hit pass runs
   std::int32_t hitTrigger = 0;
   std::int8_t hitTriggerKey = 0;

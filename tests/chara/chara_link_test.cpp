@@ -92,6 +92,32 @@ TEST_F(LinkTest, ShotLinksAreReleasedFromBothSides) {
   EXPECT_EQ(shot.ownerLink, nullptr);
 }
 
+// Many shots on one character: scattered removals keep the order of the
+// rest (the state hash and the walks rely on it), through the squeezes.
+TEST_F(LinkTest, ShotLinksKeepTheirOrderThroughRemovals) {
+  cChara owner;
+  std::vector<cShot> shots(200);
+  for (cShot& s : shots) s.SetOwnerLink(&owner);
+  std::vector<const cShot*> expected;
+  for (std::size_t i = 0; i < shots.size(); ++i) {
+    if (i % 7 == 3)
+      expected.push_back(&shots[i]);
+    else if (i % 2 == 0)
+      shots[i].ReleaseLinks();
+  }
+  for (std::size_t i = shots.size(); i-- > 0;)
+    if (i % 7 != 3 && i % 2 == 1) shots[i].ReleaseLinks();
+  shots[0].SetOwnerLink(&owner);  // back at the end
+  expected.push_back(&shots[0]);
+  owner.AddShotLink(&shots[3], kShotOwnerLink);  // already there
+  std::vector<const cShot*> seen;
+  for (const ShotLink& l : owner.shotLinks) seen.push_back(l.shot);
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(owner.shotLinks.size(), expected.size());
+  for (cShot& s : shots) s.ReleaseLinks();
+  EXPECT_TRUE(owner.shotLinks.empty());
+}
+
 TEST_F(LinkTest, DestructionUnlinksInEitherOrder) {
   for (int order = 0; order < 2; ++order) {
     auto parent = std::make_unique<cChara>();

@@ -220,7 +220,7 @@ TEST_F(ShotTest, LinksAreReleasedWhenTheShotIsErased) {
   cShot& shot = Launched(Hero(), d, Launch(500, 500, 1, 0, 1));
   ASSERT_EQ(target.shotLinks.size(), 1u);
   ASSERT_EQ(Hero().shotLinks.size(), 1u);
-  EXPECT_EQ(target.shotLinks[0].shot, &shot);
+  EXPECT_EQ(target.shotLinks.front().shot, &shot);
   auto next = EraseShot(shots, scene.m_vecGroupShot, shots.begin());
   EXPECT_EQ(next, shots.end());
   EXPECT_TRUE(target.shotLinks.empty());
