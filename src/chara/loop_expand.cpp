@@ -14,7 +14,40 @@ bool IsLoop(const cEdCmd& cmd) { return cmd.MainKind() == kLoopKind; }
 
 std::int32_t Param(const cEdCmd& cmd, std::size_t i) { return i < cmd.params.size() ? cmd.params[i] : 0; }
 
+// Commands the characters' unrolled loops added in this stage attempt.
+std::size_t stageExpanded = 0;
+bool refusalLogged = false;
+
+// Unrolls the loops of `cmds`, adding at most `budget` commands to it;
+// false (and `cmds` untouched) when the loops would need more.
+bool Expand(std::vector<cEdCmd>& cmds, std::size_t budget);
+
 }  // namespace
+
+void ResetStageExpansion(std::size_t held) {
+  stageExpanded = held;
+  refusalLogged = false;
+}
+
+std::size_t StageExpandedCmds() { return stageExpanded; }
+
+void ExpandLoopsUncounted(std::vector<cEdCmd>& cmds) { Expand(cmds, kMaxExpandedCmds); }
+
+void ExpandLoops(std::vector<cEdCmd>& cmds) {
+  if (std::none_of(cmds.begin(), cmds.end(), IsLoop)) return;
+  const std::size_t before = cmds.size();
+  const std::size_t left = kMaxStageExpandedCmds - std::min(stageExpanded, kMaxStageExpandedCmds);
+  if (Expand(cmds, left)) {
+    if (cmds.size() > before) stageExpanded += cmds.size() - before;
+    return;
+  }
+  // Refused: every block stands once.
+  cmds.erase(std::remove_if(cmds.begin(), cmds.end(), IsLoop), cmds.end());
+  if (!refusalLogged) {
+    refusalLogged = true;
+    GameLog("loops of a flow not unrolled: the stage holds %zu unrolled commands", stageExpanded);
+  }
+}
 
 int ExpandFirstLoop(std::vector<cEdCmd>& cmds) {
   const auto loop = std::find_if(cmds.begin(), cmds.end(), IsLoop);
@@ -47,13 +80,14 @@ int ExpandFirstLoop(std::vector<cEdCmd>& cmds) {
   return 1;
 }
 
-void ExpandLoops(std::vector<cEdCmd>& cmds) {
+namespace {
+
+bool Expand(std::vector<cEdCmd>& cmds, std::size_t budget) {
   // The same result as unrolling the first loop again and again, built in
   // one walk: the commands still to read stand in reverse order, so that a
   // repeated block goes back in front of them at the cost of its copies.
-  std::vector<cEdCmd> pending;
-  pending.reserve(cmds.size());
-  for (auto it = cmds.rbegin(); it != cmds.rend(); ++it) pending.push_back(std::move(*it));
+  // Copied, not moved: a refused list stays as it was.
+  std::vector<cEdCmd> pending(cmds.rbegin(), cmds.rend());
   std::vector<cEdCmd> out;
   out.reserve(cmds.size());
   int expansions = 0;
@@ -78,6 +112,8 @@ void ExpandLoops(std::vector<cEdCmd>& cmds) {
       copies = room > 0 ? room / n : 0;
       cut = true;
     }
+    const std::size_t grown = out.size() + pending.size() + static_cast<std::size_t>(copies * n);
+    if (grown > cmds.size() + budget) return false;
     // The block is the last n pending commands (in reverse order); its copies
     // go on top, so that it stands copies + 1 times in a row.
     const std::size_t first = pending.size() - static_cast<std::size_t>(n);
@@ -88,4 +124,7 @@ void ExpandLoops(std::vector<cEdCmd>& cmds) {
   cmds.swap(out);
   if (cut) GameLog("loop repetitions cut at %zu commands", kMaxExpandedCmds);
   if (expansions > kMaxLoopExpansions) GameLog("loops left after %d unrollings dropped", kMaxLoopExpansions);
+  return true;
 }
+
+}  // namespace

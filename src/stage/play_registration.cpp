@@ -15,5 +15,5 @@ bool EvaluateBlockConds(const cEdBlock& block) { return StageCondsHold(block.con
 void RegisterPlayFrame() {
   SetBlockCondEvaluator(EvaluateBlockConds);
   SetCondListChecker(CheckCondList);
-  SetItemCommandExpander(ExpandLoops);
+  SetItemCommandExpander(ExpandLoopsUncounted);
 }

@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
+#include "chara/loop_expand.h"
 #include "chara/hero.h"
 #include "data/data_context.h"
 #include "data/stage/stage_data.h"
@@ -141,6 +142,7 @@ void CreateObjectsFromPlacements(cSceneStage& scene, cStageData& stage, const st
 
 void CreatePlacedObjects(cSceneStage& scene) {
   cStageData& stage = *CurrentData().liveStage;
+  ResetStageExpansion();
   CreateObjectsFromPlacements(scene, stage, PlacedCarriedItems(stage));
 }
 

@@ -66,6 +66,7 @@ TEST(ExpandLoops, EventFamilyLoopIsUnrolledToo) {
 }
 
 TEST(ExpandLoops, HugeCountsStopAtTheListCap) {
+  ResetStageExpansion();
   std::vector<cEdCmd> cmds = Cmds({"L 2147483647 2", "P", "Q"});
   ExpandLoops(cmds);
   EXPECT_LE(cmds.size(), kMaxExpandedCmds);
@@ -73,6 +74,7 @@ TEST(ExpandLoops, HugeCountsStopAtTheListCap) {
 }
 
 TEST(ExpandLoops, NestedHugeLoopsAndSelfCopyingLoopsEnd) {
+  ResetStageExpansion();
   std::vector<cEdCmd> nested = Cmds({"L 1000 3", "L 1000 2", "L 1000 1", "P"});
   ExpandLoops(nested);
   EXPECT_LE(nested.size(), kMaxExpandedCmds);
@@ -82,6 +84,29 @@ TEST(ExpandLoops, NestedHugeLoopsAndSelfCopyingLoopsEnd) {
   std::vector<cEdCmd> copying = Cmds({"L 2 1", "L 2 1", "P"});
   ExpandLoops(copying);
   for (const cEdCmd& cmd : copying) EXPECT_NE(cmd.kind, 39);
+}
+
+// Characters unroll their flows for every copy and summon: a stage attempt
+// holds a bounded number of unrolled commands, and what would pass it is
+// refused (each block once). Items' lists are not counted.
+TEST(ExpandLoops, AStageAttemptUnrollsABoundedNumberOfCommands) {
+  ResetStageExpansion(kMaxStageExpandedCmds - 10);
+  std::vector<cEdCmd> fits = Cmds({"L 5 1", "P"});
+  ExpandLoops(fits);
+  EXPECT_EQ(Names(fits), "PPPPP");
+  EXPECT_EQ(StageExpandedCmds(), kMaxStageExpandedCmds - 7);
+  std::vector<cEdCmd> refused = Cmds({"A", "L 100 2", "P", "Q", "L 2147483647 1", "R"});
+  ExpandLoops(refused);
+  EXPECT_EQ(Names(refused), "APQR");
+  EXPECT_EQ(StageExpandedCmds(), kMaxStageExpandedCmds - 7);
+  std::vector<cEdCmd> item = Cmds({"L 30 1", "P"});
+  ExpandLoopsUncounted(item);
+  EXPECT_EQ(item.size(), 30u);
+  ResetStageExpansion();  // a new attempt
+  std::vector<cEdCmd> again = Cmds({"L 100 2", "P", "Q"});
+  ExpandLoops(again);
+  EXPECT_EQ(again.size(), 200u);
+  EXPECT_EQ(StageExpandedCmds(), 197u);
 }
 
 }  // namespace
