@@ -1,9 +1,11 @@
-// The hero's sight mask: its size follows the sight, and a negative sight
-// counts as none instead of asking for a brush of negative size.
+// The hero's sight mask: its size follows the sight, a negative sight
+// counts as none instead of asking for a brush of negative size, and the
+// round hole is a whole disc.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "../gfx/fx_fixture.h"
 #include "media/gfx/gfx.h"
 #include "media/gfx/soft_device.h"
 #include "media/gfx/surface_table.h"
@@ -47,5 +49,39 @@ TEST_F(SightMask, SizesBySight) {
     if (c.brush) EXPECT_EQ(SurfaceTable[66].nWidth, c.brush) << c.sight;
   }
 }
+
+}  // namespace
+
+namespace {
+
+class SightHole : public fxtest::FxTest {
+ protected:
+};
+
+TEST_P(SightHole, TheRoundHoleIsAWholeDisc) {
+  CreateSightMask(&SurfaceTable[65], &SurfaceTable[66], 2, 1);  // radius 32
+  DDSURFACEDATA* mask = &SurfaceTable[65];
+  const int cx = 1344 / 2, cy = 1024 / 2;
+  const std::uint32_t hole = gfxtest::RawAt(&SurfaceTable[66], 0, 0);  // the brush's transparent colour
+  struct Point {
+    int dx, dy;
+    bool open;
+  } points[] = {
+      {-20, -20, true}, {19, -20, true}, {-20, 19, true}, {19, 19, true},  // one point in each quarter
+      {-31, 0, true},   {30, 0, true},   {0, -31, true},  {0, 30, true},
+      {-30, -30, false}, {29, 29, false}, {-40, 0, false}, {0, 40, false},
+  };
+  for (const Point& p : points) {
+    SCOPED_TRACE(testing::Message() << p.dx << ", " << p.dy);
+    if (p.open) {
+      EXPECT_EQ(gfxtest::RawAt(mask, cx + p.dx, cy + p.dy), hole);
+    } else {
+      EXPECT_EQ(gfxtest::PalNumAt(mask, cx + p.dx, cy + p.dy), 16);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Personalities, SightHole, testing::Values(gfxtest::kD3D32, gfxtest::kDD8, gfxtest::kDD32),
+                         gfxtest::PersonalityName);
 
 }  // namespace
