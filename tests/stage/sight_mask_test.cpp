@@ -1,11 +1,14 @@
 // The hero's sight mask: its size follows the sight, a negative sight
-// counts as none instead of asking for a brush of negative size, and the
-// round hole is a whole disc.
+// counts as none instead of asking for a brush of negative size, the round
+// hole is a whole disc, and the forward shapes open ahead of the hero.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "../gfx/fx_fixture.h"
+#include "chara/hero.h"
+#include "media/gfx/fill.h"
 #include "media/gfx/gfx.h"
 #include "media/gfx/soft_device.h"
 #include "media/gfx/surface_table.h"
@@ -54,8 +57,21 @@ TEST_F(SightMask, SizesBySight) {
 
 namespace {
 
+constexpr int kBack = 12;
+
 class SightHole : public fxtest::FxTest {
  protected:
+  // The columns of a row left uncovered by the mask drawn over a back
+  // buffer of colour kBack: first and last, -1 when none.
+  std::pair<int, int> VisibleSpan(int y) {
+    int first = -1, last = -1;
+    for (int x = 0; x < 640; ++x) {
+      if (gfxtest::PalNumAt(&BackBuffer, x, y) != kBack) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    return {first, last};
+  }
 };
 
 TEST_P(SightHole, TheRoundHoleIsAWholeDisc) {
@@ -78,6 +94,35 @@ TEST_P(SightHole, TheRoundHoleIsAWholeDisc) {
     } else {
       EXPECT_EQ(gfxtest::PalNumAt(mask, cx + p.dx, cy + p.dy), 16);
     }
+  }
+}
+
+TEST_P(SightHole, ForwardShapesOpenAheadOfTheHero) {
+  struct Case {
+    int shape, facing, first, last;
+  } cases[] = {
+      {1, 1, 253, 378},  // round, on the hero
+      {3, 1, 252, 379},  // square, on the hero
+      {2, 1, 301, 426},  // round ahead: from the hero's back edge forward
+      {2, 0, 205, 330},
+      {4, 1, 300, 427},  // square ahead
+      {4, 0, 204, 331},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "shape " << c.shape << " facing " << c.facing);
+    CreateSightMask(&SurfaceTable[65], &SurfaceTable[66], 4, c.shape);  // radius 64
+    cHero hero;
+    hero.def.sightShape = static_cast<std::uint8_t>(c.shape);
+    hero.sightDistance = 64;
+    hero.facing = c.facing;
+    hero.screenLeft = 300;  // the hero covers columns 300..331
+    hero.screenTop = 200;
+    hero.drawWidth = hero.drawHeight = 32;
+    DDFillRect(&BackBuffer, 0, 0, 640, 480, kBack);
+    hero.DrawOverlay(&BackBuffer);
+    const auto span = VisibleSpan(216);  // the row through the hole's centre
+    EXPECT_EQ(span.first, c.first);
+    EXPECT_EQ(span.second, c.last);
   }
 }
 
