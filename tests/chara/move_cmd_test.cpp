@@ -170,6 +170,10 @@ TEST_F(MoveWorld, ChargeAtAnEmptyOrDyingTargetDoesNotMove) {
   cCpuChara& ch = AddCpu();
   cCpuChara& target = AddCpu();
   target.x = 500;
+  for (cCpuChara* c : {&ch, &target}) {
+    c->drawWidth = c->drawHeight = 32;
+    c->UpdateScreenBox();
+  }
   *move = cEdMove();
   move->commandAnime = 1;
   move->targetSlot = 1;
