@@ -310,7 +310,8 @@ void MoveOnScreenCmd(cChara& chara, cRunCmd& cmd) {
   if (!cmd.lpCmd || !cmd.Def().move) return;
   const cEdMove& m = *cmd.Def().move;
   ClearScreenLocks(chara);
-  const int dir = ResolveDirection(cmd.nDirection, chara.facing, true, 0);
+  // Codes 0 to 11 only: the input direction (12) names none here.
+  const int dir = cmd.nDirection <= 11 ? ResolveDirection(cmd.nDirection, chara.facing, true, 0) : kDirNone;
   const bool left = dir == kDirLeft || dir == kDirUpLeft || dir == kDirDownLeft;
   const bool right = dir == kDirRight || dir == kDirUpRight || dir == kDirDownRight;
   const bool up = dir == kDirUp || dir == kDirUpLeft || dir == kDirUpRight;
