@@ -7,6 +7,7 @@
 #include "chara/chara.h"
 #include "chara/distance_span.h"
 #include "chara/flow_settings.h"
+#include "chara/hero.h"
 #include "chara/status_fields.h"
 #include "chara/var_ops.h"
 #include "data/event/condition.h"
