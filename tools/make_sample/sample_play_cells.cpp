@@ -1,7 +1,6 @@
 // The forest's play features: a pit in the ground, a spring that also gives
-// an item, a conveyor, mud that slows the hero, a cell that gives an item
-// to whoever stands on it, a deadly cell on the way and a block character
-// to ride over the pit.
+// an item, a conveyor, a cell that gives an item to whoever stands on it, a
+// deadly cell on the way and a block character to ride over the pit.
 #include <algorithm>
 
 #include "data/stage/stage_data.h"
@@ -10,7 +9,7 @@
 
 namespace {
 constexpr int kGround = 19;
-constexpr int kSpring = 1, kSpeedFactor = 3, kConveyorRight = 5;
+constexpr int kSpring = 1, kConveyorRight = 5;
 
 void RemoveBlock(cStageData& s, int x, int y) {
   std::erase_if(s.placedBlocks, [&](const cEdBlock& b) { return b.x == x && b.y == y; });
@@ -27,8 +26,8 @@ cEdBlock& GroundCell(cStageData& s, const cEdBlock& like, int x) {
 }  // namespace
 
 void AddPlayCells(cStageData& s, const cEdBlock& ground, const cEdChara& walker) {
-  // A conveyor around the hero's start, carrying to the right.
-  for (int x : {0, 3, 4}) {
+  // A conveyor under the hero's start, carrying to the right.
+  for (int x : {0, 1, 3, 4}) {
     cEdBlock& belt = GroundCell(s, ground, x);
     belt.special = kConveyorRight;
     belt.specialX = 20;
@@ -43,13 +42,6 @@ void AddPlayCells(cStageData& s, const cEdBlock& ground, const cEdChara& walker)
   cEdBlock& giver = GroundCell(s, ground, 5);
   giver.itemKind = 2;
   giver.itemIndex = 1;
-  // Mud under the hero's start and before the first pit: half speed (a
-  // factor in percent).
-  for (int x : {1, 6}) {
-    cEdBlock& mud = GroundCell(s, ground, x);
-    mud.special = kSpeedFactor;
-    mud.specialX = 50;
-  }
   // A pit, with a block character hanging in it to ride across.
   for (int x = 7; x < 11; ++x) RemoveBlock(s, x, kGround);
   cEdChara lift = walker;

@@ -115,13 +115,7 @@ cStageData Crowd(const cEdPalette& p) {
   s.hitPasses = 2;
   for (int x = 0; x < 60; ++x) s.placedBlocks.push_back(Place(x % 2 ? p.blocks[1] : s.blockPalette[1], x, 19));
   for (int x = 8; x < 56; x += 8) s.placedBlocks.push_back(Place(p.blocks[7], x, 15));
-  // A forest in the dark: the hero, facing the way the forest runs, sees a
-  // disc of ten half-blocks ahead of it.
-  cEdChara hero = Hero(p, 1, 17);
-  hero.facing = 1;
-  hero.sightShape = 2;
-  hero.sightRange = 10;
-  s.placedCharas.push_back(hero);
+  s.placedCharas.push_back(Hero(p, 1, 17));
   for (int i = 0; i < 40; ++i) {
     const int kind = 2 + i % 2;
     s.placedCharas.push_back(PlaceAt(p.charas[static_cast<std::size_t>(kind)], 4 + i, 10 + i % 8));
