@@ -219,7 +219,11 @@ int cChara::AddFlows(std::vector<cEdFlow>& list, int insert, int index) {
         default: break;
       }
     }
-    if (insert) run.bKeyOn = flow.keyMode ? 0 : 1;
+    // A once-per-press flow added while its keys already match waits for a
+    // new press: it starts as if they had been held since the last test
+    // (the held flag is what its test reads). A continuous one fires while
+    // they match.
+    if (insert && !flow.keyMode) run.bKeyLatch = 1;
   }
   if (insert) RebindFlows();
   for (int j = 0; j < given; ++j) BuildAnimSchedule(runFlows[static_cast<std::size_t>(base + j)]);

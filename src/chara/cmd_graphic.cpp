@@ -56,10 +56,18 @@ void PlayAnime(cChara& chara, const cEdCmd& cmd, int key) {
 
 }  // namespace
 
-// Event lists tag -1 even when an item-get of some flow runs them: that
-// flow's key belongs to another character's flows, whose operations must
-// not reach the hero's animation.
-void PlayAnimeCmdEvent(cChara& chara, cEdCmd& cmd) { PlayAnime(chara, cmd, -1); }
+// An event list run by the item-get of one of the character's own flows
+// tags that flow's key, as the flow's own command would. A list picked up
+// by touch runs no flow, and another character's flow key names nothing
+// here (keys count per character): both tag -1.
+void PlayAnimeCmdEvent(cChara& chara, cEdCmd& cmd) {
+  const cRunFlow* flow = CurFlow();
+  int key = -1;
+  for (const cRunFlow& own : chara.runFlows) {
+    if (&own == flow) key = own.nKey;
+  }
+  PlayAnime(chara, cmd, key);
+}
 
 // Tagged with the running flow, so that pausing or ending it holds or
 // removes the animation.

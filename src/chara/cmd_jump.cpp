@@ -122,13 +122,14 @@ void cHero::StartJump(cRunCmd& cmd) {
       jumpReady = 0;
     } else if (!motion.falling && jumpHold <= S && (!heightFixed || riding) && jumpReady && !motion.jumpLock &&
                !knocked && !cmd.bStarted) {
+      // Jumping whichever sub-step this is; off a block character the
+      // takeoff itself waits for the frame's last sub-step.
+      motion.jumping = 1;
       if (!riding) {
-        motion.jumping = 1;
         vy = cmd.dJumpSpeed;
         cmd.bStarted = 1;
         SendStageSoundRequest(def.sound);
       } else if (LastSubStepOfFrame()) {
-        motion.jumping = 1;
         riding = 0;
         vy = cmd.dJumpSpeed * static_cast<double>(1.02f);
         cmd.bStarted = 1;

@@ -105,19 +105,27 @@ cChara* LiveTarget(cChara& chara, int slot) {
   return t;
 }
 
-// Aims at a stage point with the move record's follow and arrival rules.
-void AimAt(cChara& chara, cRunCmd& cmd, const cChara* target, double toX, double toY, bool useX, bool useY) {
-  const cEdMove& m = *cmd.Def().move;
-  double vx = 0, vy = 0;
-  int dir = 0;
-  const int arrived = VelocityToward(vx, vy, dir, target, CentreX(chara), CentreY(chara), useX ? toX : CentreX(chara),
-                                     useY ? toY : CentreY(chara), cmd.dSpeed, chara.def.scrollSync, 0, m.stopOnArrival);
-  if (!useX) vx = 0;
-  if (!useY) vy = 0;
-  if (arrived) vx = vy = 0;
-  cmd.dVx = vx;
-  cmd.dVy = vy;
-  cmd.nFaceResult = FixedDirection(chara) ? 0 : dir;
+// Aims from the drawn centre at a screen point on the axes in use: both
+// through MoveToward, one through MoveTowardX or MoveTowardY, none when
+// both are locked. The follow flag is the character's auto-scroll sync
+// byte, the arrival test its move record's stop on arrival.
+void AimAt(cChara& chara, cRunCmd& cmd, cChara* target, double toX, double toY, bool useX, bool useY) {
+  const int follow = chara.def.scrollSync;
+  const int arrivalTest = cmd.Def().move->stopOnArrival;
+  if (useX && useY) {
+    chara.MoveToward(cmd, target, toX, toY, follow, arrivalTest);
+  } else if (useX) {
+    chara.MoveTowardX(cmd, target, toX, follow, arrivalTest);
+  } else if (useY) {
+    chara.MoveTowardY(cmd, target, toY, follow, arrivalTest);
+  }
+}
+
+// The target's drawn centre plus the instance's offset.
+TrailPoint TargetPoint(const cChara& target, const cRunCmd& cmd) {
+  TrailPoint p{target.ScreenCenterX() + 0.0, target.ScreenCenterY() + 0.0};
+  target.TargetPointOfSelf(p.x, p.y, cmd);
+  return p;
 }
 
 }  // namespace
@@ -238,13 +246,8 @@ void MoveChargeCmd(cChara& chara, cRunCmd& cmd) {
       cmd.nCount = -1;
       return;
     }
-    const double toX = CentreX(*target) + cmd.nOffsetX;
-    const double toY = CentreY(*target) + cmd.nOffsetY;
-    if (flying) {
-      if (!(m.noMoveX && m.noMoveY)) AimAt(chara, cmd, target, toX, toY, !m.noMoveX, !m.noMoveY);
-    } else if (!m.noMoveX) {
-      AimAt(chara, cmd, target, toX, CentreY(chara), true, false);
-    }
+    const TrailPoint to = TargetPoint(*target, cmd);
+    AimAt(chara, cmd, target, to.x, to.y, !m.noMoveX, flying && !m.noMoveY);
     if (cmd.nAngle != 0) {
       const double speed = cmd.dSpeed;
       // Both terms of the angle are cut to 16 bits.
@@ -279,7 +282,7 @@ void MoveHomingCmd(cChara& chara, cRunCmd& cmd) {
     SetTargetOffset(cmd, m, chara);
   }
   ClearScreenLocks(chara);
-  const TrailPoint now{CentreX(*target) + cmd.nOffsetX, CentreY(*target) + cmd.nOffsetY};
+  const TrailPoint now = TargetPoint(*target, cmd);
   const bool useX = !m.noMoveX;
   const bool useY = flying && !m.noMoveY;
   if (cmd.nRadius > 0) {
@@ -307,7 +310,8 @@ void MoveOnScreenCmd(cChara& chara, cRunCmd& cmd) {
   if (!cmd.lpCmd || !cmd.Def().move) return;
   const cEdMove& m = *cmd.Def().move;
   ClearScreenLocks(chara);
-  const int dir = ResolveDirection(cmd.nDirection, chara.facing, true, 0);
+  // Codes 0 to 11 only: the input direction (12) names none here.
+  const int dir = cmd.nDirection <= 11 ? ResolveDirection(cmd.nDirection, chara.facing, true, 0) : kDirNone;
   const bool left = dir == kDirLeft || dir == kDirUpLeft || dir == kDirDownLeft;
   const bool right = dir == kDirRight || dir == kDirUpRight || dir == kDirDownRight;
   const bool up = dir == kDirUp || dir == kDirUpLeft || dir == kDirUpRight;

@@ -17,6 +17,7 @@ namespace {
 std::int32_t P(const cEdCmd& cmd, int i) { return CheckedAt(cmd.params, static_cast<std::size_t>(i)); }
 
 constexpr int kGroups = 8;
+constexpr int kEveryPresent = 1;  // FindNearestChara's range: every present one
 
 CharaFilter FilterOf(const cEdCmd& cmd, const cChara& chara) {
   CharaFilter f;
@@ -48,12 +49,13 @@ cChara* Choose(cChara& chara, const cEdCmd& cmd) {
       if (!scene) return nullptr;
       const int x = chara.ScreenCenterX(), y = chara.ScreenCenterY();
       if (!allGroups) return FindNearestChara(x, y, scene->GroupObjects(P(cmd, 2)), P(cmd, 4), filter);
-      // The nearest of each group, then the nearest of those.
+      // The nearest of each group by the command's range and filters, then
+      // simply the nearest of those: the winners are not searched again.
       CharaPtrList each;
       for (int g = 0; g < kGroups; ++g) {
         if (cChara* c = FindNearestChara(x, y, scene->GroupObjects(g), P(cmd, 4), filter)) each.push_back(c);
       }
-      return NearestToPoint(x, y, each);
+      return FindNearestChara(x, y, each, kEveryPresent, CharaFilter{});
     }
     case 3: {
       if (!scene) return nullptr;

@@ -21,7 +21,9 @@ void TurnCmd(cChara& chara, cRunCmd& cmd) {
       const int slot = (how - 2) / 2;
       const cChara* target = slot < static_cast<int>(chara.targets.size()) ? chara.targets[static_cast<std::size_t>(slot)]
                                                                             : nullptr;
-      // An empty slot is tried again on the next sub-step, uncounted.
+      // An empty slot is tried again on the next sub-step, uncounted and
+      // silent: the sound plays once a target is there, not on every
+      // sub-step of the wait.
       if (!target) return;
       SendStageSoundRequest(def.sound);
       const bool targetRight = target->x + target->judgeWidth / 2.0 > chara.x + chara.judgeWidth / 2.0;

@@ -98,10 +98,6 @@ int OwnerId(const cChara& chara, int position) {
   return 0;
 }
 
-// A message that waits for the advance key; the next one that follows it
-// opens without the delay, the sound and the growing box.
-bool IsKeyWait(const cEdCmd& cmd) { return P(cmd, kCloseById) == 0 && P(cmd, kDisplay) == kUntilKey; }
-
 MsgWndParams MessageWindow(const cChara& chara, const cEdCmd& cmd, int followsKeyWait) {
   MsgWndParams p;
   p.kind = kTextWindow;
@@ -217,9 +213,9 @@ void MessageCmd(cChara& chara, cRunCmd& cmd) {
   Message(chara, *cmd.lpCmd, flow ? flow->bAfterMsg : 0);
 }
 
-// In an event list the list's own flag says whether a key-wait message came
-// just before, as the running flow's does for flows.
+// In an event list the list's own flag says whether a message came before
+// in the list: any message sets it, not only one that waits for the key.
 void MessageCmdEvent(cChara& chara, cEdCmd& cmd) {
   Message(chara, cmd, g_nEventListMessage);
-  g_nEventListMessage = IsKeyWait(cmd) ? 1 : 0;
+  g_nEventListMessage = 1;
 }

@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "base/string_helpers.h"
 #include "chara/flow_settings.h"
+#include "chara/hero.h"
 #include "chara/status_fields.h"
 #include "chara/var_ops.h"
 #include "platform/os/text.h"

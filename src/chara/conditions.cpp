@@ -7,6 +7,7 @@
 #include "chara/chara.h"
 #include "chara/distance_span.h"
 #include "chara/flow_settings.h"
+#include "chara/hero.h"
 #include "chara/status_fields.h"
 #include "chara/var_ops.h"
 #include "data/event/condition.h"
@@ -121,7 +122,8 @@ bool EvalCondition(const cEdCond& cond, cChara& chara) {
                       cond.sourceStatus, cond.sourceVarScope, cond.sourceVarIndex, chara, right))
     return false;
   StatusSlot left;
-  int property = -1;
+  bool hpOrSp = false;       // the left side is a character's HP or SP
+  std::int32_t maximum = 0;  // its maximum, for the percent flag
   if (cond.compared == 1) {
     std::int32_t* v = VariableAt(cond.varScope, cond.varIndex);
     if (!v) return false;
@@ -134,17 +136,17 @@ bool EvalCondition(const cEdCond& cond, cChara& chara) {
     } else {
       cChara* who = SubjectChara(cond.subject, chara);
       if (!who || !CharaStatusSlot(*who, cond.item, cond.varIndex, left)) return false;
-      property = cond.item;
-      if (cond.percent) {
-        std::int32_t maximum = 0;
-        if (property == kPropHp) maximum = who->def.maxHp;
-        if (property == kPropSp) maximum = who->def.maxSp;
-        right = PercentOf(maximum, right);
-        if (property == kPropHp || property == kPropSp) ClampInt(right, 0, kVarHigh);
-      }
+      hpOrSp = cond.item == kPropHp || cond.item == kPropSp;
+      if (hpOrSp) maximum = cond.item == kPropHp ? who->def.maxHp : who->def.maxSp;
     }
   } else {
     return false;
+  }
+  // A percentage of the maximum for HP and SP; every other left side,
+  // variables and system values included, compares with 0.
+  if (cond.percent) {
+    right = PercentOf(maximum, right);
+    if (hpOrSp) ClampInt(right, 0, kVarHigh);
   }
   return Compare(left, right, cond.op);
 }

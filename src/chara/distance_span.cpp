@@ -13,9 +13,11 @@
 #include "chara/hero.h"
 #include "data/event/condition.h"
 #include "data/event/flow.h"
+#include "media/gfx/blit.h"
 #include "media/gfx/fill.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/sprite_batch.h"
+#include "media/gfx/surface_table.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ namespace {
 int areaCounter = 0;
 
 constexpr int kAreaPalette[8] = {208, 212, 216, 220, 224, 228, 232, 236};
+// DirectDraw's effect work surface, free between the characters' effects.
+constexpr int kAreaWorkSurface = 68;
 
 bool EightBitFixed() { return !bUseD3D && FixedAreaColours(); }
 
@@ -42,6 +46,21 @@ void ForEachShownChara(F&& f) {
     for (cHero& h : *w.heroes) visit(h);
   if (w.charas)
     for (cCpuChara& c : *w.charas) visit(c);
+}
+
+// A circle of the area. Under DirectDraw one of radius 65 or more is the
+// 64-pixel circle of a 129 x 129 work image stretched to its size.
+void DrawAreaCircle(DDSURFACEDATA* target, int cx, int cy, int radius, DWORD colour) {
+  constexpr int kDirectRadius = 64;
+  constexpr int kSide = 2 * kDirectRadius + 1;
+  DDSURFACEDATA* work = &SurfaceTable[kAreaWorkSurface];
+  if (bUseD3D || radius <= kDirectRadius || work->nWidth < kSide || work->nHeight < kSide) {
+    DDDrawCircle(target, cx, cy, radius, colour);
+    return;
+  }
+  DDFillRect(work, 0, 0, kSide, kSide, 0);
+  DDDrawCircle(work, kDirectRadius, kDirectRadius, kDirectRadius, colour);
+  DDBltStretch(target, cx - radius, cy - radius, 2 * radius, 2 * radius, work, 0, 0, kSide, kSide, 1);
 }
 
 }  // namespace
@@ -121,7 +140,8 @@ bool DrawDistanceArea(DDSURFACEDATA* target, cChara& chara, const cEdCond& cond,
     if (!cond.valueSource) return false;
     chara.UpdateScreenBox();
   }
-  if (!cond.sourceSubject && chara.hidden) return false;
+  // Hidden: by a command this frame, or by its definition ("透明").
+  if (!cond.sourceSubject && (chara.hidden || chara.def.transparent)) return false;
   const int colour = kAreaPalette[cond.varScope & 7] + (EightBitFixed() ? 0 : counter / 8);
   const int d = ConditionDistance(cond);
   const bool left = chara.facing == 0;
@@ -144,8 +164,8 @@ bool DrawDistanceArea(DDSURFACEDATA* target, cChara& chara, const cEdCond& cond,
     case 4: horizontal(left ? d : 0, left ? 0 : d, false); break;
     case 5: horizontal(left ? 0 : d, left ? d : 0, false); break;
     case 6:
-      DDDrawCircle(target, chara.screenLeft + chara.drawWidth / 2, chara.screenTop + chara.drawHeight / 2, d,
-                   static_cast<DWORD>(colour));
+      DrawAreaCircle(target, chara.screenLeft + chara.drawWidth / 2, chara.screenTop + chara.drawHeight / 2, d,
+                     static_cast<DWORD>(colour));
       break;
     default: break;
   }

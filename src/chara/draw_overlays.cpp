@@ -92,7 +92,8 @@ void cHero::DrawOverlay(DDSURFACEDATA* target) {
   const long long maskW = image->nWidth, maskH = image->nHeight;
   long long sx = maskW / 2 - drawWidth / 2 - screenLeft;
   if (def.sightShape == 2 || def.sightShape == 4) {
-    const int sign = facing == 1 ? -1 : 1;
+    // The hole moves ahead: it starts at the hero's back edge.
+    const int sign = facing == 1 ? 1 : -1;
     const long long radius = sightDistance;
     sx += sign * (drawWidth / 2) - sign * radius;
   }

@@ -235,8 +235,9 @@ int cHero::MoveX() {
     vx = knockVx;
   } else if (pushVx != 0) {
     Decelerate(pushVx, decelFlagX);
-    if (floorKind == 3 && pushVx != 0) {
-      // A speed-factor floor: below 1 slows the inertia, above 1 speeds it up.
+    if (floorKind == 3 && floorCount != 0 && pushVx != 0) {
+      // A speed-factor floor while its effect runs: below 1 slows the
+      // inertia, above 1 speeds it up.
       const double change = SpeedPerFrame(floorAccelBase) * (floorValue - 1);
       const double before = pushVx;
       pushVx += before > 0 ? change : -change;

@@ -102,7 +102,7 @@ cChara* TargetOf(cChara& chara, int slot) {
   return chara.targets[static_cast<std::size_t>(slot)];
 }
 
-cChara* StageHero() {
+cHero* StageHero() {
   std::vector<cHero>* heroes = World().heroes;
   return heroes && !heroes->empty() ? &heroes->front() : nullptr;
 }

@@ -10,6 +10,7 @@
 #include "front/progress.h"  // kUnlimitedLives
 
 class cChara;
+class cHero;
 
 // A stored value: its place, width in bytes (1, 2 or 4, signed) and the
 // value read now.
@@ -48,8 +49,9 @@ std::vector<std::int32_t>* VariableStore(int store);
 
 // The character's target slot 0..3 (null when empty or out of range).
 cChara* TargetOf(cChara& chara, int slot);
-// The hero of the stage being played, or null.
-cChara* StageHero();
+// The hero of the stage being played, or null: the one lookup for stage
+// play and the flows alike.
+cHero* StageHero();
 // The lives as a value to compare or compute with: unlimited reads as 100,
 // or 0 in projects before the lives rule.
 std::int32_t LivesAsValue(std::int32_t stored);

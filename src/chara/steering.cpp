@@ -166,11 +166,13 @@ void cStageObj::TargetPointOfSelf(double& outX, double& outY, const cRunCmd& cmd
   }
 }
 
+// The direction written is the instance's facing result (0 none, 1 left,
+// 2 right); its direction code stays as the flow's set-up made it.
 int cStageObj::MoveToward(cRunCmd& cmd, cStageObj* target, double toX, double toY, int follow, int arrivalTest) {
-  int direction = cmd.nDirection;
+  int direction = cmd.nFaceResult;
   const int arrived = VelocityToward(cmd.dVx, cmd.dVy, direction, target, ScreenCenterX(), ScreenCenterY(), toX, toY,
                                      cmd.dSpeed, follow, 0, arrivalTest);
-  cmd.nDirection = direction;
+  cmd.nFaceResult = direction;
   if (arrived && StopsOnArrival(cmd, *this, target)) SetCenterStop(toX, toY, &cmd);
   return arrived;
 }
@@ -188,7 +190,7 @@ int TowardOnAxis(double centre, double to, double speed, const cStageObj* target
 int cStageObj::MoveTowardX(cRunCmd& cmd, cStageObj* target, double toX, int follow, int arrivalTest) {
   const int near = TowardOnAxis(ScreenCenterX(), toX, cmd.dSpeed, target, follow, AxisX(), cmd.dVx);
   cmd.dVy = 0;
-  cmd.nDirection = ScreenCenterX() >= toX ? 1 : 2;
+  cmd.nFaceResult = ScreenCenterX() >= toX ? 1 : 2;
   const int arrived = arrivalTest && near;
   if (arrived && StopsOnArrival(cmd, *this, target)) SetCenterXStop(toX, &cmd);
   return arrived;
@@ -197,7 +199,7 @@ int cStageObj::MoveTowardX(cRunCmd& cmd, cStageObj* target, double toX, int foll
 int cStageObj::MoveTowardY(cRunCmd& cmd, cStageObj* target, double toY, int follow, int arrivalTest) {
   const int near = TowardOnAxis(ScreenCenterY(), toY, cmd.dSpeed, target, follow, AxisY(), cmd.dVy);
   cmd.dVx = 0;
-  cmd.nDirection = 0;
+  cmd.nFaceResult = 0;
   const int arrived = arrivalTest && near;
   if (arrived && StopsOnArrival(cmd, *this, target)) SetCenterYStop(toY, &cmd);
   return arrived;

@@ -161,7 +161,8 @@ void CreateSightMask(DDSURFACEDATA* mask, DDSURFACEDATA* brush, int sight, int s
     } else {
       DDFillRect(brush, 0, 0, 2 * r, 2 * r, 0);
     }
-    DDBltCircle(mask, width / 2, height / 2, r, r, r, 1, brush, 0, 0, 0);
+    // The brush is read around its own centre, so the whole disc is cut.
+    DDBltCircle(mask, width / 2, height / 2, r, r, r, 1, brush, r, r, 0);
   } else {
     DDFillRect(mask, width / 2 - r, height / 2 - r, 2 * r, 2 * r, 0);
   }

@@ -93,6 +93,16 @@ TEST_F(ConditionTest, VariableAndStatusComparisons) {
   me.hp = 50;
   me.def.maxHp = 200;
   me.def.defence = 0;
+  stageVars[5] = 0;
+  Progress.m_nPartScore = 0;
+  // With the percent flag a variable or a system value on the left is
+  // compared with the percentage of 0.
+  cEdCond varPercent = StatusCond(0, 0, 25, true);
+  varPercent.compared = 1;
+  varPercent.varScope = 1;
+  varPercent.varIndex = 5;
+  cEdCond scorePercent = StatusCond(3, 0, 40, true);
+  scorePercent.subject = 5;
   const Case cases[] = {
       {VarCond(2, 4, 6, 3), true},
       {VarCond(1, 4, 7, 0), false},
@@ -102,6 +112,8 @@ TEST_F(ConditionTest, VariableAndStatusComparisons) {
       {StatusCond(5, 0, 300), true},         // the ID against 300's low byte, 44
       {StatusCond(1, 0, 25, true), true},    // 25 % of max HP 200 is 50
       {StatusCond(11, 0, 25, true), true},   // defence against 0
+      {varPercent, true},                    // stage variable 5 (0) against 0
+      {scorePercent, true},                  // the score (0) against 0
       {StatusCond(1, 9, 1), false},          // unknown operator
       {StatusCond(40, 0, 0), false},         // unknown property
   };

@@ -232,4 +232,35 @@ TEST(HeroTest, CameraFollowsAndScreenBoxTruncates) {
   EXPECT_EQ(hero.screenLeft, static_cast<int>(500.5 - 400.6 - hero.drawInsetX));
 }
 
+// The speed-factor floor changes the hero's inertia only while its effect
+// runs: once the count is out, a hero that slides on keeps its speed.
+TEST(HeroTest, SpeedFactorFloorActsOnlyWhileItRuns) {
+  CharaStage world(60, 40, 1);
+  world.heroes.resize(1);
+  cHero& hero = world.heroes.front();
+  cEdChara def = TestCharaDef();
+  hero.Setup(0, &def, 0, 0, 0);
+  struct Case {
+    int kind, count;
+    double value, pushAfter;
+  } cases[] = {
+      {3, 1, 1.5, 2 + 4.0 / 60 * 0.5},  // running: speeds the inertia up
+      {3, 1, 0.5, 2 - 4.0 / 60 * 0.5},  // running: slows it
+      {3, 0, 1.5, 2},                   // over: the speed stands
+      {4, 1, 1.5, 2},                   // a conveyor leaves the inertia alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " count " << c.count << " value " << c.value);
+    hero.x = 1000;
+    hero.vx = 0;
+    hero.pushVx = 2;
+    hero.decelFlagX = 0;
+    hero.floorKind = c.kind;
+    hero.floorCount = c.count;
+    hero.floorValue = c.value;
+    hero.MoveX();
+    EXPECT_NEAR(hero.pushVx, c.pushAfter, 1e-12);
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input.h"
 #include "chara/cmd_dispatch.h"
 #include "chara/flow_context.h"
 #include "chara/run_flow.h"
@@ -369,6 +370,44 @@ TEST_F(FlowRuntimeTest, HerosFlowChangesWaitForTheEndOfItsPass) {
   replace.params = {1, 0};
   ChangeFlowCmd(Hero(), replace, true);
   EXPECT_EQ(Hero().runFlows.size(), 1u);
+}
+
+// A flow that the flow change adds while its keys are already held: one
+// that fires once per press waits for a new press; a continuous one fires
+// at once, as it would have kept firing.
+TEST_F(FlowRuntimeTest, AddedKeyFlowsWaitForANewPressUnlessContinuous) {
+  constexpr int kButton1 = 11;
+  const std::vector<cInput> savedInput = InputVector;
+  auto feed = [](int buttons, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      InputVector[0].m_wDirection = 0;
+      InputVector[0].m_wButtons = static_cast<WORD>(buttons);
+      InputVector[0].RecordSequences();
+    }
+  };
+  for (const int continuous : {0, 1}) {
+    SCOPED_TRACE(continuous ? "continuous" : "once per press");
+    InputVector.assign(1, cInput());
+    feed(1, 3);  // button 1 held
+    Install(Hero(), {Flow(22, {Cmd(kWait)})});
+    cEdFlow keyed = Flow(0, {Cmd(kWait)});
+    keyed.keyConds.resize(1);
+    keyed.keyConds[0].keys[kButton1] = 1;
+    keyed.keyConds[0].anyTime = 1;
+    keyed.keyMode = static_cast<std::uint8_t>(continuous);
+    cEdCmd add = Cmd(1, {0, 0});
+    add.family = cEdCmd::kEventFamily;
+    add.flows = {keyed};
+    ChangeFlowCmd(Hero(), add, true);
+    cRunFlow& added = Hero().runFlows.back();
+    EXPECT_EQ(Hero().TestKeyConds(added), continuous);
+    EXPECT_EQ(Hero().TestKeyConds(added), continuous);  // still held
+    feed(0, 1);
+    EXPECT_EQ(Hero().TestKeyConds(added), 0);
+    feed(1, 1);
+    EXPECT_EQ(Hero().TestKeyConds(added), 1);  // pressed anew
+  }
+  InputVector = savedInput;
 }
 
 TEST_F(FlowRuntimeTest, EventListsStopOnStageClearAndOnDefeat) {

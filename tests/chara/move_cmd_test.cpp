@@ -170,6 +170,10 @@ TEST_F(MoveWorld, ChargeAtAnEmptyOrDyingTargetDoesNotMove) {
   cCpuChara& ch = AddCpu();
   cCpuChara& target = AddCpu();
   target.x = 500;
+  for (cCpuChara* c : {&ch, &target}) {
+    c->drawWidth = c->drawHeight = 32;
+    c->UpdateScreenBox();
+  }
   *move = cEdMove();
   move->commandAnime = 1;
   move->targetSlot = 1;
@@ -186,6 +190,35 @@ TEST_F(MoveWorld, ChargeAtAnEmptyOrDyingTargetDoesNotMove) {
   MoveChargeCmd(ch, inst);
   MoveChargeCmd(ch, inst);
   EXPECT_NEAR(ch.vx, 6, 1e-9);
+}
+
+// Keeping on the screen: a character past the right edge zone moves left
+// by the codes that name left (by facing or outright); code 12 (the input
+// direction) and codes past 11 name no direction here.
+TEST_F(MoveWorld, KeepOnScreenMovesOnlyByTheListedCodes) {
+  struct Case {
+    int code, facing;
+    double vx;
+  } cases[] = {
+      {0, 0, -3}, {1, 1, -3}, {2, 1, -3}, {8, 1, -3}, {9, 0, -3},
+      {3, 0, 0},  {0, 1, 0},  {12, 0, 0}, {12, 1, 0}, {13, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "code " << c.code << " facing " << c.facing);
+    cCpuChara& ch = AddCpu();
+    ch.def.flying = 1;
+    ch.facing = c.facing;
+    ch.drawWidth = ch.drawHeight = 32;
+    ch.x = 620;  // screen left 620: within 32 of the right edge
+    ch.y = 200;
+    *move = cEdMove();
+    move->commandAnime = 1;
+    move->keepFacing = 1;
+    move->direction = static_cast<std::int8_t>(c.code);
+    cRunCmd inst = Instance(3, 10);
+    MoveOnScreenCmd(ch, inst);
+    EXPECT_NEAR(ch.vx, c.vx, 1e-9);
+  }
 }
 
 TEST_F(MoveWorld, FreezeStopsEveryMotion) {

@@ -111,18 +111,24 @@ TEST_F(StateWorld, AnimationKeys) {
   c.def.flows = {flow};
   c.AddFlows(c.def.flows, 0, 0);
   cRunFlow& run = c.runFlows[0];
+  cCpuChara& other = Present();
+  other.def.flows = {flow};
+  other.AddFlows(other.def.flows, 0, 0);
   curFlow = &run;
   PlayAnimeCmd(c, run.vecCmd[0]);
   cEdCmd event = Cmd(13, {0});
   event.family = 1;
-  PlayAnimeCmdEvent(c, event);
+  PlayAnimeCmdEvent(c, event);  // a list run by an item-get of its own flow
+  curFlow = &other.runFlows[0];
+  PlayAnimeCmdEvent(c, event);  // run by another character's flow: its key means nothing here
   curFlow = nullptr;
   PlayAnimeCmd(c, run.vecCmd[0]);
-  ASSERT_EQ(c.flowAnimes.size(), 3u);
+  ASSERT_EQ(c.flowAnimes.size(), 4u);
   std::vector<int> keys;
   for (const FlowAnime& a : c.flowAnimes) keys.push_back(a.key);
-  // Newest first: without a flow, from an event list, from the flow.
-  EXPECT_EQ(keys, (std::vector<int>{-1, -1, run.nKey}));
+  // Newest first: without a flow, from another's flow, from an event list
+  // of its own flow, from the flow.
+  EXPECT_EQ(keys, (std::vector<int>{-1, -1, run.nKey, run.nKey}));
   c.RemoveFlowAnimes(run.nKey);
   EXPECT_EQ(c.flowAnimes.size(), 2u);
 }

@@ -1,6 +1,6 @@
 // The walk's turns at ledges and after a push, the turn towards the last
-// wall, the homing's lag, the warp to screen coordinates and the hero's jump
-// after a long stay in the air.
+// wall, the homing's lag, the charge's and the homing's aim, the warp to
+// screen coordinates and the hero's jump after a long stay in the air.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -181,11 +181,12 @@ TEST_F(MapWorld, TurnFacesTheSideOfTheLastWallAfterTheContactEnded) {
 TEST_F(MapWorld, HomingFollowsTheTargetsPathOneIntervalLate) {
   cCpuChara& flyer = AddCpu();
   flyer.def.flying = 1;
-  flyer.judgeWidth = flyer.judgeHeight = 16;
+  flyer.judgeWidth = flyer.judgeHeight = flyer.drawWidth = flyer.drawHeight = 16;
   flyer.x = 400;
   flyer.y = 400;
+  flyer.UpdateScreenBox();
   cCpuChara& target = AddCpu();
-  target.judgeWidth = target.judgeHeight = 16;
+  target.judgeWidth = target.judgeHeight = target.drawWidth = target.drawHeight = 16;
   target.hp = 10;
   target.x = 600;
   target.y = 400;
@@ -217,12 +218,73 @@ TEST_F(MapWorld, HomingFollowsTheTargetsPathOneIntervalLate) {
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << "sub-step " << n++);
     target.x = s.targetX;
+    target.UpdateScreenBox();
     flyer.vx = 0;
     MoveHomingCmd(flyer, inst);
     EXPECT_EQ(flyer.vx > 0 ? 1 : -1, s.sign);
   }
   EXPECT_EQ(inst.nCount, 9);
   flyer.targets[0] = nullptr;
+}
+
+// The charge and the homing aim from the mover's drawn centre at the
+// target's drawn centre (screen pixels), compensate the auto-scroll only
+// as the one-axis steering does, and stop with the centre on the point.
+TEST_F(MapWorld, ChargeAndHomingSteerBetweenDrawnCentres) {
+  struct Case {
+    const char* what;
+    bool flying;
+    int stop;
+    double scroll;
+    double targetX;
+    int targetJudgeW, targetDrawW;
+    double vx, x;  // the mover's velocity and position after one sub-step
+  } cases[] = {
+      // A walker on a scrolling screen, the target not moving with it: the
+      // speed stands as it is.
+      {"scroll", false, 0, 1, 600, 32, 32, 2, 400},
+      // The judge centre (388) lies behind the mover's (416), the drawn
+      // centre (screen 108) ahead of its (96): the drawn one counts.
+      {"drawn centre", false, 0, 0, 380, 16, 96, 2, 400},
+      // Within one step with stop on arrival: put on the point, stopped.
+      {"arrival", true, 1, 0, 402, 32, 32, 0, 402},
+  };
+  for (const int kind : {5, 6}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << ": " << c.what);
+      axisX.autoSpeed = c.scroll;
+      cCpuChara& mover = AddCpu();
+      mover.def.flying = c.flying ? 1 : 0;
+      mover.judgeWidth = mover.judgeHeight = mover.drawWidth = mover.drawHeight = 32;
+      mover.x = mover.y = 400;
+      cCpuChara& target = AddCpu();
+      target.judgeWidth = c.targetJudgeW;
+      target.judgeHeight = target.drawHeight = 32;
+      target.drawWidth = c.targetDrawW;
+      target.x = c.targetX;
+      target.y = 400;
+      for (cCpuChara* ch : {&mover, &target}) {
+        ch->AfterMoveX();
+        ch->AfterMoveY();
+        ch->UpdateScreenBox();
+      }
+      mover.targets[0] = &target;
+      *move = cEdMove();
+      move->commandAnime = 1;
+      move->stopOnArrival = static_cast<std::uint8_t>(c.stop);
+      cRunCmd inst = Instance(kind, c.flying ? 3 : 2, 100);
+      if (kind == 5) {
+        MoveChargeCmd(mover, inst);
+      } else {
+        MoveHomingCmd(mover, inst);
+      }
+      EXPECT_NEAR(mover.vx, c.vx, 1e-9);
+      EXPECT_NEAR(mover.vy, 0, 1e-9);
+      EXPECT_NEAR(mover.x, c.x, 1e-9);
+      mover.targets[0] = nullptr;
+    }
+  }
+  axisX.autoSpeed = 0;
 }
 
 TEST_F(MapWorld, WarpToScreenCoordinatesByProjectAge) {

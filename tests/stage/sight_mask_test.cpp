@@ -1,9 +1,14 @@
-// The hero's sight mask: its size follows the sight, and a negative sight
-// counts as none instead of asking for a brush of negative size.
+// The hero's sight mask: its size follows the sight, a negative sight
+// counts as none instead of asking for a brush of negative size, the round
+// hole is a whole disc, and the forward shapes open ahead of the hero.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
+#include "../gfx/fx_fixture.h"
+#include "chara/hero.h"
+#include "media/gfx/fill.h"
 #include "media/gfx/gfx.h"
 #include "media/gfx/soft_device.h"
 #include "media/gfx/surface_table.h"
@@ -47,5 +52,81 @@ TEST_F(SightMask, SizesBySight) {
     if (c.brush) EXPECT_EQ(SurfaceTable[66].nWidth, c.brush) << c.sight;
   }
 }
+
+}  // namespace
+
+namespace {
+
+constexpr int kBack = 12;
+
+class SightHole : public fxtest::FxTest {
+ protected:
+  // The columns of a row left uncovered by the mask drawn over a back
+  // buffer of colour kBack: first and last, -1 when none.
+  std::pair<int, int> VisibleSpan(int y) {
+    int first = -1, last = -1;
+    for (int x = 0; x < 640; ++x) {
+      if (gfxtest::PalNumAt(&BackBuffer, x, y) != kBack) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    return {first, last};
+  }
+};
+
+TEST_P(SightHole, TheRoundHoleIsAWholeDisc) {
+  CreateSightMask(&SurfaceTable[65], &SurfaceTable[66], 2, 1);  // radius 32
+  DDSURFACEDATA* mask = &SurfaceTable[65];
+  const int cx = 1344 / 2, cy = 1024 / 2;
+  const std::uint32_t hole = gfxtest::RawAt(&SurfaceTable[66], 0, 0);  // the brush's transparent colour
+  struct Point {
+    int dx, dy;
+    bool open;
+  } points[] = {
+      {-20, -20, true}, {19, -20, true}, {-20, 19, true}, {19, 19, true},  // one point in each quarter
+      {-31, 0, true},   {30, 0, true},   {0, -31, true},  {0, 30, true},
+      {-30, -30, false}, {29, 29, false}, {-40, 0, false}, {0, 40, false},
+  };
+  for (const Point& p : points) {
+    SCOPED_TRACE(testing::Message() << p.dx << ", " << p.dy);
+    if (p.open) {
+      EXPECT_EQ(gfxtest::RawAt(mask, cx + p.dx, cy + p.dy), hole);
+    } else {
+      EXPECT_EQ(gfxtest::PalNumAt(mask, cx + p.dx, cy + p.dy), 16);
+    }
+  }
+}
+
+TEST_P(SightHole, ForwardShapesOpenAheadOfTheHero) {
+  struct Case {
+    int shape, facing, first, last;
+  } cases[] = {
+      {1, 1, 253, 378},  // round, on the hero
+      {3, 1, 252, 379},  // square, on the hero
+      {2, 1, 301, 426},  // round ahead: from the hero's back edge forward
+      {2, 0, 205, 330},
+      {4, 1, 300, 427},  // square ahead
+      {4, 0, 204, 331},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "shape " << c.shape << " facing " << c.facing);
+    CreateSightMask(&SurfaceTable[65], &SurfaceTable[66], 4, c.shape);  // radius 64
+    cHero hero;
+    hero.def.sightShape = static_cast<std::uint8_t>(c.shape);
+    hero.sightDistance = 64;
+    hero.facing = c.facing;
+    hero.screenLeft = 300;  // the hero covers columns 300..331
+    hero.screenTop = 200;
+    hero.drawWidth = hero.drawHeight = 32;
+    DDFillRect(&BackBuffer, 0, 0, 640, 480, kBack);
+    hero.DrawOverlay(&BackBuffer);
+    const auto span = VisibleSpan(216);  // the row through the hole's centre
+    EXPECT_EQ(span.first, c.first);
+    EXPECT_EQ(span.second, c.last);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Personalities, SightHole, testing::Values(gfxtest::kD3D32, gfxtest::kDD8, gfxtest::kDD32),
+                         gfxtest::PersonalityName);
 
 }  // namespace

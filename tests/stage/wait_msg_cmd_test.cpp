@@ -363,4 +363,25 @@ TEST_F(WaitMsgTest, TwoKeyWaitMessagesOnlyTheFirstDelaysAndSounds) {
   keyScene = nullptr;
 }
 
+// In an event list every message counts as the one before: a key-wait
+// message after a message that does not wait for the key neither delays
+// nor sounds.
+TEST_F(WaitMsgTest, InAnEventListAnyMessageBeforeAKeyWaitSkipsItsOpening) {
+  DestroyWindow(g_hwnd);
+  g_hwnd = platform::CreateMessageWindow(KeyWaitProc);
+  keyScene = scene.get();
+  Requests().clear();
+  AppActive = 0;
+  scene->m_Wait.mode = -1;
+  std::vector<cEdCmd> cmds = {Msg().Text("HELLO").Def(), Msg().KeyWait().Text("NEXT").Def()};
+  std::vector<KeyWaitSeen> seen;
+  {
+    KeyPlayer player(*scene, 1, seen);
+    Hero().RunEventCmds(cmds);
+  }
+  EXPECT_EQ(seen, (std::vector<KeyWaitSeen>{{0, 0}}));
+  EXPECT_EQ(Sounds(), (std::vector<int>{12}));
+  keyScene = nullptr;
+}
+
 }  // namespace
