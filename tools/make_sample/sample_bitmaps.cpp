@@ -1,5 +1,6 @@
 // The sample game's bitmaps: the system set, the palette bitmap and the
 // pictures the database and the stages name, all drawn here.
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -253,9 +254,14 @@ bool WriteBitmaps(SampleGame&) {
   return true;
 }
 
-// The bitmaps are read by the graphics layer; here only their presence and
-// the palette bitmap's colour table are checked.
+// The bitmaps are read by the graphics layer; here only the lettering (every
+// character drawn has its glyph), their presence and the palette bitmap's
+// colour table are checked.
 bool CheckBitmaps(SampleGame&) {
+  if (!Canvas::MissingGlyphs().empty()) {
+    std::fprintf(stderr, "make_sample: no glyph for \"%s\"\n", Canvas::MissingGlyphs().c_str());
+    return false;
+  }
   std::vector<std::uint8_t> bytes;
   if (!platform::ReadWholeFile("bmp\\plt\\Palette.bmp", bytes) || bytes.size() < 54 + 1024) return false;
   if (bytes[28] != 8 || bytes[54] != 255 || bytes[55] != 0 || bytes[56] != 255) return false;
