@@ -62,12 +62,18 @@ Canvas ItemMiniSheet() {
   return c;
 }
 
+// Shots are 16-pixel cells, 30 graphics to a row pair: graphic n at
+// ((n % 30) x 16, (n / 30) x 32), its second animation frame in the row below.
 Canvas ShotSheet() {
-  Canvas c(256, 960);
-  for (int n = 1; n < 120; ++n) {
-    const int x = (n / 30) * 64, y = (n % 30) * 32;
-    c.Disc(x + 16, y + 16, 4 + n % 5, n % 2 ? kYellow : kSky);
-    c.Disc(x + 48, y + 16, 3 + n % 5, kWhite);
+  Canvas c(480, 480);
+  const std::uint8_t colours[] = {kYellow, kSky, kOrange, kPink, kGreen};
+  for (int n = 1; n < 450; ++n) {
+    const int x = (n % 30) * 16, y = (n / 30) * 32;
+    const int radius = 3 + n % 4;
+    for (int frame = 0; frame < 2; ++frame) {
+      c.Disc(x + 8, y + 16 * frame + 8, radius, colours[n % 5]);
+      c.Disc(x + 8, y + 16 * frame + 8, radius - 1 - frame, kWhite);
+    }
   }
   return c;
 }
