@@ -131,13 +131,38 @@ Canvas GameModeStrips() {
   return c;
 }
 
+// The status bar's icons at y 32: total score, stage score, HP, SP, lives;
+// its gauges at y 128 (frame), 144 (value) and 160 (low value), HP at x 0
+// and SP at x 64.
+void DrawStatusParts(Canvas& c) {
+  c.Disc(8, 40, 6, kGold);
+  c.Fill(7, 36, 2, 9, kWhite);
+  c.Disc(24, 40, 6, kYellow);
+  c.Disc(24, 40, 3, kOrange);
+  c.Disc(37, 38, 3, kRed);
+  c.Disc(43, 38, 3, kRed);
+  for (int i = 0; i < 6; ++i) c.Fill(34 + i, 40 + i, 12 - 2 * i, 1, kRed);
+  c.Disc(56, 42, 4, kBlue);
+  for (int i = 0; i < 5; ++i) c.Fill(56 - i / 2, 35 + i, 1 + i, 1, kBlue);
+  c.Disc(72, 40, 6, kRed);
+  c.Fill(69, 38, 2, 2, kWhite);
+  c.Fill(74, 38, 2, 2, kWhite);
+  for (int x : {0, 64}) {
+    c.Fill(x, 128, 50, 16, kBlack);
+    c.Frame(x, 130, 50, 12, kWhite);
+    c.Fill(x, 147, 50, 10, x == 0 ? kGreen : kSky);
+    c.Fill(x, 163, 50, 10, kRed);
+  }
+}
+
 // The front end's small pictures: the menu cursor (0, 0), the small cursor
 // (64, 0) and row pointer (80, 0), the cleared sign (96, 0), the ranking
 // cursor (16, 48), the life icon (0, 48), and the walking figure at y 64
 // (facing down: x 0 and 32; up: 64 and 96) and y 96 (right: 0 and 32;
-// left: 64 and 96); the gauge rows from y 208.
+// left: 64 and 96); the status bar's parts; the character gauge rows from y 208.
 Canvas AccessorySheet() {
   Canvas c(256, 256);
+  DrawStatusParts(c);
   for (int i = 0; i < 12; ++i) c.Fill(6 + i, 4 + i, 2, 24 - 2 * i, kYellow);
   for (int i = 0; i < 7; ++i) c.Fill(64 + 2 + i, 2 + i, 1, 12 - 2 * i, kYellow);
   for (int i = 0; i < 7; ++i) c.Fill(80 + 2 + i, 2 + i, 1, 12 - 2 * i, kOrange);
