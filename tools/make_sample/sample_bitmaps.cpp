@@ -244,6 +244,29 @@ Canvas Sky() {
   return c;
 }
 
+// The big boss: 64-pixel cells (its entry's cell size 2), eight to a row;
+// a horned purple figure whose eyes and feet move from frame to frame.
+Canvas BossCells() {
+  Canvas c(512, 128);
+  for (int frame = 0; frame < 16; ++frame) {
+    const int x = (frame % 8) * 64, y = (frame / 8) * 64;
+    const int bob = frame % 2;
+    c.Disc(x + 32, y + 36 + bob, 24, kPurple);
+    for (int i = 0; i < 8; ++i) {
+      c.Fill(x + 12 + i / 2, y + 4 + i + bob, 3, 1, kWhite);
+      c.Fill(x + 49 - i / 2, y + 4 + i + bob, 3, 1, kWhite);
+    }
+    c.Disc(x + 22, y + 30 + bob, 6, kWhite);
+    c.Disc(x + 42, y + 30 + bob, 6, kWhite);
+    c.Disc(x + 21 + frame % 3, y + 31 + bob, 3, kRed);
+    c.Disc(x + 41 + frame % 3, y + 31 + bob, 3, kRed);
+    c.Fill(x + 22, y + 46 + bob, 20, 3, kBlack);
+    c.Fill(x + 12 + 2 * bob, y + 58, 12, 5, kBlack);
+    c.Fill(x + 40 - 2 * bob, y + 58, 12, 5, kBlack);
+  }
+  return c;
+}
+
 Canvas Cells(int w, int h, std::uint8_t colour) {
   Canvas c(w, h);
   for (int y = 0; y < h; y += 32)
@@ -272,7 +295,7 @@ bool WriteBitmaps(SampleGame&) {
       {"bmp\\plt\\Palette.bmp", PaletteBitmap},
       {"bmp\\back\\sky.bmp", Sky},
       {"bmp\\back\\mist.bmp", Mist},
-      {"bmp\\chara_sp\\boss.bmp", [] { return Cells(512, 128, kPurple); }},
+      {"bmp\\chara_sp\\boss.bmp", BossCells},
       {"bmp\\sword\\short_l.bmp", [] { return Cells(64, 32, kGrey); }},
       {"bmp\\sword\\short_r.bmp", [] { return Cells(64, 32, kGrey); }},
       {"bmp\\effect\\explosion.bmp", [] { return Cells(128, 32, kOrange); }},
