@@ -83,7 +83,7 @@ void BuildItems(std::vector<cEdItem>& items, const SampleFlows& flows) {
   star.pickUpKind = 1;
   star.markShown = 1;
   star.markNumber = 3;
-  star.cmds = {SampleCmd(1, 10, {1, 2})};
+  star.cmds = {SampleCmd(1, 10, {0, 2})};  // gets the heart as well
   items = {cEdItem(), coin, heart, star};
 }
 
