@@ -4,7 +4,6 @@
 // logs no error.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -20,14 +19,7 @@ namespace {
 TEST(FrontWalk, TheScriptedRoadThroughTheFrontEndEndsCleanly) {
   qmtest::TempDir dir;
   shelltest::CopySampleGame(dir.path(), true);
-  const std::string walk = std::string(std::getenv("QM_SOURCE_DIR")) + "/scripts/walk/front_end";
-  std::filesystem::create_directories(dir.path() + "/run");
-  shelltest::ProgramRun run({},
-                            {"XDG_RUNTIME_DIR=" + dir.path() + "/run", "QUILLMOTH_CLOCK=virtual",
-                             "QUILLMOTH_FRAMES=2000", "QUILLMOTH_INPUT=" + walk + ".input",
-                             "QUILLMOTH_ANSWERS=" + walk + ".answers"},
-                            dir.path() + "/err.txt");
-  const shelltest::RunResult result = run.Wait(120000);
+  const shelltest::RunResult result = shelltest::PlayWalk(dir.path(), "front_end", 2000, 120000);
   ASSERT_TRUE(result.ended);
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.exitCode, 0);

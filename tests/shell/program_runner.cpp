@@ -120,4 +120,16 @@ RunResult ProgramRun::Wait(int timeoutMs) {
   }
 }
 
+RunResult PlayWalk(const std::string& folder, const std::string& name, int frames, int timeoutMs) {
+  const char* source = std::getenv("QM_SOURCE_DIR");
+  const std::string walk = std::string(source ? source : ".") + "/scripts/walk/" + name;
+  std::filesystem::create_directories(folder + "/run");
+  ProgramRun run({},
+                 {"XDG_RUNTIME_DIR=" + folder + "/run", "QUILLMOTH_CLOCK=virtual",
+                  "QUILLMOTH_FRAMES=" + std::to_string(frames), "QUILLMOTH_INPUT=" + walk + ".input",
+                  "QUILLMOTH_ANSWERS=" + walk + ".answers"},
+                 folder + "/err.txt");
+  return run.Wait(timeoutMs);
+}
+
 }  // namespace shelltest

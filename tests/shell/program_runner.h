@@ -39,6 +39,12 @@ class ProgramRun {
 std::string ProgramPath();
 std::string ReadFile(const std::string& path);
 
+// Plays the checked-in walk scripts/walk/NAME.input with NAME.answers for
+// `frames` frames on the virtual clock, in the current folder (a game
+// folder), with a runtime folder of its own under `folder` and standard
+// error in folder/err.txt; waits up to timeoutMs for its end.
+RunResult PlayWalk(const std::string& folder, const std::string& name, int frames, int timeoutMs);
+
 // Puts the sample game (written once per test run by the sample-game tool)
 // into the folder: default\, bmp\, wave\, bgm\ and System.ini, and data\
 // too unless `firstRun` (then the program offers to create it).

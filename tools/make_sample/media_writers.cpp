@@ -32,9 +32,11 @@ void PutVarLen(std::vector<std::uint8_t>& out, std::uint32_t v) {
   out.push_back(bytes[0]);
 }
 
-// 3x5 glyphs, one row per 3 bits from the top.
+// 3x5 glyphs, one row per 3 bits from the top; null for a character
+// without one.
 const char* GlyphRows(char c) {
   switch (c) {
+    case ' ': return "000000000000000";
     case '0': return "111101101101111";
     case '1': return "010110010010111";
     case '2': return "111001111100111";
@@ -46,6 +48,7 @@ const char* GlyphRows(char c) {
     case '8': return "111101111101111";
     case '9': return "111101111001111";
     case 'A': return "010101111101101";
+    case 'B': return "110101110101110";
     case 'C': return "111100100100111";
     case 'D': return "110101101101110";
     case 'E': return "111100111100111";
@@ -53,22 +56,34 @@ const char* GlyphRows(char c) {
     case 'G': return "111100101101111";
     case 'H': return "101101111101101";
     case 'I': return "111010010010111";
+    case 'J': return "001001001101111";
+    case 'K': return "101101110101101";
     case 'L': return "100100100100111";
     case 'M': return "101111111101101";
     case 'N': return "110101101101101";
     case 'O': return "111101101101111";
     case 'P': return "111101111100100";
+    case 'Q': return "111101101110011";
     case 'R': return "110101110101101";
     case 'S': return "111100111001111";
     case 'T': return "111010010010010";
     case 'U': return "101101101101111";
     case 'V': return "101101101101010";
+    case 'W': return "101101111111101";
+    case 'X': return "101101010101101";
     case 'Y': return "101101010010010";
+    case 'Z': return "111001010100111";
     case '-': return "000000111000000";
     case ':': return "000010000010000";
     case '/': return "001001010100100";
-    default: return "000000000000000";
+    case '?': return "111001011000010";
+    default: return nullptr;
   }
+}
+
+std::string& Missing() {
+  static std::string missing;
+  return missing;
 }
 
 }  // namespace
@@ -118,6 +133,10 @@ void Canvas::Disc(int cx, int cy, int radius, std::uint8_t colour) {
 
 void Canvas::Glyph(int x, int y, char c, std::uint8_t colour, int scale) {
   const char* rows = GlyphRows(c);
+  if (rows == nullptr) {
+    if (Missing().find(c) == std::string::npos) Missing() += c;
+    return;
+  }
   for (int j = 0; j < 5; ++j)
     for (int i = 0; i < 3; ++i)
       if (rows[j * 3 + i] == '1') Fill(x + i * scale, y + j * scale, scale, scale, colour);
@@ -126,6 +145,8 @@ void Canvas::Glyph(int x, int y, char c, std::uint8_t colour, int scale) {
 void Canvas::Text(int x, int y, const char* text, std::uint8_t colour, int scale) {
   for (; *text; ++text, x += 4 * scale) Glyph(x, y, *text, colour, scale);
 }
+
+const std::string& Canvas::MissingGlyphs() { return Missing(); }
 
 std::vector<std::uint8_t> Canvas::Bmp8() const {
   const int stride = (width_ + 3) & ~3;

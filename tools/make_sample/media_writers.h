@@ -27,9 +27,11 @@ class Canvas {
   void Fill(int x, int y, int w, int h, std::uint8_t colour);
   void Frame(int x, int y, int w, int h, std::uint8_t colour);
   void Disc(int cx, int cy, int radius, std::uint8_t colour);
-  // A 3x5 pixel digit or capital letter, scaled.
+  // A 3x5 pixel digit, capital letter or sign, scaled.
   void Glyph(int x, int y, char c, std::uint8_t colour, int scale = 1);
   void Text(int x, int y, const char* text, std::uint8_t colour, int scale = 1);
+  // The characters asked for so far that have no glyph (drawn as gaps).
+  static const std::string& MissingGlyphs();
   // An 8-bit BMP with the sample palette, bottom-up rows.
   std::vector<std::uint8_t> Bmp8() const;
 

@@ -1,5 +1,6 @@
 // The sample game's bitmaps: the system set, the palette bitmap and the
 // pictures the database and the stages name, all drawn here.
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -61,12 +62,18 @@ Canvas ItemMiniSheet() {
   return c;
 }
 
+// Shots are 16-pixel cells, 30 graphics to a row pair: graphic n at
+// ((n % 30) x 16, (n / 30) x 32), its second animation frame in the row below.
 Canvas ShotSheet() {
-  Canvas c(256, 960);
-  for (int n = 1; n < 120; ++n) {
-    const int x = (n / 30) * 64, y = (n % 30) * 32;
-    c.Disc(x + 16, y + 16, 4 + n % 5, n % 2 ? kYellow : kSky);
-    c.Disc(x + 48, y + 16, 3 + n % 5, kWhite);
+  Canvas c(480, 480);
+  const std::uint8_t colours[] = {kYellow, kSky, kOrange, kPink, kGreen};
+  for (int n = 1; n < 450; ++n) {
+    const int x = (n % 30) * 16, y = (n / 30) * 32;
+    const int radius = 3 + n % 4;
+    for (int frame = 0; frame < 2; ++frame) {
+      c.Disc(x + 8, y + 16 * frame + 8, radius, colours[n % 5]);
+      c.Disc(x + 8, y + 16 * frame + 8, radius - 1 - frame, kWhite);
+    }
   }
   return c;
 }
@@ -124,13 +131,38 @@ Canvas GameModeStrips() {
   return c;
 }
 
+// The status bar's icons at y 32: total score, stage score, HP, SP, lives;
+// its gauges at y 128 (frame), 144 (value) and 160 (low value), HP at x 0
+// and SP at x 64.
+void DrawStatusParts(Canvas& c) {
+  c.Disc(8, 40, 6, kGold);
+  c.Fill(7, 36, 2, 9, kWhite);
+  c.Disc(24, 40, 6, kYellow);
+  c.Disc(24, 40, 3, kOrange);
+  c.Disc(37, 38, 3, kRed);
+  c.Disc(43, 38, 3, kRed);
+  for (int i = 0; i < 6; ++i) c.Fill(34 + i, 40 + i, 12 - 2 * i, 1, kRed);
+  c.Disc(56, 42, 4, kBlue);
+  for (int i = 0; i < 5; ++i) c.Fill(56 - i / 2, 35 + i, 1 + i, 1, kBlue);
+  c.Disc(72, 40, 6, kRed);
+  c.Fill(69, 38, 2, 2, kWhite);
+  c.Fill(74, 38, 2, 2, kWhite);
+  for (int x : {0, 64}) {
+    c.Fill(x, 128, 50, 16, kBlack);
+    c.Frame(x, 130, 50, 12, kWhite);
+    c.Fill(x, 147, 50, 10, x == 0 ? kGreen : kSky);
+    c.Fill(x, 163, 50, 10, kRed);
+  }
+}
+
 // The front end's small pictures: the menu cursor (0, 0), the small cursor
 // (64, 0) and row pointer (80, 0), the cleared sign (96, 0), the ranking
 // cursor (16, 48), the life icon (0, 48), and the walking figure at y 64
 // (facing down: x 0 and 32; up: 64 and 96) and y 96 (right: 0 and 32;
-// left: 64 and 96); the gauge rows from y 208.
+// left: 64 and 96); the status bar's parts; the character gauge rows from y 208.
 Canvas AccessorySheet() {
   Canvas c(256, 256);
+  DrawStatusParts(c);
   for (int i = 0; i < 12; ++i) c.Fill(6 + i, 4 + i, 2, 24 - 2 * i, kYellow);
   for (int i = 0; i < 7; ++i) c.Fill(64 + 2 + i, 2 + i, 1, 12 - 2 * i, kYellow);
   for (int i = 0; i < 7; ++i) c.Fill(80 + 2 + i, 2 + i, 1, 12 - 2 * i, kOrange);
@@ -212,6 +244,29 @@ Canvas Sky() {
   return c;
 }
 
+// The big boss: 64-pixel cells (its entry's cell size 2), eight to a row;
+// a horned purple figure whose eyes and feet move from frame to frame.
+Canvas BossCells() {
+  Canvas c(512, 128);
+  for (int frame = 0; frame < 16; ++frame) {
+    const int x = (frame % 8) * 64, y = (frame / 8) * 64;
+    const int bob = frame % 2;
+    c.Disc(x + 32, y + 36 + bob, 24, kPurple);
+    for (int i = 0; i < 8; ++i) {
+      c.Fill(x + 12 + i / 2, y + 4 + i + bob, 3, 1, kWhite);
+      c.Fill(x + 49 - i / 2, y + 4 + i + bob, 3, 1, kWhite);
+    }
+    c.Disc(x + 22, y + 30 + bob, 6, kWhite);
+    c.Disc(x + 42, y + 30 + bob, 6, kWhite);
+    c.Disc(x + 21 + frame % 3, y + 31 + bob, 3, kRed);
+    c.Disc(x + 41 + frame % 3, y + 31 + bob, 3, kRed);
+    c.Fill(x + 22, y + 46 + bob, 20, 3, kBlack);
+    c.Fill(x + 12 + 2 * bob, y + 58, 12, 5, kBlack);
+    c.Fill(x + 40 - 2 * bob, y + 58, 12, 5, kBlack);
+  }
+  return c;
+}
+
 Canvas Cells(int w, int h, std::uint8_t colour) {
   Canvas c(w, h);
   for (int y = 0; y < h; y += 32)
@@ -240,7 +295,7 @@ bool WriteBitmaps(SampleGame&) {
       {"bmp\\plt\\Palette.bmp", PaletteBitmap},
       {"bmp\\back\\sky.bmp", Sky},
       {"bmp\\back\\mist.bmp", Mist},
-      {"bmp\\chara_sp\\boss.bmp", [] { return Cells(512, 128, kPurple); }},
+      {"bmp\\chara_sp\\boss.bmp", BossCells},
       {"bmp\\sword\\short_l.bmp", [] { return Cells(64, 32, kGrey); }},
       {"bmp\\sword\\short_r.bmp", [] { return Cells(64, 32, kGrey); }},
       {"bmp\\effect\\explosion.bmp", [] { return Cells(128, 32, kOrange); }},
@@ -253,9 +308,14 @@ bool WriteBitmaps(SampleGame&) {
   return true;
 }
 
-// The bitmaps are read by the graphics layer; here only their presence and
-// the palette bitmap's colour table are checked.
+// The bitmaps are read by the graphics layer; here only the lettering (every
+// character drawn has its glyph), their presence and the palette bitmap's
+// colour table are checked.
 bool CheckBitmaps(SampleGame&) {
+  if (!Canvas::MissingGlyphs().empty()) {
+    std::fprintf(stderr, "make_sample: no glyph for \"%s\"\n", Canvas::MissingGlyphs().c_str());
+    return false;
+  }
   std::vector<std::uint8_t> bytes;
   if (!platform::ReadWholeFile("bmp\\plt\\Palette.bmp", bytes) || bytes.size() < 54 + 1024) return false;
   if (bytes[28] != 8 || bytes[54] != 255 || bytes[55] != 0 || bytes[56] != 255) return false;

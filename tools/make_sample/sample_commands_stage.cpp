@@ -4,7 +4,7 @@
 // up, grows and changes its sheet; a summoner calls children, blocks and an
 // item and then makes its family vanish. An item on the hero's way runs an
 // event list that arranges a background change and gets a second item. A
-// director shows a message that waits for the advance key, effects, a
+// director shows a message that the hero closes with Z, effects, a
 // picture, a screen effect, the screen colour and a game wait, and at last
 // clears the stage by path back to the field stage. The hero walks, jumps
 // and shoots by keys and takes no damage, so the play always reaches the
@@ -123,8 +123,12 @@ cEdChara Enemy(const char* name, int graphic, int animeSet) {
   return c;
 }
 
+// The director's welcome window stays until the hero closes it by its ID.
+constexpr int kWelcomeWindow = 7;
+
 // The hero walks by the input direction, jumps as high as button 1 is held
-// and shoots with button 2; it is invincible, so nothing ends the play early.
+// (which also closes the welcome window) and shoots with button 2; it is
+// invincible, so nothing ends the play early.
 cEdChara Hero(const cEdPalette& p) {
   cEdChara hero = p.charas[1];
   hero.invincible = 1;
@@ -138,8 +142,9 @@ cEdChara Hero(const cEdPalette& p) {
   shot.shot->nPower = 1;
   shot.shot->bLifeLimit = 1;
   shot.shot->nLife = 15;
+  cEdCmd closeWelcome = Instant(kMessage, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, kWelcomeWindow, 0, 1, 0, 0});
   hero.flows = {KeyFlow({walk}, {kKeyLeft, kKeyRight}, true, true), KeyFlow({jump}, {kButton1}, false, false),
-                KeyFlow({shot}, {kButton2}, false, false)};
+                KeyFlow({shot}, {kButton2}, false, false), KeyFlow({closeWelcome}, {kButton1}, false, false)};
   return hero;
 }
 
@@ -261,8 +266,9 @@ cEdCmd StageVarSet(int index, int value) {
 
 // The director's timeline; the frames are those of 60 per second.
 std::vector<cEdFlow> DirectorFlows() {
-  // Until the advance key; not stopping the game, so the hero plays on.
-  cEdCmd keyMessage = Instant(kMessage, {0, 0, 0, 0, -140, 1, 0, 0, 0, 0, 1, 0, 1, 7, 1, 0, 0, 0});
+  // Shown until the hero's Z closes it; not stopping the game, so the hero plays on.
+  cEdCmd keyMessage =
+      Instant(kMessage, {0, 0, 0, 0, -140, 1, 0, 0, 0, 0, 1, 0, 1, kWelcomeWindow, 1, 0, 0, 0});
   keyMessage.text = Sjis("コマンドの実験場へようこそ！\nZで閉じる");
   // One second with the game stopped.
   cEdCmd stopMessage = Cmd(kMessage, {0, 0, 0, 0, 120, 1, 2, 10, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0});

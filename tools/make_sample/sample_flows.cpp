@@ -63,8 +63,12 @@ cEdCmd Shot(int graphic, int speed) {
   return shot;
 }
 
-// A flow that starts again and again while the direction key (1 left,
-// 2 right) is held.
+// Key condition entries, in the order of the input's histories: 1 left and
+// 2 right; 10 "no button held", then 11 onwards the buttons 1, 2, 4...
+// (Z, X, C by default).
+constexpr int kKeyLeft = 1, kKeyRight = 2, kKeyZ = 11, kKeyX = 12, kKeyC = 13;
+
+// A flow that starts again and again while the direction key is held.
 cEdFlow HeldKeyFlow(int key, const cEdCmd& cmd) {
   cEdFlow flow = Flow(0, {cmd});
   flow.keyMode = 1;
@@ -74,43 +78,45 @@ cEdFlow HeldKeyFlow(int key, const cEdCmd& cmd) {
   return flow;
 }
 
+// A flow that starts once per press of the button: on the frame it goes down.
+cEdFlow PressFlow(int key, std::vector<cEdCmd> cmds) {
+  cEdFlow flow = Flow(0, std::move(cmds));
+  flow.keyConds.resize(1);
+  flow.keyConds[0].keys[static_cast<std::size_t>(key)] = 1;
+  flow.keyConds[0].maxFrames = 1;
+  return flow;
+}
+
 std::vector<cEdFlow> HeroFlows() {
-  // Attack: a fan of three shots, the next one faster by the arrange command.
+  // Z shoots a fan of three shots, the next one faster by the arrange
+  // command; C swings the short sword.
   cEdCmd faster = Cmd(0, 38, {11, 18, 1, 2, 0});  // speed + character variable 0
-  cEdFlow attack = Flow(0, {faster, Shot(2, 60), Cmd(0, 1)});
+  cEdFlow attack = PressFlow(kKeyZ, {faster, Shot(2, 60), Cmd(0, 1)});
   attack.id = 1;
-  attack.keyConds.resize(1);
-  attack.keyConds[0].keys[10] = 1;  // the first button pressed
-  attack.keyConds[0].maxFrames = 1;
 
   cEdCmd sword = Cmd(0, 12);
   CreateSubRecord(sword.shot);
   sword.shot->nMotion = 1;  // the short sword
   sword.shot->nPower = 20;
-  cEdFlow slash = Flow(0, {sword});
+  cEdFlow slash = PressFlow(kKeyC, {sword});
   slash.id = 2;
-  slash.keyConds.resize(1);
-  slash.keyConds[0].keys[11] = 1;
 
-  cEdCmd hurt = Cmd(0, 30, {1, 0, 0});  // blink
+  // Hurt: a blink and the explosion on the hero.
+  cEdCmd hurt = Cmd(0, 30, {1, 0, 0});
   hurt.sound = 2;
-  cEdFlow damaged = Flow(1, {hurt, Cmd(0, 29, {1, 0, 0, 0, 0, 100})});
+  cEdFlow damaged = Flow(1, {hurt, Cmd(0, 29, {1, 2, 0, 0, 0, 0, 100})});
 
-  // Talk to the sign post once the common variable 1 is set.
-  cEdCmd talk = Cmd(0, 19, {0, 2, 3, 0, 0});
-  talk.text = Sjis("ようこそ、ほしのかけらの森へ！\nほしを３つ集めよう。");
-  cEdFlow sign = Flow(0, {talk, Cmd(0, 35, {1})});
-  sign.conds = {Cond(1, 1, 0, 1)};
-  sign.checkOnce = 1;
+  // At the start of every attempt, four seconds of the keys; then the flow
+  // stops itself for good.
+  cEdCmd talk = Cmd(0, 19, {0, 0, 0, 0, -140, 1, 2, 40, 0, 0, 1, 0, 1, 2, 1, 0, 0, 0});
+  talk.text = Sjis("ほしのかけらを集めよう！\nZでショット　Xでジャンプ　Cでソード");
+  cEdFlow sign = Flow(0, {talk, Cmd(0, 16, {5, 0, 0, 0})});
   sign.testPlayOnly = 0;
   // Walking while a side is held (the flow restarts as long as it is), and
-  // a jump when the second button is pressed.
-  cEdFlow left = HeldKeyFlow(1, Walk(2, 30, 1));
-  cEdFlow right = HeldKeyFlow(2, Walk(3, 30, 1));
-  cEdFlow jump = Flow(0, {Cmd(0, 10, {0, 0, 5, 0, 0})});  // 2.5 blocks high
-  jump.keyConds.resize(1);
-  jump.keyConds[0].keys[12] = 1;
-  jump.keyConds[0].maxFrames = 1;  // pressed this frame
+  // a jump 2.5 blocks high when X is pressed.
+  cEdFlow left = HeldKeyFlow(kKeyLeft, Walk(2, 30, 1));
+  cEdFlow right = HeldKeyFlow(kKeyRight, Walk(3, 30, 1));
+  cEdFlow jump = PressFlow(kKeyX, {Cmd(0, 10, {0, 0, 5, 0, 0})});
   return {attack, slash, damaged, sign, left, right, jump};
 }
 
@@ -127,8 +133,7 @@ std::vector<cEdFlow> SlimeFlows() {
   cEdFlow chase = Flow(0, {aim, charge});
   chase.conds = {Cond(3, 0, 2, 3)};  // character variable 0 at least 3
 
-  cEdCmd vanish = Cmd(0, 24, {0, 0, 0});
-  vanish.anime = 2;
+  // Defeated: drops a coin and ends its other flows once a coin is counted.
   cEdCmd drop = Cmd(0, 15);
   CreateSubRecord(drop.shot);
   drop.shot->nShotCount = 1;
@@ -138,7 +143,7 @@ std::vector<cEdFlow> SlimeFlows() {
   CreateSubRecord(wake.condList);
   wake.condList->use = 1;
   wake.condList->conds = {Cond(2, 1, 4, 0)};
-  cEdFlow defeated = Flow(4, {drop, wake, vanish});
+  cEdFlow defeated = Flow(3, {drop, wake});
 
   cEdCmd code = Cmd(0, 37);
   code.text = "v1 = v1 + 1";
@@ -151,15 +156,19 @@ std::vector<cEdFlow> SlimeFlows() {
 }
 
 std::vector<cEdCmd> CoinEvents() {
-  // Changes the hero's flows: adds a celebration flow with letter C.
-  cEdCmd change = Cmd(1, 1, {0, 0});
-  cEdFlow cheer = Flow(0, {Cmd(0, 28, {2}), Cmd(0, 33, {255, 255, 0, 30, 0, 0, 0, 0})});
-  cheer.id = 3;
-  change.flows = {cheer};
-  cEdCmd message = Cmd(1, 4, {0, 5, 5, 0, 0});
+  // Counts the coin in the stage variable 1 ("コイン"), which wakes the slimes.
+  cEdCmd count = Cmd(1, 7, {1, 1, 1, 0, 0, 1, 0, 1});  // stage variable 1 + 1
+  // One window for every coin: timed, and a later coin's replaces it by its ID.
+  cEdCmd message = Cmd(1, 4, {0, 0, 0, 0, -40, 1, 2, 15, 0, 0, 1, 0, 1, 1, 1, 0, 0, 0});
   message.text = Sjis("ほしを手に入れた！");
   cEdCmd louder = Cmd(1, 23, {19, 3, 1, 0, 1});  // shift the next message by common 1
-  return {Cmd(1, 10, {0, 1}), louder, message, change, Cmd(1, 21, {1, 1}), Cmd(1, 20, {2})};
+  // The hero's celebration (flow C): a pose and two yellow flashes, then
+  // the flow stops itself; the next coin's change puts a fresh one in its place.
+  cEdFlow cheer = Flow(0, {Cmd(0, 28, {2}), Cmd(0, 33, {255, 255, 0, 40, 0, 2, 1, 2}), Cmd(0, 16, {5, 0, 0, 0})});
+  cheer.id = 3;
+  cEdCmd change = Cmd(1, 1, {1, 3});
+  change.flows = {cheer};
+  return {count, louder, message, change};
 }
 
 template <class T>

@@ -41,12 +41,14 @@ void BuildCharas(std::vector<cEdChara>& charas, const SampleFlows& flows) {
   hero.group = 0;
   hero.maxHp = 3;
   hero.charaId = 1;
+  hero.fixedFacing = 0;  // turns with its walk, so its shots fly ahead of it
   hero.flows = flows.hero;
 
   cEdChara slime = SampleChara("スライム", 16, 1);
   slime.animeSet = 1;
   slime.score = 100;
   slime.bodyPower = 1;
+  slime.bodyImpact = 2;  // knocks the hero back two half-blocks
   slime.flows = flows.slime;
 
   cEdChara bat = SampleChara("コウモリ", 31, 1);
@@ -81,7 +83,7 @@ void BuildItems(std::vector<cEdItem>& items, const SampleFlows& flows) {
   star.pickUpKind = 1;
   star.markShown = 1;
   star.markNumber = 3;
-  star.cmds = {SampleCmd(1, 10, {1, 2})};
+  star.cmds = {SampleCmd(1, 10, {0, 2})};  // gets the heart as well
   items = {cEdItem(), coin, heart, star};
 }
 

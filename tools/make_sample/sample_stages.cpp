@@ -1,6 +1,8 @@
 // The sample game's stages: a flat run, a vertical climb, and a crowded
 // field with many placed characters and items. Each is written in the form
 // its first load keeps, then read back through the stage loader.
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "data/palette/palette.h"
@@ -49,6 +51,10 @@ void CommonSettings(cStageData& s, const char* name, int width, int height) {
   s.musicLoop = 1;
   s.timeLimitOn = 1;
   s.timeLimit = 300;
+  // A touch costs the hero one HP, then a second and a half without harm
+  // (per attacker, then after the hit: computer characters, then the hero).
+  const std::int32_t invincible[4] = {30, 0, 30, 90};
+  std::copy(std::begin(invincible), std::end(invincible), s.invincibility);
   s.backgrounds[0].fill = 0;
   s.backgrounds[0].picture = "bmp\\back\\sky.bmp";
   s.backgrounds[0].xRatio = 0.25;

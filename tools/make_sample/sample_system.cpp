@@ -36,6 +36,12 @@ bool WriteSystem(SampleGame& game) {
     rule.kinds[0] = 1;
     rule.kinds[2] = 1;
   }
+  // The status bar: scores, the hero's HP as a gauge with its value (low
+  // at a third), no SP (the sample's hero has none), lives.
+  s.m_vecStatusItem[2].number = 1;
+  s.m_vecStatusItem[2].threshold = 33;
+  s.m_vecStatusItem[2].percent = 1;
+  s.m_vecStatusItem[3].shown = 0;
   s.m_vecLives = {3, 3, 3, 99};
   s.m_vecInfiniteLives = {0, 0, 1, 1};
   s.m_vecMenuBgm = {2, 1, 1, 2};
