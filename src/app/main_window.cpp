@@ -133,26 +133,22 @@ LRESULT FileDialogRequest(UINT msg, WPARAM wParam) {
     }
   }
   const int chosen = DialogSequence([&] { return RunFileSelectDialog(mode, path); });
-  bool ok = true;
+  bool ok = false;
   if (chosen) {
     if (msg == WM_GAME_OPENSTAGE) {
       ok = StartSessionFromStageFile(path, 0);
     } else if (msg == WM_GAME_OPENREPLAY) {
       ok = LoadReplayFile(path);
-      SetLiveStagePath(path);
+      if (ok) SetLiveStagePath(path);
     } else {
       // A replay that cannot be written is optional: its box has told the
       // player, and play goes on without it.
       ok = SaveReplayFile(path, wParam != 0 ? 1 : 0);
-      DialogResult = ok ? 1 : 0;
-      DialogDone = 1;
-      return 0;
     }
-    if (!ok) PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
   }
-  // A replay that did not load is not played: the title stays until the
-  // close arrives.
-  DialogResult = chosen && (ok || msg != WM_GAME_OPENREPLAY) ? 1 : 0;
+  // A file that did not load has been reported and is not played: the
+  // player stays at the title.
+  DialogResult = ok ? 1 : 0;
   DialogDone = 1;
   return 0;
 }
