@@ -8,6 +8,7 @@
 #include "base/shell_state.h"
 #include "base/log.h"
 #include "app/shell_hooks.h"
+#include "app/start_outcome.h"
 #include "app/system_ini.h"
 #include "base/thread.h"
 #include "app/window_data.h"
@@ -194,6 +195,7 @@ LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (Running.load() == 1 && Primary.lpDDraw) DDBltToPrimary();
       return 0;
     case WM_CLOSE:
+      NoteCloseArrived();
       CloseSequence(hwnd);
       return 0;
     case WM_ACTIVATEAPP:
