@@ -127,7 +127,8 @@ LRESULT FileDialogRequest(UINT msg, WPARAM wParam) {
   if (msg == WM_GAME_SAVEREPLAY) {
     mode = 2;
     if (!MakeReplayFileName(path)) {
-      // Nothing to propose: answer "cancelled" so that the requester stops waiting.
+      // A name that would leave user_data: answer "cancelled" so that the
+      // requester stops waiting.
       DialogResult = 0;
       DialogDone = 1;
       return 0;

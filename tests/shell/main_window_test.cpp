@@ -68,6 +68,31 @@ TEST_F(MainWindowMessages, AReplayThatCannotBeWrittenLeavesPlayRunning) {
   EXPECT_FALSE(PeekMessageA(&msg, hwnd, WM_CLOSE, WM_CLOSE, PM_NOREMOVE));
 }
 
+// A stage whose path has no '.' has no stage name to propose a replay name
+// from: F1 and F2 still open the dialog, with an empty name.
+TEST_F(MainWindowMessages, SavingAReplayOfAStageWithoutANameOpensTheDialogEmpty) {
+  qmtest::TempDir dir;
+  Progress.SetStageName("data\\stg4\\nodot", 0, 0, 0);
+  static int opened = 0;
+  static std::string proposed;
+  opened = 0;
+  proposed = "x";
+  const ShellHooks saved = RegisteredShellHooks();
+  RegisteredShellHooks().runFileSelectDialog = [](int mode, std::string& path) {
+    opened += mode == 2 ? 1 : 0;
+    proposed = path;
+    return 0;
+  };
+  DialogDone = 0;
+  SendMessageA(hwnd, WM_GAME_SAVEREPLAY, 0, 0);
+  RegisteredShellHooks() = saved;
+  Progress.Reset();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(proposed, "");
+  EXPECT_EQ(DialogDone.load(), 1);
+  EXPECT_EQ(DialogResult.load(), 0);
+}
+
 // A stage or replay picked at the title that does not load is reported and
 // not played; the program goes on at the title, and a good pick plays.
 TEST_F(MainWindowMessages, APickThatDoesNotLoadLeavesTheTitleAndAGoodOnePlays) {
