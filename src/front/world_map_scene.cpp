@@ -149,9 +149,10 @@ void cSceneWorldMap::MoveCursor(int keys) {
   } else {
     m_nViewX = cursor.column - 9;
     m_nViewY = cursor.row - 7;
-    // The stored facing is that of the last move made: a refused move
-    // turns only the figure, also in the frames after it.
-    if (cursor.column != m_SavedCursor.column || cursor.row != m_SavedCursor.row) Progress.m_nMapFacing = m_nFacing;
+    // A key that is not refused stores the figure's facing, also against the
+    // map's edge; a refused move turns only the figure, also in the frames
+    // after it.
+    if (keys & 15) Progress.m_nMapFacing = m_nFacing;
     if (m_nViewX != builtViewX || m_nViewY != builtViewY) {
       BuildMapSurface();
       builtViewX = m_nViewX;

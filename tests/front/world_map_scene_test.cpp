@@ -96,6 +96,20 @@ TEST_F(WorldMapTest, WidthOneMapKeepsColumnZero) {
   EXPECT_EQ(MenuCursor.Top().row, 6);
 }
 
+// The stored facing follows the figure on every frame that is not refused,
+// a key against the map's edge included.
+TEST_F(WorldMapTest, AKeyAgainstTheEdgeStoresTheFacing) {
+  Progress.m_nMapX = 0;
+  cSceneWorldMap map;
+  RunUntil(map, 1);
+  Press(map, kDown);
+  EXPECT_EQ(Progress.m_nMapFacing, 0);
+  Frame(map, kLeft);
+  EXPECT_EQ(MenuCursor.Top().column, 0);
+  EXPECT_EQ(map.Facing(), 2);
+  EXPECT_EQ(Progress.m_nMapFacing, 2);
+}
+
 TEST_F(WorldMapTest, RefusedMovesTurnTheFigureButNotTheStoredFacing) {
   WorldMap.Cell(6, 5) = 1;  // a blocking chip to the right
   cWorldEvent wall;
