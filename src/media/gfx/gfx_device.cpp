@@ -377,8 +377,9 @@ int DDPresent(int fps, DDSURFACEDATA* debugSheet, int debugFlag) {
   if (!lpDTCon || !lpDevice) return 1;
   if (lpDTCon->bVirBackBuffer) DDFlushVirBackBuffer(&BackBuffer, &VirBackBuffer);
   // Without vertical sync, or on a display whose presents do not hold the
-  // frame rate, the clock paces the frames.
-  if (!DDConfig.bVSync || FramePacing().ByClock()) {
+  // frame rate, the clock paces the frames and the present does not wait.
+  const bool byClock = !DDConfig.bVSync || FramePacing().ByClock();
+  if (byClock) {
     if (frameLimiter) {
       platform::AdvanceVirtualFrame(static_cast<UINT>(fps));
       while (!frameLimiter(fps, debugSheet, debugFlag)) platform::FrameWaitIdle();
@@ -395,7 +396,7 @@ int DDPresent(int fps, DDSURFACEDATA* debugSheet, int debugFlag) {
   if (hr == D3D_OK) {
     std::uint64_t number = SubmitSurface(lpDevice->BackBuffer());
     // With vertical sync the present blocks until the frame is on screen.
-    if (DDConfig.bVSync) {
+    if (!byClock) {
       platform::VideoSink::Instance().WaitShown(number);
       FramePacing().NotePresent(fps);
     }
