@@ -311,6 +311,44 @@ TEST_F(Dialogs, StartDialogAnswersSetBootDataAndItsFile) {
   BootData = cBootData();
 }
 
+// The start-up dialog by keyboard: arrows act only inside the radio group
+// (and go round it), Tab moves between controls, and Enter presses the
+// button drawn as the default: the focused push button, else "ゲーム開始".
+TEST_F(Dialogs, StartDialogByKeyboard) {
+  ::mkdir((dir.path() + "/user_data").c_str(), 0755);
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    bool started;
+    std::int32_t drawing;
+    WORD shownDefault;  // the button drawn as the default before Enter
+  } cases[] = {
+      {"arrows on a button move nothing", {VK_RIGHT, VK_DOWN}, true, 1, 1000},
+      {"arrows go round the radio group", {VK_TAB, VK_TAB, VK_RIGHT, VK_RIGHT, VK_DOWN}, true, 0, 1000},
+      {"up from the first radio goes round too", {VK_TAB, VK_TAB, VK_UP}, true, 0, 1000},
+      {"tab moves on without checking", {VK_TAB, VK_TAB, VK_TAB}, true, 1, 1000},
+      {"a focused button is the default", {VK_TAB}, false, 1, 1001},
+  };
+  for (const Case& c : cases) {
+    platform::SetAnswersFileForTest("");
+    BootData = cBootData();
+    WORD shown = 0;
+    platform::SetDialogStartedHookForTest([&](HWND hwnd) {
+      for (int key : c.keys) {
+        platform::InjectDialogKey(key, true);
+        platform::InjectDialogKey(key, false);
+      }
+      shown = static_cast<WORD>(platform::GetDlgCtrlID(platform::ShownDefaultButton(hwnd)));
+      platform::InjectDialogKey(VK_RETURN, true);
+    });
+    EXPECT_EQ(RunStartDialog(), c.started) << c.name;
+    EXPECT_EQ(BootData.m_nDrawing, c.drawing) << c.name;
+    EXPECT_EQ(shown, c.shownDefault) << c.name;
+  }
+  platform::SetDialogStartedHookForTest(nullptr);
+  BootData = cBootData();
+}
+
 TEST_F(Dialogs, StartDialogShowsEnglishCaptionsAndItsPlace) {
   SystemIni.English = 1;
   std::vector<std::string> captions;

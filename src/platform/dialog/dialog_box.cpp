@@ -282,6 +282,13 @@ HWND GetFocus() {
   return d->controls[static_cast<size_t>(d->focus)]->hwnd;
 }
 
+HWND ShownDefaultButton(HWND dialog) {
+  Dialog* d = FindDialog(dialog);
+  if (!d) return nullptr;
+  const Control* shown = ShownDefault(*d);
+  return shown ? shown->hwnd : nullptr;
+}
+
 HWND GetActiveWindow() {
   if (Dialog* d = Top()) return d->hwnd;
   return FindWindowA(nullptr, nullptr);
