@@ -11,12 +11,15 @@
 #include "app/file_dialogs.h"
 #include "base/game_messages.h"
 #include "app/dialog_key_hook.h"
+#include "app/dialog_resources.h"
 #include "app/main_window.h"
 #include "app/start_dialog.h"
 #include "app/system_ini.h"
 #include "app/window_registry.h"
 #include "platform/dialog/answers.h"
 #include "platform/dialog/dialog_box.h"
+#include "platform/dialog/dialog_canvas.h"
+#include "platform/dialog/glyphs.h"
 #include "platform/os/files.h"
 #include "platform/dialog/keyboard_hook.h"
 #include "platform/os/messages.h"
@@ -347,6 +350,25 @@ TEST_F(Dialogs, StartDialogByKeyboard) {
   }
   platform::SetDialogStartedHookForTest(nullptr);
   BootData = cBootData();
+}
+
+// The name entry's label stands on one line in its box, beside the field.
+TEST(DialogTemplates, TheNameEntryLabelFitsOnOneLine) {
+  const platform::DialogTemplate* t = DialogResource(kDialogNameEntry);
+  ASSERT_NE(t, nullptr);
+  auto face = platform::GlyphFace::Create(t->face, -std::max(8, t->pointSize * 96 / 72));
+  const platform::DialogItem* label = nullptr;
+  const platform::DialogItem* field = nullptr;
+  for (const platform::DialogItem& item : t->items) {
+    if (item.id == 1007) label = &item;
+    if (item.id == 1003) field = &item;
+  }
+  ASSERT_TRUE(label && field);
+  const int width = platform::DialogUnitsToPixels(label->width);
+  EXPECT_EQ(platform::DialogCanvas::WrappedHeight(*face, width, label->caption), face->Metrics().height)
+      << "the label wraps";
+  EXPECT_LE(label->x + label->width, field->x);
+  EXPECT_LE(field->x + field->width, t->width);
 }
 
 TEST_F(Dialogs, StartDialogShowsEnglishCaptionsAndItsPlace) {
