@@ -314,9 +314,10 @@ TEST_F(Dialogs, StartDialogAnswersSetBootDataAndItsFile) {
   BootData = cBootData();
 }
 
-// The start-up dialog by keyboard: arrows act only inside the radio group
-// (and go round it), Tab moves between controls, and Enter presses the
-// button drawn as the default: the focused push button, else "ゲーム開始".
+// The start-up dialog by keyboard: arrows on a radio button stay inside its
+// group (and go round it), on a push button they go to the other button;
+// Tab moves between controls; Enter presses the button drawn as the
+// default: the focused push button, else "ゲーム開始".
 TEST_F(Dialogs, StartDialogByKeyboard) {
   ::mkdir((dir.path() + "/user_data").c_str(), 0755);
   struct Case {
@@ -326,7 +327,8 @@ TEST_F(Dialogs, StartDialogByKeyboard) {
     std::int32_t drawing;
     WORD shownDefault;  // the button drawn as the default before Enter
   } cases[] = {
-      {"arrows on a button move nothing", {VK_RIGHT, VK_DOWN}, true, 1, 1000},
+      {"arrows go from button to button", {VK_RIGHT, VK_DOWN}, true, 1, 1000},
+      {"the button an arrow reaches is the default", {VK_RIGHT}, false, 1, 1001},
       {"arrows go round the radio group", {VK_TAB, VK_TAB, VK_RIGHT, VK_RIGHT, VK_DOWN}, true, 0, 1000},
       {"up from the first radio goes round too", {VK_TAB, VK_TAB, VK_UP}, true, 0, 1000},
       {"tab moves on without checking", {VK_TAB, VK_TAB, VK_TAB}, true, 1, 1000},

@@ -115,6 +115,10 @@ TEST_F(MainWindowMessages, APickThatDoesNotLoadLeavesTheTitleAndAGoodOnePlays) {
       {WM_GAME_OPENREPLAY, "user_data\\rpl4\\bad.rpl4_829", 0},
       {WM_GAME_OPENSTAGE, "data\\stg4\\good.stg4_000", 1},
   };
+  // A quit left in this thread's queue by an earlier test would end the load.
+  MSG stale;
+  while (PeekMessageA(&stale, nullptr, 0, 0, PM_REMOVE)) {
+  }
   for (const auto& pick : picks) {
     picked = pick.file;
     DialogDone = 0;

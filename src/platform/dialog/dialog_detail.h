@@ -115,6 +115,8 @@ void PressDefault(Dialog& d);
 void SetFocusIndex(Dialog& d, int index);
 void MoveFocus(Dialog& d, int step);
 void MoveInRadioGroup(Dialog& d, int step);
+// Focus to the next enabled push button, going round.
+void MoveAmongButtons(Dialog& d, int step);
 size_t PreviousCharStart(const std::string& s, size_t pos);
 size_t NextCharEnd(const std::string& s, size_t pos);
 void ReplaceSelection(Dialog& d, Control& e, const std::string& with);

@@ -135,6 +135,18 @@ void MoveInRadioGroup(Dialog& d, int step) {
   }
 }
 
+void MoveAmongButtons(Dialog& d, int step) {
+  const int n = static_cast<int>(d.controls.size());
+  for (int k = 1; k < n; ++k) {
+    const int i = ((d.focus + k * step) % n + n) % n;
+    const Control& c = *d.controls[static_cast<size_t>(i)];
+    if (c.IsButton() && c.enabled) {
+      SetFocusIndex(d, i);
+      return;
+    }
+  }
+}
+
 size_t PreviousCharStart(const std::string& s, size_t pos) {
   size_t i = 0, last = 0;
   while (i < pos && i < s.size()) {
@@ -242,6 +254,18 @@ void DefaultKeyDown(Dialog& d, int vk) {
       }
       if (vk == VK_DOWN || vk == VK_RIGHT) {
         MoveInRadioGroup(d, 1);
+        return;
+      }
+      break;
+    case ControlKind::kPushButton:
+    case ControlKind::kDefPushButton:
+      // Arrows go from button to button (the one focused is the default).
+      if (vk == VK_UP || vk == VK_LEFT) {
+        MoveAmongButtons(d, -1);
+        return;
+      }
+      if (vk == VK_DOWN || vk == VK_RIGHT) {
+        MoveAmongButtons(d, 1);
         return;
       }
       break;
