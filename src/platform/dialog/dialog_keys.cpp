@@ -225,6 +225,13 @@ void ListKey(Dialog& d, Control& l, int vk) {
   SendCommand(d, l, LBN_SELCHANGE);
 }
 
+// -1 for Up and Left, 1 for Down and Right, 0 for any other key.
+int ArrowStep(int vk) {
+  if (vk == VK_UP || vk == VK_LEFT) return -1;
+  if (vk == VK_DOWN || vk == VK_RIGHT) return 1;
+  return 0;
+}
+
 // The dialog manager's own handling of a key on the focused control.
 void DefaultKeyDown(Dialog& d, int vk) {
   Control* f = d.focus >= 0 ? d.controls[static_cast<size_t>(d.focus)].get() : nullptr;
@@ -248,24 +255,16 @@ void DefaultKeyDown(Dialog& d, int vk) {
     case ControlKind::kListBox: ListKey(d, *f, vk); return;
     case ControlKind::kRadio:
       // Arrows stay inside the radio group; Tab leaves it.
-      if (vk == VK_UP || vk == VK_LEFT) {
-        MoveInRadioGroup(d, -1);
-        return;
-      }
-      if (vk == VK_DOWN || vk == VK_RIGHT) {
-        MoveInRadioGroup(d, 1);
+      if (const int step = ArrowStep(vk)) {
+        MoveInRadioGroup(d, step);
         return;
       }
       break;
     case ControlKind::kPushButton:
     case ControlKind::kDefPushButton:
       // Arrows go from button to button (the one focused is the default).
-      if (vk == VK_UP || vk == VK_LEFT) {
-        MoveAmongButtons(d, -1);
-        return;
-      }
-      if (vk == VK_DOWN || vk == VK_RIGHT) {
-        MoveAmongButtons(d, 1);
+      if (const int step = ArrowStep(vk)) {
+        MoveAmongButtons(d, step);
         return;
       }
       break;
