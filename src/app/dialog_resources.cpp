@@ -25,12 +25,14 @@ DialogTemplate Make(DWORD style, int width, int height, const char* captionUtf8,
 }
 
 const DialogTemplate& NameEntry() {
-  static const DialogTemplate t = Make(kPopupStyle, 110, 65, "",
+  // The label is as wide as its text in the stand-in face (it must not
+  // wrap); the field and the dialog make room for it.
+  static const DialogTemplate t = Make(kPopupStyle, 118, 65, "",
                                        {
                                            {1075, ControlKind::kPicture, 0, 7, 7, 20, 21, ""},
-                                           {1007, ControlKind::kStatic, 0, 15, 15, 56, 16, "登録名(3文字まで)"},
-                                           {1003, ControlKind::kEdit, WS_TABSTOP, 75, 12, 24, 14, ""},
-                                           {1000, ControlKind::kDefPushButton, WS_TABSTOP, 30, 35, 50, 18, "OK"},
+                                           {1007, ControlKind::kStatic, 0, 15, 15, 70, 16, "登録名(3文字まで)"},
+                                           {1003, ControlKind::kEdit, WS_TABSTOP, 87, 12, 24, 14, ""},
+                                           {1000, ControlKind::kDefPushButton, WS_TABSTOP, 34, 35, 50, 18, "OK"},
                                        });
   return t;
 }

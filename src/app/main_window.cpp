@@ -8,6 +8,7 @@
 #include "base/shell_state.h"
 #include "base/log.h"
 #include "app/shell_hooks.h"
+#include "app/start_outcome.h"
 #include "app/system_ini.h"
 #include "base/thread.h"
 #include "app/window_data.h"
@@ -126,33 +127,30 @@ LRESULT FileDialogRequest(UINT msg, WPARAM wParam) {
   if (msg == WM_GAME_SAVEREPLAY) {
     mode = 2;
     if (!MakeReplayFileName(path)) {
-      // Nothing to propose: answer "cancelled" so that the requester stops waiting.
+      // A name that would leave user_data: answer "cancelled" so that the
+      // requester stops waiting.
       DialogResult = 0;
       DialogDone = 1;
       return 0;
     }
   }
   const int chosen = DialogSequence([&] { return RunFileSelectDialog(mode, path); });
-  bool ok = true;
+  bool ok = false;
   if (chosen) {
     if (msg == WM_GAME_OPENSTAGE) {
       ok = StartSessionFromStageFile(path, 0);
     } else if (msg == WM_GAME_OPENREPLAY) {
       ok = LoadReplayFile(path);
-      SetLiveStagePath(path);
+      if (ok) SetLiveStagePath(path);
     } else {
       // A replay that cannot be written is optional: its box has told the
       // player, and play goes on without it.
       ok = SaveReplayFile(path, wParam != 0 ? 1 : 0);
-      DialogResult = ok ? 1 : 0;
-      DialogDone = 1;
-      return 0;
     }
-    if (!ok) PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
   }
-  // A replay that did not load is not played: the title stays until the
-  // close arrives.
-  DialogResult = chosen && (ok || msg != WM_GAME_OPENREPLAY) ? 1 : 0;
+  // A file that did not load has been reported and is not played: the
+  // player stays at the title.
+  DialogResult = ok ? 1 : 0;
   DialogDone = 1;
   return 0;
 }
@@ -198,6 +196,7 @@ LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (Running.load() == 1 && Primary.lpDDraw) DDBltToPrimary();
       return 0;
     case WM_CLOSE:
+      NoteCloseArrived();
       CloseSequence(hwnd);
       return 0;
     case WM_ACTIVATEAPP:

@@ -7,6 +7,7 @@
 #include "app/colour_cycle.h"
 #include "app/game.h"
 #include "app/dialog_key_hook.h"
+#include "base/frame_pacing.h"
 #include "base/path_helpers.h"
 #include "app/start_dialog.h"
 #include "base/shell_state.h"
@@ -289,6 +290,7 @@ bool InitGame(const std::string& commandLine, int showCommand) {
     PresentByBlit = windowFlag || SystemIni.VSync == 0 ||
                     (lpDD && lpDD->nMonitorFrequency < Game.m_nFrameRate);
   }
+  FramePacing().Start(SystemIni.Direct3D == 1 ? DDConfig.bVSync != 0 : !PresentByBlit);
   static const int kSystemSurfaces[] = {1, 50};
   if (!DDLoadSurfaces(SurfaceTable, kSystemSurfaces, 2)) return false;
   GameLog("Bitmaps : %s", "ok");

@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/folder_registration.h"
 #include "app/shell_hooks.h"
+#include "app/start_outcome.h"
 #include "app/start_up.h"
 #include "app/system_report.h"
 #include "app/test_seams.h"
@@ -29,6 +30,19 @@ constexpr DWORD kMainWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIM
 
 // A start that ends through a failure tells scripts so; an orderly quit is 0.
 constexpr int kFailedStartExitCode = 1;
+
+// How far a start got before it failed: what the way out has to stop.
+enum class StartReached { kNothing, kVideo, kWindow, kInitGame, kShutDown };
+
+// Every start that fails ends here, whatever refused it: what was started
+// is stopped, test play tells the editor, and the exit code is 1.
+int FailedStart(StartReached reached) {
+  GameLog("Start : failed");
+  if (reached == StartReached::kInitGame) ExitGame();
+  if (reached == StartReached::kInitGame && TestPlay) NotifyEditorExit(0);
+  if (reached >= StartReached::kVideo && reached <= StartReached::kInitGame) platform::StopVideo();
+  return kFailedStartExitCode;
+}
 
 // --test-play marks the editor's test play (its show command 5); the rest
 // of the command line is the stage path, as given.
@@ -83,7 +97,15 @@ unsigned GameLoop(void*) {
       Sleep(1);
       continue;
     }
-    if (!Game.Frame()) {
+    static bool firstFrameDone = false;
+    if (!firstFrameDone) BeginFirstFrame();
+    const unsigned closesBefore = platform::ClosesPostedByThisThread();
+    const bool ran = Game.Frame() != 0;
+    if (!firstFrameDone) {
+      firstFrameDone = true;
+      EndFirstFrame(ran, platform::ClosesPostedByThisThread() != closesBefore);
+    }
+    if (!ran) {
       PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
       return 1;
     }
@@ -101,15 +123,15 @@ int WinMain(int argc, char** argv) {
   }
 
   SetErrorLog(0, "EC_Game.txt");
-  if (!CreateGameLog("Report_Game.txt")) return kFailedStartExitCode;
+  if (!CreateGameLog("Report_Game.txt")) return FailedStart(StartReached::kNothing);
   GameLog("App : ver %s", "829");
   WriteSystemReport();
   TestPlay = showCommand == kTestPlayShowCommand ? 1 : 0;
 
   platform::SingleInstanceLock instance(platform::Cp932ToUtf8(Sjis("ゲーム")));
-  if (!SecondCopyMayStart(instance)) return kFailedStartExitCode;
+  if (!SecondCopyMayStart(instance)) return FailedStart(StartReached::kNothing);
 
-  if (!platform::StartVideo()) return kFailedStartExitCode;
+  if (!platform::StartVideo()) return FailedStart(StartReached::kNothing);
   // Headless there is nobody to activate the application.
   if (platform::IsHeadless()) AppActive = 1;
 
@@ -119,20 +141,14 @@ int WinMain(int argc, char** argv) {
                                         WindowProcThunk);
   if (!hwnd) {
     ErrorBox(Sjis("ウインドウが生成出来ません！"));
-    platform::StopVideo();
-    return kFailedStartExitCode;
+    return FailedStart(StartReached::kVideo);
   }
   MainWindow.SetHandle(hwnd);
   MainWindow.CentreOnDesktop();
   if (TestPlay) NotifyEditorStart();
 
   RegisterFolders();
-  if (!InitGame(commandLine, showCommand)) {
-    ExitGame();
-    if (TestPlay) NotifyEditorExit(0);
-    platform::StopVideo();
-    return kFailedStartExitCode;
-  }
+  if (!InitGame(commandLine, showCommand)) return FailedStart(StartReached::kInitGame);
 
   Running = 1;
   thGame.Start(GameLoop, nullptr);
@@ -156,7 +172,7 @@ int WinMain(int argc, char** argv) {
   platform::SetMessageBoxRoute(nullptr);
   ExitGame();
   platform::StopVideo();
-  const int exitCode = static_cast<int>(msg.wParam);
+  const int exitCode = FirstFrameEndedTheStart() ? FailedStart(StartReached::kShutDown) : static_cast<int>(msg.wParam);
   if (cThread::LeftRunning() > 0) {
     // A thread left running may still use what the destructors would free.
     std::fflush(nullptr);

@@ -101,8 +101,11 @@ bool D3DFrameLimiter(int fps) {
   double due = c.runFrameIndex * (1000.0 / fps);
   if (due > static_cast<double>(Elapsed(now, c.runStart))) return false;
   if (++c.runFrameIndex >= fps) {
+    // The next run starts where this one's second ends, so fps frames take a
+    // second; a run that ended late starts from now (no burst to catch up).
     c.runFrameIndex = 0;
-    c.runStart = now;
+    const DWORD secondEnd = c.runStart + 1000;
+    c.runStart = Elapsed(now, secondEnd) > 0 ? now : secondEnd;
   }
   return true;
 }

@@ -27,7 +27,8 @@ int FpsCounter(int count);
 // counted from the grant). fps 0 always grants.
 bool FrameLimiter(int fps);
 // True when the next Direct3D frame may start: frames on an exact
-// 1000.0 / fps grid that restarts every fps frames. Always true while no
+// 1000.0 / fps grid that restarts every fps frames, one second after the
+// previous run's start (or at the grant, when that came later). Always true while no
 // Direct3D back end is active, or at fps 0.
 bool D3DFrameLimiter(int fps);
 

@@ -110,8 +110,11 @@ void cProgress::Upgrade(std::uint32_t v) {
   if (v < 194) m_nMapFacing = 0;
   if (v <= 500) m_vecCarryFlags.assign(kCarryItems, 1);
   if (v < 754) {
+    // Those files held 1000 variables; the one added since starts at 0, so
+    // the flows of an old save can read it.
     m_vecVariable.resize(1000, 0);
-    m_vecSavedVariable.assign(1000, 0);
+    m_vecVariable.resize(kVariableCount, 0);
+    m_vecSavedVariable.assign(kVariableCount, 0);
   }
   if (v < 804 && !m_vecSwitch.empty()) m_vecSwitch[0] = 1;
 }

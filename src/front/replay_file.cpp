@@ -45,7 +45,9 @@ bool LoadReplayFile(cReplay& replay, const std::string& path, cReplayStageSectio
 
 bool MakeReplayFileName(std::string& out, const std::string& stageName) {
   out.clear();
-  if (stageName.empty()) return false;
+  // No stage name (a stage path without a '.'): nothing is proposed, the
+  // player names the file.
+  if (stageName.empty()) return true;
   std::string name = stageName;
   StripDirectory(name);
   AddCourseSuffix(name, Progress.m_bCourse, Progress.m_nCourseVar, Progress.m_nCourseValue);

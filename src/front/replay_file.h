@@ -32,6 +32,6 @@ bool LoadReplayFile(cReplay& replay, const std::string& path, cReplayStageSectio
                     cProgress& progress);
 
 // The proposed absolute path of a replay of the stage, numbered " (2)" ..
-// " (999)" while taken. False (out empty) for an empty stage name or a name
-// that would not stay inside user_data.
+// " (999)" while taken; empty for an empty stage name. False (out empty)
+// for a name that would not stay inside user_data.
 bool MakeReplayFileName(std::string& out, const std::string& stageName);

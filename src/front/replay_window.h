@@ -4,8 +4,8 @@
 
 #include <string>
 
-// The proposed path of a replay of the current stage; false when there is
-// nothing to propose.
+// The proposed path of a replay of the current stage (empty when the stage
+// has no name); false when the name would leave user_data.
 bool MakeReplayFileName(std::string& path);
 // Writes the current attempt (or the previous one) with the progress as it
 // stood when that attempt started, and the live stage.

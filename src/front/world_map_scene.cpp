@@ -149,9 +149,10 @@ void cSceneWorldMap::MoveCursor(int keys) {
   } else {
     m_nViewX = cursor.column - 9;
     m_nViewY = cursor.row - 7;
-    // The stored facing is that of the last move made: a refused move
-    // turns only the figure, also in the frames after it.
-    if (cursor.column != m_SavedCursor.column || cursor.row != m_SavedCursor.row) Progress.m_nMapFacing = m_nFacing;
+    // A key that is not refused stores the figure's facing, also against the
+    // map's edge; a refused move turns only the figure, also in the frames
+    // after it.
+    if (keys & 15) Progress.m_nMapFacing = m_nFacing;
     if (m_nViewX != builtViewX || m_nViewY != builtViewY) {
       BuildMapSurface();
       builtViewX = m_nViewX;
@@ -206,7 +207,7 @@ bool cSceneWorldMap::StartStageAtOnce() {
     return true;
   }
   ShowStageLoadError(entry->stageFile);
-  PostClose();
+  m_FailedAt = MenuCursor.Top();
   return false;
 }
 
@@ -224,8 +225,8 @@ void cSceneWorldMap::FadeIn() {
       }
     } else if (Game.m_nKindLeft != kSceneMapMenu && !IsEntryCleared(Progress, entry) &&
                !IsEntryPassable(Progress, &entry)) {
+      // A stage that does not load leaves the player on the map.
       if (StartStageAtOnce()) return;
-      // The load failed and the program is closing: show the box once.
     }
   }
   m_nState = kMain;
@@ -261,8 +262,12 @@ void cSceneWorldMap::MainState() {
       SelectEntry();
       m_SelectedAt = cursor;
     }
-    const bool passable = IsEntryPassable(Progress, &entry);
-    if (!passable || (Confirm() && (entry.replayable || !IsEntryCleared(Progress, entry)))) {
+    // A stage that just failed to load is not forced on the player again
+    // until the cursor has left its cell; confirm still tries it.
+    const bool failedHere = cursor.column == m_FailedAt.column && cursor.row == m_FailedAt.row;
+    if (!failedHere) m_FailedAt = MenuCursorLevel{-1, -1, 0, 0};
+    const bool forced = !IsEntryPassable(Progress, &entry) && !failedHere;
+    if (forced || (Confirm() && (entry.replayable || !IsEntryCleared(Progress, entry)))) {
       Progress.m_nMapX = cursor.column;
       Progress.m_nMapY = cursor.row;
       MenuCursor.Push(0);
@@ -316,7 +321,10 @@ void cSceneWorldMap::ConfirmState() {
   if (m_nSubStep == 0) {
     RequestFixedSound(1);
     m_bStageLoaded = LoadStageFile(entry->stageFile.c_str(), 1, &StageSnapshot, &HeroDef) != 0;
-    if (!m_bStageLoaded) ShowStageLoadError(entry->stageFile);
+    if (!m_bStageLoaded) {
+      ShowStageLoadError(entry->stageFile);
+      m_FailedAt = MenuCursorLevel{Progress.m_nMapX, Progress.m_nMapY, 0, 0};
+    }
     MenuCursor.Top().row = 1;
     m_nSubStep = 1;
   }

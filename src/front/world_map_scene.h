@@ -57,6 +57,8 @@ class cSceneWorldMap : public cFrontScene {
   MenuCursorLevel m_SelectedAt{-1, -1, 0, 0};
   int m_nBestScore = 0;
   bool m_bStageLoaded = false;
+  // The cell whose stage last failed to load (-1, -1: none).
+  MenuCursorLevel m_FailedAt{-1, -1, 0, 0};
   int m_nMapBuilds = 0;
 };
 

@@ -192,7 +192,12 @@ bool cSceneStage::LoadNextPart(int part) {
   Progress.m_nPartNumber = part;
   std::string name;
   if (!NextStageFile(name, part)) return false;
-  if (!LoadStageFile(name.c_str(), 1, &StageSnapshot, &HeroDef)) return false;
+  if (!LoadStageFile(name.c_str(), 1, &StageSnapshot, &HeroDef)) {
+    // A chain whose next part exists but does not load cannot go on; it
+    // is not taken for the end of the chain (that would mark it cleared).
+    PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
+    return false;
+  }
   ClearReplays();
   return true;
 }

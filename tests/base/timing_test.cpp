@@ -75,9 +75,24 @@ TEST_F(ClockHelpers, D3DFrameLimiterPlacesFramesOnAnExactGridThatRestartsEveryFp
   EXPECT_EQ(granted[2], 1034u);  // 33.33 ms
   EXPECT_EQ(granted[3], 1050u);
   EXPECT_EQ(granted[59], 1984u);  // 983.33 ms
-  EXPECT_EQ(granted[60], 1984u);  // the run restarts at the 60th grant
-  EXPECT_EQ(granted[61], 2001u);
+  EXPECT_EQ(granted[60], 2000u);  // the next run starts one second after this one
+  EXPECT_EQ(granted[61], 2017u);
   EXPECT_TRUE(D3DFrameLimiter(0));
+}
+
+TEST_F(ClockHelpers, D3DFrameLimiterStartsALateRunFromItsLastGrant) {
+  SetD3DBackEndActive(true);
+  for (int k = 0; k < 59; ++k) {
+    At(1000 + k * 17);
+    ASSERT_TRUE(D3DFrameLimiter(60)) << k;
+  }
+  At(2100);  // the 60th frame comes 100 ms late
+  EXPECT_TRUE(D3DFrameLimiter(60));
+  EXPECT_TRUE(D3DFrameLimiter(60));  // the new run's first frame is due at once
+  At(2116);
+  EXPECT_FALSE(D3DFrameLimiter(60));
+  At(2117);
+  EXPECT_TRUE(D3DFrameLimiter(60));
 }
 
 TEST_F(ClockHelpers, D3DFrameLimiterKeepsGoingAcrossTheWrap) {

@@ -119,36 +119,69 @@ TEST_F(StageLoaderTest, TrailerCheck) {
   EXPECT_EQ(CheckStageTrailer("data\\stg4\\none.stg4_000"), 1);
 }
 
-TEST_F(StageLoaderTest, FailedLoadThenGoodLoad) {
-  WriteStage("data/stg4/good.stg4_000", PlayableStage("good"));
-  std::vector<std::uint8_t> bad = ImageAt(*std::make_unique<cStageData>(PlayableStage("bad")), 172);
-  bad.resize(bad.size() * 2 / 3);
-  Write("data/stg4/bad.stg4_000", bad);
-  snapshot.name = "before";
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(Load("data\\stg4\\bad.stg4_000", 0), 0);
-  EXPECT_EQ(Load("data\\stg4\\missing.stg4_000", 0), 0);
-  std::string boxes = testing::internal::GetCapturedStderr();
-  EXPECT_NE(boxes.find("の読み込みに失敗しました"), std::string::npos) << boxes;
-  EXPECT_EQ(data.live.loaderDone, 0);
-  EXPECT_EQ(snapshot.name, "before");  // copies change only on success
-  // The partly read stage is safe to validate and to overwrite.
-  data.live.Validate();
-  ASSERT_EQ(Load("data\\stg4\\good.stg4_000", 0), 1);
-  EXPECT_EQ(data.live.name, "good");
-  EXPECT_EQ(data.live.placedCharas.size(), 3u);
-  EXPECT_EQ(snapshot.name, "good");
-}
+// Counts the closes posted to the main window while it lives.
+struct CloseCounter {
+  static inline int closes = 0;
+  HWND saved = g_hwnd;
+  HWND window = platform::CreateMessageWindow([](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+    if (msg == WM_CLOSE) ++closes;
+    return 0;
+  });
+  CloseCounter() {
+    closes = 0;
+    g_hwnd = window;
+  }
+  ~CloseCounter() {
+    g_hwnd = saved;
+    DestroyWindow(window);
+  }
+  int Closes() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    return closes;
+  }
+};
 
-TEST_F(StageLoaderTest, StageWithoutHeroIsRefused) {
-  cStageData s = PlayableStage("nohero");
-  s.placedCharas.resize(2);  // only the player without a graphic is left
-  WriteStage("data/stg4/nohero.stg4_000", s);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(Load("data\\stg4\\nohero.stg4_000", 0), 0);
-  std::string boxes = testing::internal::GetCapturedStderr();
-  EXPECT_NE(boxes.find("主人公が配置されていないのでプレイできません！"), std::string::npos) << boxes;
-  EXPECT_EQ(data.live.loaderDone, 1);
+// A file that fails (damaged, cut short, missing, without a hero) is
+// reported and ends nothing but the attempt: the live stage and the copies
+// stay as the last good load left them, and no close is posted.
+TEST_F(StageLoaderTest, FailedLoadsKeepTheLastGoodStageAndCloseNothing) {
+  WriteStage("data/stg4/good.stg4_000", PlayableStage("good"));
+  std::vector<std::uint8_t> cut = ImageAt(*std::make_unique<cStageData>(PlayableStage("cut")), 172);
+  cut.resize(cut.size() * 2 / 3);
+  Write("data/stg4/cut.stg4_000", cut);
+  std::vector<std::uint8_t> damaged = ImageAt(*std::make_unique<cStageData>(PlayableStage("damaged")), kDataVersion);
+  PutU32(damaged, damaged.size() - 4, 7);
+  Write("data/stg4/damaged.stg4_000", damaged);
+  cStageData noHero = PlayableStage("nohero");
+  noHero.placedCharas.resize(2);  // only the player without a graphic is left
+  WriteStage("data/stg4/nohero.stg4_000", noHero);
+
+  CloseCounter counter;
+  ASSERT_EQ(Load("data\\stg4\\good.stg4_000", 0), 1);
+  const struct {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"data\\stg4\\cut.stg4_000", "の読み込みに失敗しました"},
+      {"data\\stg4\\missing.stg4_000", "の読み込みに失敗しました"},
+      {"data\\stg4\\damaged.stg4_000", "が破損しています"},
+      {"data\\stg4\\nohero.stg4_000", "主人公が配置されていないのでプレイできません！"},
+  };
+  for (const auto& c : cases) {
+    snapshot.name = "before";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load(c.file, 0), 0) << c.file;
+    const std::string boxes = testing::internal::GetCapturedStderr();
+    EXPECT_NE(boxes.find(c.message), std::string::npos) << boxes;
+    EXPECT_EQ(data.live.name, "good") << c.file;
+    EXPECT_EQ(data.live.placedCharas.size(), 3u) << c.file;
+    EXPECT_NE(data.live.stagePath.find("good"), std::string::npos) << c.file;
+    EXPECT_EQ(snapshot.name, "before") << c.file;  // copies change only on success
+  }
+  EXPECT_EQ(counter.Closes(), 0);
+  ASSERT_EQ(Load("data\\stg4\\good.stg4_000", 0), 1);
+  EXPECT_EQ(snapshot.name, "good");
 }
 
 // The caller's messages are dispatched while the loader runs; WM_QUIT ends
@@ -169,7 +202,7 @@ TEST_F(StageLoaderTest, MessagesDuringTheLoadAndQuit) {
   PostQuitMessage(0);
   EXPECT_EQ(Load("data\\stg4\\big.stg4_000", 0), 0);
   EXPECT_EQ(dispatched, 2);
-  EXPECT_EQ(data.live.loaderDone, 0);
+  EXPECT_EQ(data.live.placedBlocks.size(), 20000u);  // the stage of the load before
   EXPECT_FALSE(thLoad.IsRunning());
   EXPECT_FALSE(StageLoadCancelled());
   DestroyWindow(window);

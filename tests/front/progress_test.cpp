@@ -136,6 +136,14 @@ TEST_F(ProgressTest, UpgradesFromOldVersions) {
   source.m_vecVariable.assign(1001, 9);
   source.m_vecVariable.push_back(9);  // 1002 stored
 
+  // Files before 754 held 1000 common variables: their values stay, the
+  // variable added since reads 0, and the saved copy has the same count.
+  static const auto ExpectOldVariablesUpgraded = [](const cProgress& p) {
+    ASSERT_EQ(p.m_vecVariable.size(), 1001u);
+    EXPECT_EQ(p.m_vecVariable[999], 9);
+    EXPECT_EQ(p.m_vecVariable[1000], 0);
+    EXPECT_EQ(p.m_vecSavedVariable, std::vector<std::int32_t>(1001, 0));
+  };
   struct Case {
     std::uint32_t version;
     std::function<void(const cProgress&)> check;
@@ -149,8 +157,7 @@ TEST_F(ProgressTest, UpgradesFromOldVersions) {
          EXPECT_EQ(p.m_nPrevMapX, 0);
          EXPECT_EQ(p.m_nMapFacing, 0);
          EXPECT_EQ(p.m_vecCarryFlags, std::vector<std::int32_t>(25, 1));
-         EXPECT_EQ(p.m_vecVariable.size(), 1000u);
-         EXPECT_EQ(p.m_vecSavedVariable, std::vector<std::int32_t>(1000, 0));
+         ExpectOldVariablesUpgraded(p);
        }},
       {168, [](const cProgress& p) {
          EXPECT_EQ(p.m_bBgmLoop, 0);
@@ -191,8 +198,7 @@ TEST_F(ProgressTest, UpgradesFromOldVersions) {
        }},
       {753, [](const cProgress& p) {
          EXPECT_EQ(p.m_strRecordKey, "forest_c005_2.");
-         EXPECT_EQ(p.m_vecVariable.size(), 1000u);
-         EXPECT_EQ(p.m_vecSavedVariable.size(), 1000u);
+         ExpectOldVariablesUpgraded(p);
        }},
       {754, [](const cProgress& p) {
          EXPECT_EQ(p.m_vecVariable.size(), 1002u);

@@ -233,7 +233,11 @@ TEST_F(ReplayTest, ProposedFileNames) {
   ASSERT_TRUE(MakeReplayFileName(out, Progress.m_strStageName));
   EXPECT_EQ(platform::FullPathName(out), root + "forest_c005_2__2026__03_05__07_09.rpl4_829");
 
-  EXPECT_FALSE(MakeReplayFileName(out, ""));
+  // A stage path without a '.' leaves no stage name: the dialog opens with
+  // nothing proposed.
+  Progress.SetStageName("data\\stg4\\forest", 0, 0, 0);
+  out = "x";
+  EXPECT_TRUE(MakeReplayFileName(out, Progress.m_strStageName));
   EXPECT_EQ(out, "");
 }
 

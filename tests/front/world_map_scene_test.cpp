@@ -10,6 +10,7 @@
 #include "front/scene_fixture.h"
 #include "front/world_map_rules.h"
 #include "front/world_map_scene.h"
+#include "support/stage_files.h"
 
 namespace {
 
@@ -95,6 +96,20 @@ TEST_F(WorldMapTest, WidthOneMapKeepsColumnZero) {
   EXPECT_EQ(MenuCursor.Top().row, 6);
 }
 
+// The stored facing follows the figure on every frame that is not refused,
+// a key against the map's edge included.
+TEST_F(WorldMapTest, AKeyAgainstTheEdgeStoresTheFacing) {
+  Progress.m_nMapX = 0;
+  cSceneWorldMap map;
+  RunUntil(map, 1);
+  Press(map, kDown);
+  EXPECT_EQ(Progress.m_nMapFacing, 0);
+  Frame(map, kLeft);
+  EXPECT_EQ(MenuCursor.Top().column, 0);
+  EXPECT_EQ(map.Facing(), 2);
+  EXPECT_EQ(Progress.m_nMapFacing, 2);
+}
+
 TEST_F(WorldMapTest, RefusedMovesTurnTheFigureButNotTheStoredFacing) {
   WorldMap.Cell(6, 5) = 1;  // a blocking chip to the right
   cWorldEvent wall;
@@ -145,7 +160,50 @@ TEST_F(WorldMapTest, AutomaticStartExceptFromTheMenu) {
   Game.m_nKindLeft = kSceneTitle;
   cSceneWorldMap map;
   EXPECT_EQ(BoxesDuring([&] { RunUntil(map, 1, 3); }), 1);  // the stage file is missing
-  EXPECT_TRUE(ClosePosted());
+  EXPECT_EQ(map.State(), 1);
+  EXPECT_FALSE(ClosePosted());
+}
+
+// A stage file that does not load, met as a new game's first stage or from
+// the confirm box, is reported and leaves the player on the map; the next
+// good stage plays.
+TEST_F(WorldMapTest, AStageThatDoesNotLoadLeavesThePlayerOnTheMap) {
+  ASSERT_TRUE(qmtest::WritePlayableStage("good"));
+  ASSERT_TRUE(qmtest::WriteDamagedStage("damaged"));
+  AddStage(5, 5, 1).stageFile = "data\\stg4\\damaged.stg4";
+  AddStage(7, 5, 2).stageFile = "data\\stg4\\damaged.stg4";
+  AddStage(5, 7, 3).stageFile = "data\\stg4\\good.stg4";
+  Game.m_nKindLeft = kSceneTitle;
+  cSceneWorldMap map;
+  testing::internal::CaptureStderr();
+  RunUntil(map, 1);
+  std::string boxes = testing::internal::GetCapturedStderr();
+  EXPECT_NE(boxes.find("破損しています"), std::string::npos) << boxes;
+  EXPECT_NE(boxes.find("読み込めません"), std::string::npos) << boxes;
+  EXPECT_EQ(map.State(), 1);
+  // Standing on it does not force it again.
+  EXPECT_EQ(BoxesDuring([&] { Frame(map); Frame(map); }), 0);
+  EXPECT_EQ(map.State(), 1);
+
+  // The other damaged stage, walked onto: the box opens, reports, and No
+  // steps back off it.
+  Press(map, kRight);
+  Frame(map, kRight);
+  ASSERT_EQ(map.State(), 2);
+  EXPECT_EQ(BoxesDuring([&] { Frame(map); }), 2);
+  Frame(map, 0, kDecide);
+  EXPECT_EQ(map.State(), 1);
+  EXPECT_EQ(MenuCursor.Top().column, 6);
+
+  for (int keys : {kDown, kLeft}) Press(map, keys);
+  Frame(map, kDown);
+  ASSERT_EQ(map.State(), 2);
+  EXPECT_EQ(BoxesDuring([&] { Frame(map); }), 0);
+  Press(map, kUp);
+  Frame(map, 0, kDecide);
+  EXPECT_EQ(Game.m_nNextKind, kSceneStage);
+  EXPECT_EQ(live.name, "good");
+  EXPECT_FALSE(ClosePosted());
 }
 
 TEST_F(WorldMapTest, ConfirmBoxNoStepsBackOffAStageThatMayNotBePassed) {

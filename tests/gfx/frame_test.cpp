@@ -5,12 +5,15 @@
 
 #include <cstdlib>
 
+#include "base/frame_pacing.h"
+#include "base/timing.h"
 #include "gfx_fixture.h"
 #include "media/gfx/gfx.h"
 #include "platform/window/png_file.h"
 #include "platform/window/video_sink.h"
 #include "platform/window/video_window.h"
 #include "media/gfx/soft_surface.h"
+#include "platform/os/clock.h"
 
 using namespace gfxtest;
 
@@ -104,6 +107,68 @@ TEST(Present, PacesByTheLimiterOnlyWithoutVSync) {
   EXPECT_EQ(0, limiterCalls);
   DDSetFrameLimiter(nullptr);
 }
+
+// Fake displays for the video sink's present: each returns when its next
+// refresh is due on the test's clock (or at once).
+std::uint64_t NextRefresh(std::uint64_t now, std::uint64_t hz) {
+  const std::uint64_t tick = now * hz / 1000 + 1;
+  return (tick * 1000 + hz - 1) / hz;
+}
+void ReturnsAtOnce() {}
+void RefreshesAt144Hz() { platform::SetVirtualTimeForTest(NextRefresh(timeGetTime(), 144)); }
+void RefreshesAt60Hz() { platform::SetVirtualTimeForTest(NextRefresh(timeGetTime(), 60)); }
+
+struct DisplayCase {
+  const char* name;
+  void (*present)();
+  bool pacedByClock;
+};
+
+class PresentPacing : public testing::TestWithParam<DisplayCase> {
+ protected:
+  void SetUp() override {
+    platform::SetVirtualClockForTest(true);
+    platform::HoldVirtualFrameStepsForTest(true);
+    platform::SetVirtualTimeForTest(5000);
+    ResetClockHelpersForTest();
+  }
+  void TearDown() override {
+    platform::VideoSink::Instance().SetTickWaiter(nullptr);
+    platform::HoldVirtualFrameStepsForTest(false);
+    platform::SetVirtualClockForTest(false);
+    ResetClockHelpersForTest();
+    FramePacing().Start(false);
+  }
+};
+
+// The frame loop's pacing (the frame wait, 2 ms of drawing, the present)
+// with vertical sync on a display that holds 60 Hz, or does not: every
+// second of clock after the first holds 60 frames.
+TEST_P(PresentPacing, TheGameRuns60FramesASecondOfClockOnAnyDisplay) {
+  GfxEnv env(kD3D32);
+  ASSERT_TRUE(env.ok);
+  DDConfig.bVSync = 1;
+  FramePacing().Start(true);
+  platform::VideoSink::Instance().SetTickWaiter(GetParam().present);
+  const DWORD start = timeGetTime();
+  int framesInSecond[4] = {};
+  int frames = 0;
+  for (DWORD t = start; t - start < 4000 && frames < 5000; t = timeGetTime(), ++frames) {
+    WaitFrame(60);
+    const DWORD second = (timeGetTime() - start) / 1000;
+    if (second < 4) ++framesInSecond[second];
+    platform::SetVirtualTimeForTest(timeGetTime() + 2);
+    ASSERT_EQ(1, DDPresent(60));
+  }
+  EXPECT_EQ(GetParam().pacedByClock, FramePacing().ByClock());
+  for (int second = 1; second < 4; ++second) EXPECT_EQ(60, framesInSecond[second]) << "second " << second;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gfx, PresentPacing,
+                         testing::Values(DisplayCase{"At60Hz", RefreshesAt60Hz, false},
+                                         DisplayCase{"At144Hz", RefreshesAt144Hz, true},
+                                         DisplayCase{"NeverBlocking", ReturnsAtOnce, true}),
+                         [](const testing::TestParamInfo<DisplayCase>& info) { return info.param.name; });
 
 TEST(Present, VSyncIsClearedOnADisplayThatIsNotAt60Hz) {
   platform::SetDesktopRefreshRateOverride(75);

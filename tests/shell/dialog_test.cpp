@@ -11,12 +11,15 @@
 #include "app/file_dialogs.h"
 #include "base/game_messages.h"
 #include "app/dialog_key_hook.h"
+#include "app/dialog_resources.h"
 #include "app/main_window.h"
 #include "app/start_dialog.h"
 #include "app/system_ini.h"
 #include "app/window_registry.h"
 #include "platform/dialog/answers.h"
 #include "platform/dialog/dialog_box.h"
+#include "platform/dialog/dialog_canvas.h"
+#include "platform/dialog/glyphs.h"
 #include "platform/os/files.h"
 #include "platform/dialog/keyboard_hook.h"
 #include "platform/os/messages.h"
@@ -309,6 +312,65 @@ TEST_F(Dialogs, StartDialogAnswersSetBootDataAndItsFile) {
     EXPECT_EQ(words[4], 0);
   }
   BootData = cBootData();
+}
+
+// The start-up dialog by keyboard: arrows on a radio button stay inside its
+// group (and go round it), on a push button they go to the other button;
+// Tab moves between controls; Enter presses the button drawn as the
+// default: the focused push button, else "ゲーム開始".
+TEST_F(Dialogs, StartDialogByKeyboard) {
+  ::mkdir((dir.path() + "/user_data").c_str(), 0755);
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    bool started;
+    std::int32_t drawing;
+    WORD shownDefault;  // the button drawn as the default before Enter
+  } cases[] = {
+      {"arrows go from button to button", {VK_RIGHT, VK_DOWN}, true, 1, 1000},
+      {"the button an arrow reaches is the default", {VK_RIGHT}, false, 1, 1001},
+      {"arrows go round the radio group", {VK_TAB, VK_TAB, VK_RIGHT, VK_RIGHT, VK_DOWN}, true, 0, 1000},
+      {"up from the first radio goes round too", {VK_TAB, VK_TAB, VK_UP}, true, 0, 1000},
+      {"tab moves on without checking", {VK_TAB, VK_TAB, VK_TAB}, true, 1, 1000},
+      {"a focused button is the default", {VK_TAB}, false, 1, 1001},
+  };
+  for (const Case& c : cases) {
+    platform::SetAnswersFileForTest("");
+    BootData = cBootData();
+    WORD shown = 0;
+    platform::SetDialogStartedHookForTest([&](HWND hwnd) {
+      for (int key : c.keys) {
+        platform::InjectDialogKey(key, true);
+        platform::InjectDialogKey(key, false);
+      }
+      shown = static_cast<WORD>(platform::GetDlgCtrlID(platform::ShownDefaultButton(hwnd)));
+      platform::InjectDialogKey(VK_RETURN, true);
+    });
+    EXPECT_EQ(RunStartDialog(), c.started) << c.name;
+    EXPECT_EQ(BootData.m_nDrawing, c.drawing) << c.name;
+    EXPECT_EQ(shown, c.shownDefault) << c.name;
+  }
+  platform::SetDialogStartedHookForTest(nullptr);
+  BootData = cBootData();
+}
+
+// The name entry's label stands on one line in its box, beside the field.
+TEST(DialogTemplates, TheNameEntryLabelFitsOnOneLine) {
+  const platform::DialogTemplate* t = DialogResource(kDialogNameEntry);
+  ASSERT_NE(t, nullptr);
+  auto face = platform::GlyphFace::Create(t->face, -std::max(8, t->pointSize * 96 / 72));
+  const platform::DialogItem* label = nullptr;
+  const platform::DialogItem* field = nullptr;
+  for (const platform::DialogItem& item : t->items) {
+    if (item.id == 1007) label = &item;
+    if (item.id == 1003) field = &item;
+  }
+  ASSERT_TRUE(label && field);
+  const int width = platform::DialogUnitsToPixels(label->width);
+  EXPECT_EQ(platform::DialogCanvas::WrappedHeight(*face, width, label->caption), face->Metrics().height)
+      << "the label wraps";
+  EXPECT_LE(label->x + label->width, field->x);
+  EXPECT_LE(field->x + field->width, t->width);
 }
 
 TEST_F(Dialogs, StartDialogShowsEnglishCaptionsAndItsPlace) {

@@ -12,6 +12,8 @@
 #include "app/window_base.h"
 #include "app/window_data.h"
 #include "data/database/database.h"
+#include "data/stage/stage_data.h"
+#include "support/stage_files.h"
 #include "platform/os/messages.h"
 #include "platform/window/window.h"
 #include "support/temp_dir.h"
@@ -66,22 +68,73 @@ TEST_F(MainWindowMessages, AReplayThatCannotBeWrittenLeavesPlayRunning) {
   EXPECT_FALSE(PeekMessageA(&msg, hwnd, WM_CLOSE, WM_CLOSE, PM_NOREMOVE));
 }
 
-TEST_F(MainWindowMessages, AReplayThatDoesNotLoadIsNotPlayedAndTheProgramCloses) {
+// A stage whose path has no '.' has no stage name to propose a replay name
+// from: F1 and F2 still open the dialog, with an empty name.
+TEST_F(MainWindowMessages, SavingAReplayOfAStageWithoutANameOpensTheDialogEmpty) {
   qmtest::TempDir dir;
-  dir.Write("user_data/rpl4/bad.rpl4_829", std::string("\x3d\x03\0\0", 4) + "short");
+  Progress.SetStageName("data\\stg4\\nodot", 0, 0, 0);
+  static int opened = 0;
+  static std::string proposed;
+  opened = 0;
+  proposed = "x";
   const ShellHooks saved = RegisteredShellHooks();
-  RegisteredShellHooks().runFileSelectDialog = [](int, std::string& path) {
-    path = "user_data\\rpl4\\bad.rpl4_829";
-    return 1;
+  RegisteredShellHooks().runFileSelectDialog = [](int mode, std::string& path) {
+    opened += mode == 2 ? 1 : 0;
+    proposed = path;
+    return 0;
   };
   DialogDone = 0;
-  DialogResult = 5;
-  SendMessageA(hwnd, WM_GAME_OPENREPLAY, 0, 0);
+  SendMessageA(hwnd, WM_GAME_SAVEREPLAY, 0, 0);
   RegisteredShellHooks() = saved;
+  Progress.Reset();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(proposed, "");
   EXPECT_EQ(DialogDone.load(), 1);
-  EXPECT_EQ(DialogResult.load(), 0) << "the title does not go on to play it";
-  MSG msg;
-  EXPECT_TRUE(PeekMessageA(&msg, hwnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+  EXPECT_EQ(DialogResult.load(), 0);
+}
+
+// A stage or replay picked at the title that does not load is reported and
+// not played; the program goes on at the title, and a good pick plays.
+TEST_F(MainWindowMessages, APickThatDoesNotLoadLeavesTheTitleAndAGoodOnePlays) {
+  qmtest::TempDir dir;
+  ASSERT_TRUE(qmtest::WritePlayableStage("good"));
+  ASSERT_TRUE(qmtest::WriteDamagedStage("damaged"));
+  dir.Write("user_data/rpl4/bad.rpl4_829", std::string("\x3d\x03\0\0", 4) + "short");
+  static std::string picked;
+  const ShellHooks saved = RegisteredShellHooks();
+  RegisteredShellHooks().runFileSelectDialog = [](int, std::string& path) {
+    path = picked;
+    return 1;
+  };
+  const struct {
+    UINT msg;
+    const char* file;
+    int result;
+  } picks[] = {
+      {WM_GAME_OPENSTAGE, "data\\stg4\\damaged.stg4_000", 0},
+      {WM_GAME_OPENREPLAY, "user_data\\rpl4\\bad.rpl4_829", 0},
+      {WM_GAME_OPENSTAGE, "data\\stg4\\good.stg4_000", 1},
+  };
+  // A quit left in this thread's queue by an earlier test would end the load.
+  MSG stale;
+  while (PeekMessageA(&stale, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  for (const auto& pick : picks) {
+    picked = pick.file;
+    DialogDone = 0;
+    DialogResult = 5;
+    testing::internal::CaptureStderr();
+    SendMessageA(hwnd, pick.msg, 0, 0);
+    const std::string boxes = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(DialogDone.load(), 1) << pick.file;
+    EXPECT_EQ(DialogResult.load(), pick.result) << pick.file;
+    EXPECT_EQ(boxes.find("messagebox:") != std::string::npos, pick.result == 0) << boxes;
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, hwnd, WM_CLOSE, WM_CLOSE, PM_REMOVE)) << pick.file;
+  }
+  RegisteredShellHooks() = saved;
+  EXPECT_NE(LiveStage.stagePath.find("good"), std::string::npos);
+  Progress.Reset();
 }
 
 TEST_F(MainWindowMessages, StageMusicRequestsRecordTheirEntry) {

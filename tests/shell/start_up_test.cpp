@@ -87,28 +87,37 @@ TEST(StartUp, FirstStartAsksToCreateTheDataFolder) {
   }
 }
 
-// Each damaged file ends the start with its own message, never a crash or a hang.
+// Each damaged or missing file ends the start with its own message and exit
+// code 1, never a crash or a hang: the files of the start-up sequence, and
+// the title's pictures, which the first scene loads.
 TEST(StartUp, DamagedFilesEndTheStartWithTheirMessage) {
   struct Case {
     const char* file;
-    std::string bytes;
+    const char* bytes;  // null: the file is removed
+    std::size_t size;
     const char* message;
+    bool startUpFile;
   } cases[] = {
-      {"data/System.dat", std::string("\x3d\x03\x00\x00\x07", 5), "data\\System.dat の読み込みに失敗"},
-      {"data/WorldMap.dat", std::string("\x3d\x03\x00\x00\xff\xff\xff\x7f", 8), "data\\WorldMap.dat のロードに失敗！"},
-      {"data/CommonPalette.cplt4", "", "data\\CommonPalette.cplt4 のロードに失敗！"},
-      {"data/database/Sound.dat", std::string("\x3d\x03\x00\x00\x01\x00\x00\x00", 8), "データベースの読み込みに失敗"},
-      {"bmp/Debug.bmp", "BM broken", "bmp\\Debug.bmp の読み込みに失敗！"},
+      {"data/System.dat", "\x3d\x03\x00\x00\x07", 5, "data\\System.dat の読み込みに失敗", true},
+      {"data/WorldMap.dat", "\x3d\x03\x00\x00\xff\xff\xff\x7f", 8, "data\\WorldMap.dat のロードに失敗！", true},
+      {"data/CommonPalette.cplt4", "", 0, "data\\CommonPalette.cplt4 のロードに失敗！", true},
+      {"data/database/Sound.dat", "\x3d\x03\x00\x00\x01\x00\x00\x00", 8, "データベースの読み込みに失敗", true},
+      {"bmp/Debug.bmp", "BM broken", 9, "bmp\\Debug.bmp の読み込みに失敗！", true},
+      {"bmp/Title.bmp", nullptr, 0, "bmp\\Title.bmp の読み込みに失敗！", false},
   };
   for (const Case& c : cases) {
     qmtest::TempDir dir;
     CopySampleGame(dir.path());
-    dir.Write(c.file, c.bytes);
+    if (c.bytes) {
+      dir.Write(c.file, std::string(c.bytes, c.size));
+    } else {
+      std::filesystem::remove(dir.path() + "/" + c.file);
+    }
     Outcome o = RunIn(dir);
     ASSERT_TRUE(o.ended) << c.file;
     EXPECT_EQ(o.exitCode, 1) << c.file;
     EXPECT_TRUE(Has(o.err, c.message)) << c.file << "\n" << o.err;
-    EXPECT_FALSE(Has(o.log, "CommonPalette : data")) << c.file;
+    EXPECT_EQ(Has(o.log, "CommonPalette : data"), !c.startUpFile) << c.file;
   }
 }
 

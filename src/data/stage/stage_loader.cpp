@@ -1,6 +1,7 @@
 #include "data/stage/stage_loader.h"
 
 #include <atomic>
+#include <memory>
 #include <cstring>
 #include <strings.h>
 #include <string>
@@ -22,8 +23,6 @@ cEdChara HeroDef;
 namespace {
 
 std::atomic<bool> cancelRequested{false};
-
-void PostCloseToMainWindow() { PostMessageA(g_hwnd.load(), WM_CLOSE, 0, 0); }
 
 // Keeps the calling thread's messages moving until the loader has ended;
 // false when WM_QUIT arrived (the loader is then ended).
@@ -90,24 +89,53 @@ int CheckStageTrailer(const char* path) {
   if (hasRoom) std::memcpy(&word, bytes.data() + bytes.size() - 4, 4);
   if (!hasRoom || word != kStageTrailer) {
     ErrorBoxF("%s%s%s", Sjis("ステージファイル ").c_str(), path, Sjis(" が破損しています！").c_str());
-    PostCloseToMainWindow();
     return 0;
   }
   return 1;
 }
 
-unsigned LoadThreadProc(void*) {
-  cStageData* stage = CurrentData().liveStage;
+unsigned LoadThreadProc(void* argument) {
+  // The thread's own hold on its stage: a loader left running after a quit
+  // still reads into memory that lives.
+  std::unique_ptr<std::shared_ptr<cStageData>> hold(static_cast<std::shared_ptr<cStageData>*>(argument));
+  cStageData* stage = hold ? hold->get() : CurrentData().liveStage;
   if (stage == nullptr) return 0;
   const bool ok = stage->LoadFile(stage->stagePath.c_str());
   if (ok) stage->loaderDone = 1;
   return ok ? 1 : 0;
 }
 
+namespace {
+
+// Reads the stage at `path` into `stage` on the loader thread, with `stage`
+// as the live stage its definitions inherit from; false after a report, or
+// when WM_QUIT arrived.
+bool ReadOnLoaderThread(const std::shared_ptr<cStageData>& stage, const std::string& path) {
+  stage->stagePath = path;
+  DataContext context = CurrentData();
+  context.liveStage = stage.get();
+  DataContextScope scope(context);
+  cancelRequested = false;
+  auto* hold = new std::shared_ptr<cStageData>(stage);
+  if (thLoad.Start(LoadThreadProc, hold) != 0) {
+    if (!PumpUntilLoaded()) return false;
+    thLoad.Exit();
+  } else {
+    delete hold;
+  }
+  if (stage->loaderDone == 0) {
+    ErrorBoxF("%s%s%s", Sjis("ステージファイル ").c_str(), path.c_str(),
+              Sjis(" の読み込みに失敗しました！").c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int LoadStageFile(const char* name, int resolve, cStageData* settingsCopy, cEdChara* heroCopy) {
   cStageData* live = CurrentData().liveStage;
   if (live == nullptr || name == nullptr) return 0;
-  live->resolveFlag = resolve;
   std::string path;
   if (resolve != 0) {
     if (!FindLatestNumbered(path, name, kStageExtension)) return 0;
@@ -115,25 +143,18 @@ int LoadStageFile(const char* name, int resolve, cStageData* settingsCopy, cEdCh
     path = name;
   }
   ToRelativePath(path);
-  live->stagePath = path;
   if (CheckStageTrailer(path.c_str()) == 0) return 0;
 
-  live->loaderDone = 0;
-  cancelRequested = false;
-  if (thLoad.Start(LoadThreadProc, nullptr) != 0) {
-    if (!PumpUntilLoaded()) return 0;
-    thLoad.Exit();
-  }
-  if (live->loaderDone == 0) {
-    ErrorBoxF("%s%s%s", Sjis("ステージファイル ").c_str(), path.c_str(),
-              Sjis(" の読み込みに失敗しました！").c_str());
-    return 0;
-  }
-  if (!live->HasHero()) {
+  // A scratch stage becomes live only when the whole file has loaded and
+  // can be played: a failed load leaves the last good stage as it was.
+  auto scratch = std::make_shared<cStageData>();
+  scratch->resolveFlag = resolve;
+  if (!ReadOnLoaderThread(scratch, path)) return 0;
+  if (!scratch->HasHero()) {
     ErrorBox(Sjis("主人公が配置されていないのでプレイできません！"));
-    PostCloseToMainWindow();
     return 0;
   }
+  *live = *scratch;
   if (settingsCopy != nullptr) CopySettings(*settingsCopy, *live);
   if (heroCopy != nullptr) *heroCopy = live->placedCharas[static_cast<std::size_t>(live->FindHeroIndex())];
   return 1;

@@ -11,10 +11,11 @@ class cEdChara;
 // The stage file extension; numbered files are NAME.stg4_000 to _999.
 inline constexpr const char* kStageExtension = "stg4";
 
-// 1 when the stage was read into the live stage and has a hero; 0 after a
-// report (or none: resolve set and no numbered file found, or WM_QUIT). A
-// failed load may leave the live stage partly read: it stays safe to
-// destroy, overwrite or validate, and callers neither play nor save it.
+// 1 when the stage was read and has a hero: it is then the live stage. 0
+// after a report (or none: resolve set and no numbered file found, or
+// WM_QUIT); the file is read into a scratch stage, so a failed load leaves
+// the live stage and the copies as they were, and closes nothing: the
+// caller decides what a failure ends.
 int LoadStageFile(const char* name, int resolve, cStageData* settingsCopy, cEdChara* heroCopy);
 
 // The stage's header as the settings copy keeps it: the registered
@@ -25,12 +26,14 @@ void CopySettings(cStageData& to, cStageData& from);
 // objects stay (a new attempt restores what commands changed).
 void CopyChangeableParts(cStageData& to, cStageData& from);
 
-// The procedure of the loader thread: reads the live stage from its stage
-// path; sets its loader-done flag on success.
+// The procedure of the loader thread: reads a stage from its stage path
+// and sets its loader-done flag on success. The argument is a new
+// std::shared_ptr<cStageData> that the thread takes over (null: the live
+// stage).
 unsigned LoadThreadProc(void* argument);
 
-// 0 (after the damaged-stage report and WM_CLOSE) when a file of version
-// 174 or newer does not end in the trailer word; 1 otherwise, also when the
+// 0 (after the damaged-stage report) when a file of version 174 or newer
+// does not end in the trailer word; 1 otherwise, also when the
 // file cannot be opened (the load that follows reports that).
 int CheckStageTrailer(const char* path);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/frame_pacing.h"
 #include "base/log.h"
 #include "base/timing.h"
 #include "media/gfx/back_end.h"
@@ -375,7 +376,10 @@ void DDFlushVirBackBuffer(DDSURFACEDATA* backBuffer, DDSURFACEDATA* virBackBuffe
 int DDPresent(int fps, DDSURFACEDATA* debugSheet, int debugFlag) {
   if (!lpDTCon || !lpDevice) return 1;
   if (lpDTCon->bVirBackBuffer) DDFlushVirBackBuffer(&BackBuffer, &VirBackBuffer);
-  if (!DDConfig.bVSync) {
+  // Without vertical sync, or on a display whose presents do not hold the
+  // frame rate, the clock paces the frames and the present does not wait.
+  const bool byClock = !DDConfig.bVSync || FramePacing().ByClock();
+  if (byClock) {
     if (frameLimiter) {
       platform::AdvanceVirtualFrame(static_cast<UINT>(fps));
       while (!frameLimiter(fps, debugSheet, debugFlag)) platform::FrameWaitIdle();
@@ -392,7 +396,10 @@ int DDPresent(int fps, DDSURFACEDATA* debugSheet, int debugFlag) {
   if (hr == D3D_OK) {
     std::uint64_t number = SubmitSurface(lpDevice->BackBuffer());
     // With vertical sync the present blocks until the frame is on screen.
-    if (DDConfig.bVSync) platform::VideoSink::Instance().WaitShown(number);
+    if (!byClock) {
+      platform::VideoSink::Instance().WaitShown(number);
+      FramePacing().NotePresent(fps);
+    }
   }
   return 1;
 }

@@ -134,7 +134,9 @@ INT_PTR DialogBoxIndirectParamA(const DialogTemplate& tmpl, HWND owner, WNDPROC 
   d.face = GlyphFace::Create(tmpl.face, -pixelHeight);
   // Centred on the owner until the dialog places itself.
   FrameMap m = MapOf(owner);
-  d.pos = POINT{m.originX + (kFrameWidth - OuterWidth(d)) / 2, m.originY + (kFrameHeight - OuterHeight(d)) / 2};
+  // (in screen pixels: the frame may be scaled to a full screen)
+  d.pos = POINT{m.originX + static_cast<int>((kFrameWidth - OuterWidth(d)) / 2 * m.scale),
+                m.originY + static_cast<int>((kFrameHeight - OuterHeight(d)) / 2 * m.scale)};
   if (stack.empty()) CaptureBackground();
 
   creating = &d;
@@ -280,6 +282,13 @@ HWND GetFocus() {
   Dialog* d = Top();
   if (!d || d->focus < 0) return d ? d->hwnd : nullptr;
   return d->controls[static_cast<size_t>(d->focus)]->hwnd;
+}
+
+HWND ShownDefaultButton(HWND dialog) {
+  Dialog* d = FindDialog(dialog);
+  if (!d) return nullptr;
+  const Control* shown = ShownDefault(*d);
+  return shown ? shown->hwnd : nullptr;
 }
 
 HWND GetActiveWindow() {

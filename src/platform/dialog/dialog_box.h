@@ -134,6 +134,9 @@ bool SetControlText(HWND hwnd, std::string_view cp932);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
+// The push button drawn as the default and pressed by Enter: the focused
+// push button, else the dialog's default button (null: none).
+HWND ShownDefaultButton(HWND dialog);
 // The running dialog on top, else the owner window while it has the keyboard.
 HWND GetActiveWindow();
 // True while a dialog runs on the window thread.

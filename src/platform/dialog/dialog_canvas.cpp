@@ -192,6 +192,26 @@ void DialogCanvas::PushButton(GlyphFace& face, int x, int y, int width, int heig
   if (focused) Dotted(x + 3, y + 3, width - 6, height - 6);
 }
 
+void DialogCanvas::VerticalScrollBar(int x, int y, int width, int height, int first, int visible, int total) {
+  const int button = std::min(width, height / 3);
+  Fill(x, y, width, height, 0xFFE8E6E2);
+  Raised(x, y, width, button);
+  Raised(x, y + height - button, width, button);
+  // The arrows: small triangles in the middle of the end buttons.
+  const int half = std::max(1, width / 4);
+  const int cx = x + width / 2;
+  for (int row = 0; row < half; ++row) {
+    Fill(cx - row, y + (button - half) / 2 + row, 2 * row + 1, 1, kDialogText);
+    Fill(cx - row, y + height - button + (button + half) / 2 - 1 - row, 2 * row + 1, 1, kDialogText);
+  }
+  const int track = height - 2 * button;
+  if (total <= 0 || visible >= total || track <= 4) return;
+  const int thumb = std::max(8, track * visible / total);
+  const int maxFirst = total - visible;
+  const int offset = maxFirst > 0 ? (track - thumb) * std::clamp(first, 0, maxFirst) / maxFirst : 0;
+  Raised(x, y + button + offset, width, thumb);
+}
+
 void DialogCanvas::CaptionBar(GlyphFace& face, int x, int y, int width, int height, const std::string& text,
                               bool active) {
   Fill(x, y, width, height, active ? kDialogCaption : kDialogGrey);

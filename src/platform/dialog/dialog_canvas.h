@@ -37,6 +37,9 @@ class DialogCanvas {
   // A push button: the default one has a black outline, the focused one a dotted frame.
   void PushButton(GlyphFace& face, int x, int y, int width, int height, const std::string& cp932, bool isDefault,
                   bool focused, std::uint32_t textColour);
+  // A vertical scroll bar: arrow buttons at both ends and a thumb that shows
+  // which `visible` of `total` lines, from `first`, are in view.
+  void VerticalScrollBar(int x, int y, int width, int height, int first, int visible, int total);
   // The title bar of a dialog frame (active: blue, else grey).
   void CaptionBar(GlyphFace& face, int x, int y, int width, int height, const std::string& cp932, bool active);
   // One line; nothing is drawn at or right of `right` when it is given.

@@ -3,6 +3,7 @@
 // Internal to src/platform/dialog/.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +23,7 @@ constexpr int kFrameHeight = 480;
 constexpr int kBorder = kDialogBorder;
 constexpr int kCaptionHeight = kDialogCaptionHeight;
 constexpr int kListLineHeight = 16;
+constexpr int kScrollBarWidth = 16;
 
 struct Control {
   HWND hwnd = nullptr;
@@ -44,6 +46,10 @@ struct Control {
   bool IsButton() const {
     return item.kind == ControlKind::kPushButton || item.kind == ControlKind::kDefPushButton;
   }
+  // A list box: the lines in view, and whether it shows a scroll bar (it
+  // holds more lines than that).
+  int ListRows() const { return std::max(1, static_cast<int>((rect.bottom - rect.top - 4) / kListLineHeight)); }
+  bool ListScrolls() const { return static_cast<int>(items.size()) > ListRows(); }
 };
 
 struct Dialog {
@@ -91,7 +97,8 @@ FrameMap MapOf(HWND owner);
 POINT FramePosition(const Dialog& d);
 
 // drawing
-void DrawControl(DialogCanvas& c, const Dialog& d, const Control& ctl, int ox, int oy, bool focused);
+void DrawControl(DialogCanvas& c, const Dialog& d, const Control& ctl, int ox, int oy, bool focused,
+                 bool shownDefault);
 void Compose();
 void Redraw();
 
@@ -101,10 +108,15 @@ int IndexOf(const Dialog& d, const Control* ctl);
 void UncheckGroup(Dialog& d, int i);
 void Click(Dialog& d, Control& ctl);
 Control* DefaultButton(Dialog& d);
+// The focused push button, else the default button: the one drawn as the
+// default and pressed by Enter.
+Control* ShownDefault(Dialog& d);
 void PressDefault(Dialog& d);
 void SetFocusIndex(Dialog& d, int index);
 void MoveFocus(Dialog& d, int step);
-bool MoveInRadioGroup(Dialog& d, int step);
+void MoveInRadioGroup(Dialog& d, int step);
+// Focus to the next enabled push button, going round.
+void MoveAmongButtons(Dialog& d, int step);
 size_t PreviousCharStart(const std::string& s, size_t pos);
 size_t NextCharEnd(const std::string& s, size_t pos);
 void ReplaceSelection(Dialog& d, Control& e, const std::string& with);

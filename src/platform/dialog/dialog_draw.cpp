@@ -23,7 +23,8 @@ namespace platform::dialog_detail {
 
 // ---- drawing ----
 
-void DrawControl(DialogCanvas& c, const Dialog& d, const Control& ctl, int ox, int oy, bool focused) {
+void DrawControl(DialogCanvas& c, const Dialog& d, const Control& ctl, int ox, int oy, bool focused,
+                 bool shownDefault) {
   const RECT r{ctl.rect.left + ox, ctl.rect.top + oy, ctl.rect.right + ox, ctl.rect.bottom + oy};
   const int w = r.right - r.left;
   const int h = r.bottom - r.top;
@@ -35,8 +36,7 @@ void DrawControl(DialogCanvas& c, const Dialog& d, const Control& ctl, int ox, i
       break;
     case ControlKind::kPushButton:
     case ControlKind::kDefPushButton:
-      c.PushButton(face, r.left, r.top, w, h, ctl.text, ctl.item.kind == ControlKind::kDefPushButton, focused,
-                   textColour);
+      c.PushButton(face, r.left, r.top, w, h, ctl.text, shownDefault, focused, textColour);
       break;
     case ControlKind::kRadio:
     case ControlKind::kCheck: {
@@ -72,17 +72,22 @@ void DrawControl(DialogCanvas& c, const Dialog& d, const Control& ctl, int ox, i
     }
     case ControlKind::kListBox: {
       c.Sunken(r.left, r.top, w, h, kDialogWhite);
-      const int rows = std::max(1, (h - 4) / kListLineHeight);
+      const int rows = ctl.ListRows();
+      const int lineWidth = w - 4 - (ctl.ListScrolls() ? kScrollBarWidth : 0);
       for (int i = 0; i < rows && ctl.top + i < static_cast<int>(ctl.items.size()); ++i) {
         const int index = ctl.top + i;
         const int ly = r.top + 2 + i * kListLineHeight;
         std::uint32_t colour = kDialogText;
         if (index == ctl.current) {
-          c.Fill(r.left + 2, ly, w - 4, kListLineHeight, focused ? kDialogSelection : kDialogGrey);
+          c.Fill(r.left + 2, ly, lineWidth, kListLineHeight, focused ? kDialogSelection : kDialogGrey);
           colour = kDialogWhite;
         }
         c.Text(face, r.left + 4, ly + (kListLineHeight - lineH) / 2, ctl.items[static_cast<size_t>(index)], colour,
-               r.left + w - 4);
+               r.left + 2 + lineWidth);
+      }
+      if (ctl.ListScrolls()) {
+        c.VerticalScrollBar(r.right - 2 - kScrollBarWidth, r.top + 2, kScrollBarWidth, h - 4, ctl.top, rows,
+                            static_cast<int>(ctl.items.size()));
       }
       break;
     }
@@ -103,8 +108,10 @@ void Compose() {
     const int ox = p.x + kBorder;
     const int oy = p.y + ClientTop(*d);
     canvas.SetClip(ox, oy, d->clientWidth, d->clientHeight);
+    const Control* shownDefault = ShownDefault(*d);
     for (size_t i = 0; i < d->controls.size(); ++i) {
-      DrawControl(canvas, *d, *d->controls[i], ox, oy, d == Top() && static_cast<int>(i) == d->focus);
+      const Control& ctl = *d->controls[i];
+      DrawControl(canvas, *d, ctl, ox, oy, d == Top() && static_cast<int>(i) == d->focus, &ctl == shownDefault);
     }
     canvas.SetClip(0, 0, kFrameWidth, kFrameHeight);
   }

@@ -64,8 +64,16 @@ Control* DefaultButton(Dialog& d) {
   return nullptr;
 }
 
+Control* ShownDefault(Dialog& d) {
+  if (d.focus >= 0) {
+    Control* focused = d.controls[static_cast<size_t>(d.focus)].get();
+    if (focused->IsButton()) return focused;
+  }
+  return DefaultButton(d);
+}
+
 void PressDefault(Dialog& d) {
-  if (Control* def = DefaultButton(d)) {
+  if (Control* def = ShownDefault(d)) {
     Click(d, *def);
   } else if (d.proc) {
     d.proc(d.hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -104,20 +112,39 @@ void MoveFocus(Dialog& d, int step) {
   }
 }
 
-// Moves to the next radio button of the group and checks it.
-bool MoveInRadioGroup(Dialog& d, int step) {
-  if (d.focus < 0) return false;
+// Moves to the next enabled radio button of the focused one's group (the
+// run of radio buttons around it, up to one that starts a group), going
+// round at its ends, and checks it.
+void MoveInRadioGroup(Dialog& d, int step) {
+  if (d.focus < 0) return;
   const int n = static_cast<int>(d.controls.size());
-  for (int i = d.focus + step; i >= 0 && i < n; i += step) {
+  auto isRadio = [&](int i) { return d.controls[static_cast<size_t>(i)]->item.kind == ControlKind::kRadio; };
+  auto startsGroup = [&](int i) { return (d.controls[static_cast<size_t>(i)]->item.style & WS_GROUP) != 0; };
+  int first = d.focus;
+  while (first > 0 && !startsGroup(first) && isRadio(first - 1)) --first;
+  int last = d.focus;
+  while (last + 1 < n && isRadio(last + 1) && !startsGroup(last + 1)) ++last;
+  const int count = last - first + 1;
+  for (int k = 1; k < count; ++k) {
+    const int i = first + ((d.focus - first + k * step) % count + count) % count;
     Control& c = *d.controls[static_cast<size_t>(i)];
-    if (c.item.kind != ControlKind::kRadio) break;
-    if (step > 0 && (c.item.style & WS_GROUP)) break;
     if (!c.enabled) continue;
     SetFocusIndex(d, i);
     Click(d, c);
-    return true;
+    return;
   }
-  return false;
+}
+
+void MoveAmongButtons(Dialog& d, int step) {
+  const int n = static_cast<int>(d.controls.size());
+  for (int k = 1; k < n; ++k) {
+    const int i = ((d.focus + k * step) % n + n) % n;
+    const Control& c = *d.controls[static_cast<size_t>(i)];
+    if (c.IsButton() && c.enabled) {
+      SetFocusIndex(d, i);
+      return;
+    }
+  }
 }
 
 size_t PreviousCharStart(const std::string& s, size_t pos) {
@@ -178,7 +205,7 @@ void EditKey(Dialog& d, Control& e, int vk) {
 void ListKey(Dialog& d, Control& l, int vk) {
   const int n = static_cast<int>(l.items.size());
   if (n == 0) return;
-  const int rows = std::max(1, static_cast<int>((l.rect.bottom - l.rect.top - 4) / kListLineHeight));
+  const int rows = l.ListRows();
   int next = l.current;
   switch (vk) {
     case VK_UP: next = std::max(0, l.current - 1); break;
@@ -198,6 +225,13 @@ void ListKey(Dialog& d, Control& l, int vk) {
   SendCommand(d, l, LBN_SELCHANGE);
 }
 
+// -1 for Up and Left, 1 for Down and Right, 0 for any other key.
+int ArrowStep(int vk) {
+  if (vk == VK_UP || vk == VK_LEFT) return -1;
+  if (vk == VK_DOWN || vk == VK_RIGHT) return 1;
+  return 0;
+}
+
 // The dialog manager's own handling of a key on the focused control.
 void DefaultKeyDown(Dialog& d, int vk) {
   Control* f = d.focus >= 0 ? d.controls[static_cast<size_t>(d.focus)].get() : nullptr;
@@ -208,11 +242,7 @@ void DefaultKeyDown(Dialog& d, int vk) {
   }
   if (vk == VK_RETURN) {
     if (!CompositionTextCp932().empty()) return;  // the input method takes it
-    if (f && f->IsButton()) {
-      Click(d, *f);
-    } else {
-      PressDefault(d);
-    }
+    PressDefault(d);
     return;
   }
   if (vk == VK_ESCAPE) {
@@ -224,24 +254,21 @@ void DefaultKeyDown(Dialog& d, int vk) {
     case ControlKind::kEdit: EditKey(d, *f, vk); return;
     case ControlKind::kListBox: ListKey(d, *f, vk); return;
     case ControlKind::kRadio:
-      if (vk == VK_UP || vk == VK_LEFT) {
-        if (!MoveInRadioGroup(d, -1)) MoveFocus(d, -1);
+      // Arrows stay inside the radio group; Tab leaves it.
+      if (const int step = ArrowStep(vk)) {
+        MoveInRadioGroup(d, step);
         return;
       }
-      if (vk == VK_DOWN || vk == VK_RIGHT) {
-        if (!MoveInRadioGroup(d, 1)) MoveFocus(d, 1);
+      break;
+    case ControlKind::kPushButton:
+    case ControlKind::kDefPushButton:
+      // Arrows go from button to button (the one focused is the default).
+      if (const int step = ArrowStep(vk)) {
+        MoveAmongButtons(d, step);
         return;
       }
       break;
     default:
-      if (vk == VK_UP || vk == VK_LEFT) {
-        MoveFocus(d, -1);
-        return;
-      }
-      if (vk == VK_DOWN || vk == VK_RIGHT) {
-        MoveFocus(d, 1);
-        return;
-      }
       break;
   }
   if (vk == VK_SPACE && (f->IsButton() || f->item.kind == ControlKind::kCheck ||
@@ -270,6 +297,29 @@ void TextEvent(std::string_view utf8) {
   if (!cp932.empty()) ReplaceSelection(*d, f, cp932);
 }
 
+// A click on a list's scroll bar, `y` pixels below its top: the arrow
+// buttons scroll a line, the track above or below the thumb a page.
+void ScrollBarClick(Control& l, int y) {
+  const int rows = l.ListRows();
+  const int height = l.rect.bottom - l.rect.top - 4;
+  const int button = std::min(kScrollBarWidth, height / 3);
+  const int maxTop = std::max(0, static_cast<int>(l.items.size()) - rows);
+  int top = l.top;
+  if (y < button) {
+    --top;
+  } else if (y >= height - button) {
+    ++top;
+  } else {
+    const int track = height - 2 * button;
+    const int thumbMiddle = button + (maxTop > 0 ? track * l.top / static_cast<int>(l.items.size()) : 0);
+    top += y < thumbMiddle ? -rows : rows;
+  }
+  top = std::clamp(top, 0, maxTop);
+  if (top == l.top) return;
+  l.top = top;
+  dirty = true;
+}
+
 Control* HitTest(Dialog& d, int fx, int fy) {
   POINT p = FramePosition(d);
   const int x = fx - p.x - kBorder;
@@ -295,6 +345,11 @@ void MouseDown(int windowX, int windowY) {
   SetFocusIndex(*d, IndexOf(*d, c));
   if (c->item.kind == ControlKind::kListBox) {
     POINT p = FramePosition(*d);
+    const int x = fx - p.x - kBorder;
+    if (c->ListScrolls() && x >= c->rect.right - 2 - kScrollBarWidth) {
+      ScrollBarClick(*c, fy - p.y - ClientTop(*d) - c->rect.top - 2);
+      return;
+    }
     const int row = (fy - p.y - ClientTop(*d) - c->rect.top - 2) / kListLineHeight;
     const int index = c->top + row;
     if (index >= 0 && index < static_cast<int>(c->items.size()) && index != c->current) {

@@ -54,6 +54,13 @@ int ClientTop(const Dialog& d) {
 
 
 FrameMap MapOf(HWND owner) {
+  // A dialog owned by a dialog lies in the same frame: the window that shows
+  // the frame is at the end of the owner chain.
+  for (int hops = 0; hops < 16; ++hops) {
+    const Dialog* ownerDialog = FindDialog(owner);
+    if (!ownerDialog) break;
+    owner = ownerDialog->owner;
+  }
   FrameMap m;
   POINT origin{0, 0};
   RECT client{0, 0, kFrameWidth, kFrameHeight};

@@ -67,6 +67,8 @@ bool IsVirtualClock() { return VirtualOn().load(std::memory_order_relaxed); }
 
 static void StepVirtualFrame(UINT fps);
 
+static std::atomic<bool> frameStepsHeld{false};
+
 static std::atomic<void (*)(UINT)>& VirtualFrameListener() {
   static std::atomic<void (*)(UINT)> listener{nullptr};
   return listener;
@@ -75,7 +77,7 @@ static std::atomic<void (*)(UINT)>& VirtualFrameListener() {
 void SetVirtualFrameListener(void (*listener)(UINT fps)) { VirtualFrameListener().store(listener); }
 
 void AdvanceVirtualFrame(UINT fps) {
-  if (!IsVirtualClock()) return;
+  if (!IsVirtualClock() || frameStepsHeld.load()) return;
   StepVirtualFrame(fps);
   if (auto listener = VirtualFrameListener().load()) listener(fps);
 }
@@ -117,6 +119,8 @@ void FrameWaitIdle() {
 }
 
 void SetVirtualClockForTest(bool on) { VirtualOn().store(on); }
+
+void HoldVirtualFrameStepsForTest(bool hold) { frameStepsHeld.store(hold); }
 
 void SetVirtualTimeForTest(std::uint64_t milliseconds) {
   VirtualClock& v = Virtual();

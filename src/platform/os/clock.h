@@ -44,5 +44,9 @@ void FrameWaitIdle();
 // the 32-bit wrap).
 void SetVirtualClockForTest(bool on);
 void SetVirtualTimeForTest(std::uint64_t milliseconds);
+// Test seam: with frame steps held, AdvanceVirtualFrame leaves the virtual
+// clock alone, so it moves only while a wait idles (1 ms a poll) or a test
+// sets it: a real clock that the test drives.
+void HoldVirtualFrameStepsForTest(bool hold);
 
 }  // namespace platform

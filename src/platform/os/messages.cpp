@@ -165,7 +165,14 @@ void PostLocked(ThreadQueue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 
 DWORD GetCurrentThreadId() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
 
+namespace {
+thread_local unsigned closesPosted = 0;
+}  // namespace
+
+unsigned platform::ClosesPostedByThisThread() { return closesPosted; }
+
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CLOSE) ++closesPosted;
   std::lock_guard<std::mutex> lock(S().mutex);
   Window* window = FindWindowLocked(hwnd);
   if (!window) return FALSE;

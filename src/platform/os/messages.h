@@ -45,6 +45,12 @@ BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL WaitMessage();
 void PostQuitMessage(int exitCode);
 
+namespace platform {
+// How many WM_CLOSE messages the calling thread has posted so far (the
+// shell tells a start that closed itself from one that ran).
+unsigned ClosesPostedByThisThread();
+}  // namespace platform
+
 // Key messages need no translation here; kept for the shape of the pump.
 BOOL TranslateMessage(const MSG* msg);
 // Calls the procedure of msg->hwnd (on the calling thread); 0 for a thread
