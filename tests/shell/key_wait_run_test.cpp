@@ -86,4 +86,24 @@ TEST(KeyWaitRun, ScriptedKeysEndKeyWaitsOfAHeadlessRun) {
   EXPECT_LT(playFrames, 400 - 170 - 60) << playFrames;
 }
 
+// A frame limit that falls inside a key wait no key ends: the modal loop
+// counts the frames, so the close comes at the limit, from the loop.
+TEST(KeyWaitRun, TheFrameLimitEndsARunInsideAWait) {
+  qmtest::TempDir dir;
+  shelltest::CopySampleGame(dir.path());
+  ASSERT_TRUE(WriteKeyWaitStage());
+  std::ofstream(dir.path() + "/idle.input") << "1\n";
+  std::filesystem::create_directories(dir.path() + "/run");
+  shelltest::ProgramRun run({"data\\stg4\\keys.stg4_000"},
+                            {"XDG_RUNTIME_DIR=" + dir.path() + "/run", "SDL_VIDEODRIVER=dummy",
+                             "SDL_AUDIODRIVER=dummy", "QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=240",
+                             "QUILLMOTH_INPUT=" + dir.path() + "/idle.input",
+                             "ASAN_OPTIONS=detect_leaks=0"},
+                            dir.path() + "/err.txt");
+  const shelltest::RunResult result = run.Wait(120000);
+  ASSERT_TRUE(result.ended) << "the run went past its frame limit inside the wait";
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exitCode, 0) << shelltest::ReadFile(dir.path() + "/err.txt");
+}
+
 }  // namespace
