@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/boot_data.h"
 #include "app/colour_cycle.h"
@@ -54,6 +56,17 @@ const char* const kFolders[] = {
     "bmp\\sword",    "bmp\\convert",     "bmp\\plt",             "bmp\\hbt",
     "wave",          "bgm",
 };
+
+// A kill during a save or the first-run copy leaves its temporary file or
+// folder behind; the next start removes them (in the game folder itself
+// and anywhere in user_data\), each with a log line.
+void RemoveLeftoversOfInterruptedWrites() {
+  std::vector<std::string> removed = platform::RemoveInterruptedWrites(".", false);
+  const std::vector<std::string> userData = platform::RemoveInterruptedWrites(PathTable[kPathUserData], true);
+  removed.insert(removed.end(), userData.begin(), userData.end());
+  for (const std::string& path : removed)
+    GameLog("%s : left by an interrupted write, removed", platform::Utf8ToCp932(path).c_str());
+}
 
 // Window.dat puts the window back where it was (window mode only); returns
 // the show command.
@@ -211,6 +224,7 @@ bool InitGame(const std::string& commandLine, int showCommand) {
   SetKindToCodeTitleChoice([] { return Game.m_nTitleChoice; });
   SetKindToCodeReplayVersion(PlaybackReplayVersion);
 
+  RemoveLeftoversOfInterruptedWrites();
   if (!CreateDefaultData(MainWindow.Handle())) {
     GameLogMsg("%s", Sjis("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。").c_str());
     return false;
