@@ -12,6 +12,7 @@
 #include "base/path_helpers.h"
 #include "app/start_dialog.h"
 #include "base/shell_state.h"
+#include "data/load_failed.h"
 #include "app/input.h"
 #include "app/key_config.h"
 #include "base/log.h"
@@ -69,9 +70,14 @@ void RemoveLeftoversOfInterruptedWrites() {
 }
 
 // Window.dat puts the window back where it was (window mode only); returns
-// the show command.
+// the show command. A damaged file places nothing, is named in the log (it
+// is replaced on close) and asks nothing.
 int PlaceFromWindowData(int showCommand) {
-  if (!SystemIni.WindowMode || !cRecord::LoadFileWhole(WindowData, kWindowDataPath)) return showCommand;
+  if (!SystemIni.WindowMode) return showCommand;
+  if (!cRecord::LoadFileWhole(WindowData, kWindowDataPath)) {
+    if (platform::FileExists(kWindowDataPath)) GameLog("%s", LoadFailedText(kWindowDataPath).c_str());
+    return showCommand;
+  }
   MainWindow.SetWindowPos(WindowData.m_nX, WindowData.m_nY);
   if (SystemIni.Direct3D == 1 && SystemIni.WindowMode == 2) {
     // A damaged file must not make the window vanish or outgrow its limits.
