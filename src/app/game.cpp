@@ -19,6 +19,7 @@
 #include "app/scene.h"
 #include "app/start_up.h"
 #include "app/system_ini.h"
+#include "app/test_seams.h"
 #include "base/timing.h"
 #include "platform/window/input_script.h"
 #include "platform/os/messages.h"
@@ -28,6 +29,19 @@ cScene* g_pSceneStage = nullptr;
 std::atomic<std::uint32_t> FrameCount{0};
 int FpsValue = 0;
 DWORD FrameTimeMs = 0;
+
+bool RunFramesDone() {
+  static const std::uint32_t limit = FrameLimitOfRun();
+  if (limit == 0 || FrameCount.load() < limit) return false;
+  // Once per thread: a close that finds a modal loop running only ends the
+  // loop, and the game thread, back in its loop, then asks again.
+  thread_local bool closePosted = false;
+  if (!closePosted) {
+    closePosted = true;
+    PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
+  }
+  return true;
+}
 
 namespace {
 

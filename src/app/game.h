@@ -59,7 +59,13 @@ class cGame {
 
 extern cGame Game;
 extern cScene* g_pSceneStage;
+// The frames of the run: the game's frame step and every frame a modal loop
+// draws count one each.
 extern std::atomic<std::uint32_t> FrameCount;
+// A run of QUILLMOTH_FRAMES=N counts N frames and then waits for its close:
+// true once N are counted, wherever the count got there (the frame step or
+// a modal loop); each thread that finds it so posts the close once.
+bool RunFramesDone();
 extern int FpsValue;
 extern DWORD FrameTimeMs;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/boot_data.h"
 #include "app/colour_cycle.h"
@@ -11,6 +13,7 @@
 #include "base/path_helpers.h"
 #include "app/start_dialog.h"
 #include "base/shell_state.h"
+#include "data/load_failed.h"
 #include "app/input.h"
 #include "app/key_config.h"
 #include "base/log.h"
@@ -56,10 +59,26 @@ const char* const kFolders[] = {
     "wave",          "bgm",
 };
 
+// A kill during a save or the first-run copy leaves its temporary file or
+// folder behind; the next start removes them (in the game folder itself
+// and anywhere in user_data\), each with a log line.
+void RemoveLeftoversOfInterruptedWrites() {
+  std::vector<std::string> removed = platform::RemoveInterruptedWrites(".", false);
+  const std::vector<std::string> userData = platform::RemoveInterruptedWrites(PathTable[kPathUserData], true);
+  removed.insert(removed.end(), userData.begin(), userData.end());
+  for (const std::string& path : removed)
+    GameLog("%s : left by an interrupted write, removed", platform::Utf8ToCp932(path).c_str());
+}
+
 // Window.dat puts the window back where it was (window mode only); returns
-// the show command.
+// the show command. A damaged file places nothing, is named in the log (it
+// is replaced on close) and asks nothing.
 int PlaceFromWindowData(int showCommand) {
-  if (!SystemIni.WindowMode || !cRecord::LoadFileWhole(WindowData, kWindowDataPath)) return showCommand;
+  if (!SystemIni.WindowMode) return showCommand;
+  if (!cRecord::LoadFileWhole(WindowData, kWindowDataPath)) {
+    if (platform::FileExists(kWindowDataPath)) GameLog("%s", LoadFailedText(kWindowDataPath).c_str());
+    return showCommand;
+  }
   MainWindow.SetWindowPos(WindowData.m_nX, WindowData.m_nY);
   if (SystemIni.Direct3D == 1 && SystemIni.WindowMode == 2) {
     // A damaged file must not make the window vanish or outgrow its limits.
@@ -212,6 +231,7 @@ bool InitGame(const std::string& commandLine, int showCommand) {
   SetKindToCodeTitleChoice([] { return Game.m_nTitleChoice; });
   SetKindToCodeReplayVersion(PlaybackReplayVersion);
 
+  RemoveLeftoversOfInterruptedWrites();
   if (!CreateDefaultData(MainWindow.Handle())) {
     GameLogMsg("%s", Sjis("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。").c_str());
     return false;

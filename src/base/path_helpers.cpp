@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "platform/os/files.h"
 #include "platform/os/path_cache.h"
 #include "platform/os/text.h"
@@ -170,4 +171,22 @@ bool FindLatestNumbered(std::string& out, std::string_view name, const char* ext
 bool FindLatestNumbered(char* out, const char* name, const char* ext) {
   std::string s;
   return FindLatestNumbered(s, name, ext) && ToBuffer(out, s);
+}
+
+bool GameDataNameInside(std::string_view name) {
+  const platform::paths::SplitPath split = platform::paths::Split(name);
+  if (split.absolute) return false;
+  if (!split.parts.empty()) {
+    const std::string& first = split.parts.front();
+    if (first.size() >= 2 && first[1] == ':') return false;  // a drive: "C:\x", "C:x"
+  }
+  for (const std::string& part : split.parts)
+    if (part == "..") return false;
+  return true;
+}
+
+bool AcceptGameDataName(std::string_view name) {
+  if (GameDataNameInside(name)) return true;
+  GameLog("%s : outside the game folder, not read", std::string(name).c_str());
+  return false;
 }

@@ -50,3 +50,12 @@ bool MakeNumberedName(char* out, const char* path, int n);
 // none exists.
 bool FindLatestNumbered(std::string& out, std::string_view name, const char* ext);
 bool FindLatestNumbered(char* out, const char* name, const char* ext);
+
+// Names that the game's data gives for files (world-map stages, pictures,
+// sounds, music, the next part of a chain) are read only inside the game
+// folder, the current folder: relative, without a drive letter and without
+// a ".." component. An empty name names no file and passes. Names the user
+// chooses (file dialogs, the command line, System.ini) are not held to it.
+bool GameDataNameInside(std::string_view name);
+// GameDataNameInside, with a game-log line for a name it refuses.
+bool AcceptGameDataName(std::string_view name);

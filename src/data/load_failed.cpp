@@ -6,9 +6,11 @@
 #include "base/record_file.h"
 #include "platform/os/text.h"
 
-void LoadFailedMessage(const char* path) {
+std::string LoadFailedText(const char* path) {
   std::string text = path ? path : "";
   text += Sjis(" の読み込みに失敗しました！");
   if (FileTooNew) text += Sjis("\nソフトより上位のバージョンのファイルは使用できません。");
-  GameLogMsg("%s", text.c_str());
+  return text;
 }
+
+void LoadFailedMessage(const char* path) { GameLogMsg("%s", LoadFailedText(path).c_str()); }

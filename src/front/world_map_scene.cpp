@@ -8,6 +8,7 @@
 #include "app/frame_overlays.h"
 #include "base/checked_at.h"
 #include "base/log.h"
+#include "base/path_helpers.h"
 #include "base/string_helpers.h"
 #include "data/data_context.h"
 #include "data/stage/stage_data.h"
@@ -50,6 +51,12 @@ bool RankingsOn(int playMode) {
 
 void ShowStageLoadError(const std::string& file) {
   ErrorBoxF(Sjis("ステージファイル %s が読み込めません！").c_str(), file.c_str());
+}
+
+// The entry's stage, a name from the world map's data: read only inside the game folder.
+bool LoadEntryStage(const cWorldEventEntry& entry) {
+  return AcceptGameDataName(entry.stageFile) &&
+         LoadStageFile(entry.stageFile.c_str(), 1, &StageSnapshot, &HeroDef) != 0;
 }
 
 }  // namespace
@@ -197,7 +204,7 @@ void cSceneWorldMap::PrepareStage() {
 bool cSceneWorldMap::StartStageAtOnce() {
   const cWorldEventEntry* entry = Entry();
   if (!entry) return false;
-  if (LoadStageFile(entry->stageFile.c_str(), 1, &StageSnapshot, &HeroDef)) {
+  if (LoadEntryStage(*entry)) {
     PrepareStage();
     Progress.m_nPrevMapX = MenuCursor.Top().column;
     Progress.m_nPrevMapY = MenuCursor.Top().row;
@@ -320,7 +327,7 @@ void cSceneWorldMap::ConfirmState() {
   }
   if (m_nSubStep == 0) {
     RequestFixedSound(1);
-    m_bStageLoaded = LoadStageFile(entry->stageFile.c_str(), 1, &StageSnapshot, &HeroDef) != 0;
+    m_bStageLoaded = LoadEntryStage(*entry);
     if (!m_bStageLoaded) {
       ShowStageLoadError(entry->stageFile);
       m_FailedAt = MenuCursorLevel{Progress.m_nMapX, Progress.m_nMapY, 0, 0};

@@ -1,5 +1,6 @@
 #include "stage/live_map.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -33,6 +34,20 @@ int cLiveMap::ShiftForWidth(int width) {
   return shift;
 }
 
+cMapGeometry cLiveMap::GeometryFor(std::int32_t width, std::int32_t height) {
+  auto saturated = [](std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  cMapGeometry g;
+  g.columns = saturated(std::int64_t{width} + 20);
+  g.rows = saturated(std::int64_t{height} + 20);
+  g.shift = ShiftForWidth(width);
+  g.pitch = g.shift < 31 ? (1 << g.shift) : 0;
+  g.cells = std::int64_t{g.pitch} * std::max(g.rows, 0);
+  g.fits = g.columns > 0 && g.cells > 0 && g.cells <= kMaxCells;
+  return g;
+}
+
 void cLiveMap::Clear() {
   m_vecCells.clear();
   m_vecPut.clear();
@@ -43,14 +58,14 @@ void cLiveMap::Clear() {
 
 bool cLiveMap::Build(const cStageData& stage) {
   Clear();
-  m_nColumns = stage.width + 20;
-  m_nRows = stage.height + 20;
-  m_nShift = ShiftForWidth(stage.width);
-  m_nPitch = m_nShift < 31 ? (1 << m_nShift) : 0;
-  const std::int64_t cells = static_cast<std::int64_t>(m_nPitch) * (m_nRows > 0 ? m_nRows : 0);
-  if (m_nColumns <= 0 || cells <= 0 || cells > kMaxCells) return false;
+  const cMapGeometry g = GeometryFor(stage.width, stage.height);
+  m_nColumns = g.columns;
+  m_nRows = g.rows;
+  m_nShift = g.shift;
+  m_nPitch = g.pitch;
+  if (!g.fits) return false;
   try {
-    m_vecCells.assign(static_cast<std::size_t>(cells), cMapCell{});
+    m_vecCells.assign(static_cast<std::size_t>(g.cells), cMapCell{});
   } catch (const std::bad_alloc&) {
     m_vecCells.clear();
     return false;

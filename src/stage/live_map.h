@@ -23,17 +23,32 @@ struct cMapCell {
   std::uint8_t latch = 0;
 };
 
+// The map's shape for a stage size. Sizes come from files and replays, so
+// columns and rows saturate instead of wrapping; `fits` is false for a
+// size the map cannot hold (no cells, or more than cLiveMap::kMaxCells).
+struct cMapGeometry {
+  std::int32_t columns = 0;  // stage width + 20
+  std::int32_t rows = 0;     // stage height + 20
+  std::int32_t shift = 0;
+  std::int32_t pitch = 0;
+  std::int64_t cells = 0;
+  bool fits = false;
+};
+
 class cLiveMap {
  public:
   // More cells than this are refused like a failed allocation.
   static constexpr std::int64_t kMaxCells = std::int64_t{1} << 24;
+
+  static cMapGeometry GeometryFor(std::int32_t width, std::int32_t height);
 
   cLiveMap();
 
   // The map of a stage `width` x `height` blocks: every cell empty, then
   // every placed block of `stage` in list order in the cell of its block
   // position (a later block replaces an earlier one). False, with an empty
-  // map, when the cells cannot be allocated; placed blocks outside the map
+  // map, when the size does not fit or the cells cannot be allocated;
+  // placed blocks outside the map
   // take CheckedAt's path and are left out.
   bool Build(const cStageData& stage);
   void Clear();

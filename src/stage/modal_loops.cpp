@@ -106,6 +106,10 @@ unsigned PauseLoopProc(void* argument) {
       platform::FrameWaitIdle();
       continue;
     }
+    if (RunFramesDone()) {
+      Sleep(1);
+      continue;
+    }
     BeginFrame();
     Game.PollInput(inputs);
     cInput& input = CheckedAt(inputs, 0);
@@ -125,7 +129,7 @@ unsigned RankingLoopProc(void* argument) {
   Progress.StepRankingKind(playMode, 0);
   for (;;) {
     if (QuitArrived()) return 1;
-    if (AppActive == 0) {
+    if (AppActive == 0 || RunFramesDone()) {
       Sleep(1);
       continue;
     }

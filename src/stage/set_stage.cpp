@@ -106,16 +106,15 @@ void cSceneStage::SetStage(int bLoadStage, int bResetBgm) {
   stage.SetHitCheckLevel(stage.hitCheckLevel);
 
   // 9. Scroll axes.
-  const int shift = cLiveMap::ShiftForWidth(stage.width);
-  const int pitch = shift < 31 ? (1 << shift) : 0;
-  SetUpAxis(m_AxisX, 0, 640, stage.width, stage.outerExtents[0], stage.width + 20, pitch, shift);
+  const cMapGeometry map = cLiveMap::GeometryFor(stage.width, stage.height);
+  SetUpAxis(m_AxisX, 0, 640, stage.width, stage.outerExtents[0], map.columns, map.pitch, map.shift);
   m_AxisX.SetAutoScroll(stage.xScroll, stage.xAutoSpeed);
   m_AxisX.SetLimits(stage.xMin, stage.xMax, stage.xMinLimited, stage.xMaxLimited);
-  SetUpAxis(m_AxisY, 1, 480, stage.height, stage.outerExtents[1], stage.height + 20, stage.height + 20, 0);
+  SetUpAxis(m_AxisY, 1, 480, stage.height, stage.outerExtents[1], map.rows, map.rows, 0);
   m_AxisY.SetAutoScroll(stage.yScroll, stage.yAutoSpeed);
   m_AxisY.SetLimits(stage.yMin, stage.yMax, stage.yMinLimited, stage.yMaxLimited);
 
-  // 10. The map.
+  // 10. The map; a size it cannot hold is refused as a failed allocation.
   if (!LiveMap.Build(stage)) {
     ErrorBoxF("%s", Sjis("メモリ不足により、ステージの初期設定に失敗しました！").c_str());
     PostMessageA(g_hwnd, WM_CLOSE, 0, 0);

@@ -68,19 +68,6 @@ std::int32_t LivesAfterExtraLife(std::int32_t lives) {
   return lives < kMostLives ? lives + 1 : lives;
 }
 
-bool ChainNameStaysInside(const std::string& name) {
-  if (name.empty()) return false;
-  if (name[0] == '\\' || name[0] == '/' || (name.size() > 1 && name[1] == ':')) return false;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find_first_of("\\/", start);
-    if (end == std::string::npos) end = name.size();
-    if (name.compare(start, end - start, "..") == 0) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 void cSceneStage::EndStage() {
   // One line per cleared stage: what a headless run's log shows of its end.
   GameLog("Stage clear : result %d, next part %d, next stage %s", m_nStageChange, m_nNextPart,
@@ -165,10 +152,7 @@ int cSceneStage::NextStageFile(std::string& name, int part) {
   if (!m_strNextStage.empty()) {
     // A name the game data gives may not lead out of the game folder.
     wanted = m_strNextStage.substr(0, m_strNextStage.size() - 1) + "." + kStageExtension;
-    if (!ChainNameStaysInside(wanted)) {
-      GameLog("Next stage: %s is outside the game folder", wanted.c_str());
-      return 0;
-    }
+    if (!AcceptGameDataName(wanted)) return 0;
   } else {
     // The next part beside the current one, wherever the player found that.
     const std::string& stage = Progress.m_strStageName;

@@ -10,8 +10,6 @@
 int ExtraLivesFor(std::int32_t previous, std::int32_t score, std::int32_t step);
 // Lives after one extra life: one more while below 99; never fewer.
 std::int32_t LivesAfterExtraLife(std::int32_t lives);
-// Whether a next-part name stays inside the game folder: relative, no "..".
-bool ChainNameStaysInside(const std::string& name);
 
 // The name the ranking entry registers (the scene's), or null without a
 // stage scene; the name-entry dialog edits it.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/log.h"
 #include "base/path_helpers.h"
 #include "platform/os/text.h"
 #include "support/temp_dir.h"
@@ -126,6 +127,35 @@ TEST(PathHelpers, AbsoluteAndRelativePaths) {
   std::string root = "/";
   EXPECT_TRUE(ToAbsolutePath(root));
   EXPECT_EQ(root, "/");
+}
+
+TEST(PathHelpers, GameDataNamesStayInsideTheGameFolder) {
+  struct Case {
+    std::string name;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"data\\stg4\\chain-2.stg4", true},
+      {"bmp/picture/a.bmp", true},
+      {"a..b.stg4", true},
+      {".\\bgm\\x.mid", true},
+      {"", true},  // no file at all
+      {"bmp\\" + kSo + "..\\x.bmp", true},  // "..": not a component after a 0x5C trail byte
+      {"..\\outside\\x.bmp", false},
+      {"bgm\\..\\..\\x.mid", false},
+      {"wave/../../x.wav", false},
+      {"..", false},
+      {"/etc/passwd", false},
+      {"\\\\server\\share\\x.bmp", false},
+      {"C:\\x.stg4", false},
+      {"c:x.bmp", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GameDataNameInside(c.name), c.inside) << c.name;
+  qmtest::TempDir dir;
+  ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+  EXPECT_FALSE(AcceptGameDataName("..\\x.bmp"));
+  EXPECT_TRUE(AcceptGameDataName("bmp\\x.bmp"));
+  EXPECT_NE(dir.Read("Report_Game.txt").find("..\\x.bmp : outside the game folder"), std::string::npos);
 }
 
 TEST(PathHelpers, BufferFormsNeverGrowPastMaxPath) {

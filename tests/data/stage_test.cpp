@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <algorithm>
 
 #include "defs_fixture.h"
@@ -278,6 +280,29 @@ TEST_F(StageTest, ValidationClampsScrollLimitsAndFrameRate) {
   EXPECT_EQ(live.yMax, 14);
   EXPECT_EQ(live.frameRate, 60);
   EXPECT_EQ(live.music, 0);
+}
+
+// Sizes from a damaged file: the limits are lowered toward the extreme
+// size without wrapping (the set-up then refuses such a stage).
+TEST_F(StageTest, ValidationOfExtremeSizesDoesNotWrap) {
+  struct Case {
+    std::int32_t width, height, xMin, xMax, yMin, yMax;
+  } cases[] = {
+      {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN},
+      {INT32_MIN + 5, INT32_MIN + 5, INT32_MIN, INT32_MIN + 4, INT32_MIN, INT32_MIN + 4},
+      {INT32_MAX, INT32_MAX, 7, 7, 7, 7},
+  };
+  for (const Case& c : cases) {
+    cStageData s;
+    s.width = c.width;
+    s.height = c.height;
+    s.xMin = s.xMax = s.yMin = s.yMax = 7;
+    s.Validate();
+    EXPECT_EQ(s.xMin, c.xMin) << c.width;
+    EXPECT_EQ(s.xMax, c.xMax) << c.width;
+    EXPECT_EQ(s.yMin, c.yMin) << c.height;
+    EXPECT_EQ(s.yMax, c.yMax) << c.height;
+  }
 }
 
 TEST_F(StageTest, HitCheckLevels) {

@@ -11,6 +11,7 @@
 #include "data/tables/name_tables.h"
 #include "data/tables/path_table.h"
 #include "platform/os/text.h"
+#include "platform/os/files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -130,6 +131,21 @@ TEST(PathTable, FailedCopyLeavesNoDataFolder) {
   ASSERT_EQ(::mkfifo("default/pipe", 0600), 0);
   EXPECT_FALSE(CreateDefaultData(nullptr));
   EXPECT_FALSE(std::filesystem::exists("data"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
+}
+
+// A copy killed before it is whole leaves no data\ (every later start would
+// fail on it), and the next start's copy is whole.
+TEST(PathTable, AnInterruptedCopyLeavesNoDataFolder) {
+  qmtest::TempDir dir;
+  dir.Write("default/System.dat", "sys");
+  dir.Write("default/database/Bgm.dat", "bgm");
+  platform::SetAtomicWriteHookForTest([](const char*) { return false; });
+  EXPECT_FALSE(CreateDefaultData(nullptr));
+  platform::SetAtomicWriteHookForTest(nullptr);
+  EXPECT_FALSE(std::filesystem::exists("data"));
+  EXPECT_TRUE(CreateDefaultData(nullptr));
+  EXPECT_EQ(dir.Read("data/database/Bgm.dat"), "bgm");
 }
 
 TEST(Cmd, GetCmdNumSkipsDisabledEntries) {

@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "base/log.h"
 #include "data/stage/stage_data.h"
 #include "front/save_slots.h"
 #include "front/scene_fixture.h"
@@ -220,6 +221,41 @@ TEST_F(WorldMapTest, ConfirmBoxNoStepsBackOffAStageThatMayNotBePassed) {
   EXPECT_EQ(MenuCursor.Depth(), 1);
   EXPECT_EQ(MenuCursor.Top().column, 5);
   EXPECT_EQ(Progress.m_nMapX, 5);
+}
+
+// A stage named by the map's data is read only inside the game folder: a
+// playable stage named by an absolute path or by a way through ".." is
+// refused with the stage's load error, though the file is there.
+TEST_F(WorldMapTest, AStageNamedOutsideTheGameFolderIsNotLoaded) {
+  ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+  cStageData stage;
+  stage.width = 20;
+  stage.height = 15;
+  cEdChara hero;
+  hero.op = 0;
+  hero.graphic = 1;
+  stage.placedCharas = {hero};
+  ASSERT_TRUE(stage.SaveFile("far.stg4_000"));
+  std::string folder = dir.path();
+  folder = folder.substr(folder.rfind('/') + 1);
+  for (const std::string& name : {dir.path() + "/far.stg4", "..\\" + folder + "\\far.stg4"}) {
+    WorldMap.events.clear();
+    AddStage(6, 5, 1).stageFile = name;
+    live.stagePath.clear();
+    Progress.m_nMapX = 5;
+    Game.m_nKindLeft = kSceneMapMenu;
+    cSceneWorldMap map;
+    RunUntil(map, 1);
+    EXPECT_EQ(BoxesDuring([&] {
+                Press(map, kRight);
+                Frame(map);
+              }),
+              1)
+        << name;
+    EXPECT_EQ(map.State(), 2);
+    EXPECT_TRUE(live.stagePath.empty()) << live.stagePath;
+  }
+  EXPECT_NE(dir.Read("Report_Game.txt").find("far.stg4 : outside the game folder"), std::string::npos);
 }
 
 TEST_F(WorldMapTest, AutoSaveOnlyAfterStagePlay) {

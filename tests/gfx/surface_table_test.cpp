@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/log.h"
 #include "gfx_fixture.h"
 #include "media/gfx/gfx.h"
 #include "platform/os/text.h"
@@ -74,6 +75,37 @@ TEST_P(SurfaceTableTest, ADamagedBitmapFailsWithTheSystemsMessage) {
   EXPECT_FALSE(DDLoadSurfaces(SurfaceTable, list, 1));
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(std::string::npos, err.find(platform::Cp932ToUtf8(Sjis("bmp\\Title.bmp の読み込みに失敗！"))));
+}
+
+// Picture names come from the game's data; one that leads out of the game
+// folder is not read, though the file is there: the load fails as for a
+// missing file, and the log names it. The world map's back picture is
+// optional, so the map shows none.
+TEST_P(SurfaceTableTest, PicturesOutsideTheGameFolderAreNotRead) {
+  const std::string sheet = Bmp8(2, 2, {1, 2, 3, 4}, TestPalette());
+  env_->WriteFile("outside.bmp", sheet);
+  env_->WriteFile("game/inside.bmp", sheet);
+  qmtest::CurrentFolder game("game");
+  ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+  for (const std::string& name : {std::string("..\\outside.bmp"), std::string("bmp\\..\\..\\outside.bmp"),
+                                  env_->dir().path() + "/outside.bmp"}) {
+    DDSURFACEDATA sd;
+    EXPECT_EQ(LOADIMAGE_ERR, DDCreateSurfaceFromFile(&sd, name.c_str(), 0, GetParam().bpp, 0, 0, 0, 0, 0, 0, 0))
+        << name;
+    DDReleaseSurface(&sd);
+  }
+  DDSURFACEDATA inside;
+  EXPECT_EQ(0, DDCreateSurfaceFromFile(&inside, "inside.bmp", 0, GetParam().bpp, 0, 0, 0, 0, 0, 0, 0));
+  DDReleaseSurface(&inside);
+
+  const DDSURFACEINFO kept = SurfaceInfoTable[54];
+  std::snprintf(SurfaceInfoTable[54].szFileName, sizeof SurfaceInfoTable[54].szFileName, "%s", "..\\outside.bmp");
+  const int back[] = {54};
+  EXPECT_TRUE(DDLoadSurfaces(SurfaceTable, back, 1));
+  SurfaceInfoTable[54] = kept;
+  EXPECT_EQ(nullptr, DDSurfacePixels(&SurfaceTable[54]));
+  EXPECT_NE(env_->dir().Read("game/Report_Game.txt").find("..\\outside.bmp : outside the game folder"),
+            std::string::npos);
 }
 
 TEST_P(SurfaceTableTest, BitmapsOfEveryDepthLoadAsTheSamePicture) {

@@ -129,6 +129,21 @@ TEST_F(BgmTest, SameSlotWithoutForceGoesOn) {
   EXPECT_GT(QuietestWindowPeak(out, 0, 20000, 100), 0.4f);
 }
 
+// Music names come from the game's data: one that leads out of the game
+// folder is not taken, as a name without an extension is not; nothing plays.
+TEST_F(BgmTest, MusicOutsideTheGameFolderIsNotRead) {
+  dir_.Write("game/bgm/tone.ogg", audiotest::MakeOgg(Tone(44100, 2, 0.5), 2, 44100));
+  qmtest::CurrentFolder game("game");
+  for (const std::string& name : {std::string("..\\tone.ogg"), dir_.path() + "/tone.ogg"}) {
+    EXPECT_EQ(bgm_.SetFile(1, name.c_str(), 100), 0) << name;
+    EXPECT_EQ(bgm_.Play(0, 1, 1, 0, 1), 0) << name;
+    EXPECT_EQ(bgm_.PlayingKind(0), 0);
+  }
+  EXPECT_NE(dir_.Read("Report_Game.txt").find("..\\tone.ogg : outside the game folder"), std::string::npos);
+  ASSERT_EQ(bgm_.SetFile(1, "bgm\\tone.ogg", 100), 1);
+  EXPECT_EQ(bgm_.Play(0, 1, 1, 0, 1), 1);
+}
+
 TEST_F(BgmTest, FailuresLeaveNothingPlaying) {
   ASSERT_EQ(bgm_.SetFile(1, "missing.ogg", 100), 1);
   EXPECT_EQ(bgm_.Play(0, 1, 1, 0, 1), 0);

@@ -141,6 +141,24 @@ TEST_F(SoundTest, MissingFileGivesOnlyTheBufferLine) {
   EXPECT_EQ(Log(), "absent.wav" + Sjis(" の読み込みに失敗しました！") + "\n");
 }
 
+// Sound names come from the game's data: one that leads out of the game
+// folder is not read, and fails with the load-failure line.
+TEST_F(SoundTest, SoundsOutsideTheGameFolderAreNotRead) {
+  WavSpec w;
+  w.data = Bytes8(64, 200);
+  dir_.Write("outside.wav", MakeWav(w));
+  dir_.Write("game/inside.wav", MakeWav(w));
+  qmtest::CurrentFolder game("game");
+  for (const std::string& name : {std::string("..\\outside.wav"), dir_.path() + "/outside.wav"}) {
+    Load(name, "");
+    EXPECT_FALSE(lastLoad_) << name;
+    EXPECT_NE(Log().find(name + " : outside the game folder"), std::string::npos) << Log();
+    EXPECT_NE(Log().find(name + Sjis(" の読み込みに失敗しました！")), std::string::npos) << Log();
+  }
+  Load("inside.wav", "");
+  EXPECT_TRUE(lastLoad_);
+}
+
 TEST_F(SoundTest, EightBitMonoAtAnotherRateIsResampled) {
   WavSpec w;
   w.rate = 11025;

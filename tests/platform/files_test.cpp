@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/os/files.h"
 #include "platform/os/path_cache.h"
@@ -151,6 +154,55 @@ TEST(AtomicWrite, AFailedWriteReportsFailureAndLeavesNoTemporaryFile) {
   dir.Write("taken/inside", "i");
   EXPECT_FALSE(platform::WriteFileAtomic("taken", "x", 1));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(AtomicCopy, CopiesAWholeFolderOrLeavesNoTarget) {
+  qmtest::TempDir dir;
+  dir.Write("default/System.dat", "sys");
+  dir.Write("default/stg4/a.stg4_000", "stage");
+  ASSERT_TRUE(platform::CopyFolderAtomic("default", "data"));
+  EXPECT_EQ(dir.Read("data/System.dat"), "sys");
+  EXPECT_EQ(dir.Read("data/stg4/a.stg4_000"), "stage");
+  EXPECT_TRUE(platform::DirectoryExists("data\\stg4"));  // the folder cache knows the new folder
+  EXPECT_FALSE(platform::CopyFolderAtomic("default", "data")) << "an existing target is never replaced";
+  EXPECT_FALSE(platform::CopyFolderAtomic("missing", "other"));
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"data", "default"}));
+
+  // Cut short before the rename, as by a kill: no target, only the temporary folder.
+  platform::SetAtomicWriteHookForTest(AbandonBeforeRename);
+  EXPECT_FALSE(platform::CopyFolderAtomic("default", "copy"));
+  platform::SetAtomicWriteHookForTest(nullptr);
+  EXPECT_FALSE(fs::exists(fs::path(dir.path()) / "copy"));
+  const std::vector<std::string> names = Names(dir.path());
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0].rfind(".copy.tmp-", 0), 0u) << names[0];
+}
+
+TEST(AtomicWrite, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
+  qmtest::TempDir dir;
+  const std::vector<std::string> leftovers = {".data.tmp-a1B2c3/System.dat", "user_data/.Option.dat.tmp-XyZ789",
+                                              "user_data/story/.Story01.dat.tmp-000000"};
+  const std::vector<std::string> kept = {"user_data/Option.dat", "user_data/x.tmp-a1B2c3", "user_data/.x.tmp-a1B2c",
+                                         "user_data/.x.tmp-a1B2c!", "user_data/.tmp-a1B2c3", ".hidden",
+                                         "sub/.y.tmp-a1B2c3"};
+  for (const std::string& f : leftovers) dir.Write(f, "x");
+  for (const std::string& f : kept) dir.Write(f, "x");
+  std::vector<std::string> removed = platform::RemoveInterruptedWrites(".", false);
+  EXPECT_EQ(removed, std::vector<std::string>{"./.data.tmp-a1B2c3"});
+  removed = platform::RemoveInterruptedWrites("user_data", true);
+  std::sort(removed.begin(), removed.end());
+  EXPECT_EQ(removed, (std::vector<std::string>{"user_data/.Option.dat.tmp-XyZ789",
+                                               "user_data/story/.Story01.dat.tmp-000000"}));
+  EXPECT_FALSE(fs::exists(fs::path(dir.path()) / ".data.tmp-a1B2c3"));
+  for (const std::string& f : kept) EXPECT_TRUE(fs::exists(fs::path(dir.path()) / f)) << f;
 }
 
 TEST(FullPaths, AreAbsoluteAndNormalised) {

@@ -57,23 +57,30 @@ bool WriteKeyWaitStage() {
   return live.SaveFile("data\\stg4\\keys.stg4_000");
 }
 
-TEST(KeyWaitRun, ScriptedKeysEndKeyWaitsOfAHeadlessRun) {
-  qmtest::TempDir dir;
+// Plays the key-wait stage headless in `dir` with `input` as the script
+// for `frames` frames, the state hash to hash.txt.
+shelltest::RunResult PlayKeyWaitStage(const qmtest::TempDir& dir, const std::string& input, int frames) {
   shelltest::CopySampleGame(dir.path());
-  ASSERT_TRUE(WriteKeyWaitStage());
-  // Play starts near frame 170; each message waits for a fresh press.
-  std::ofstream(dir.path() + "/keys.input") << "1\n220 Z\n230\n250 Z\n260\n";
+  if (!WriteKeyWaitStage()) return {};
+  std::ofstream(dir.path() + "/keys.input") << input;
   std::filesystem::create_directories(dir.path() + "/run");
   shelltest::ProgramRun run({"data\\stg4\\keys.stg4_000"},
                             {"XDG_RUNTIME_DIR=" + dir.path() + "/run", "SDL_VIDEODRIVER=dummy",
-                             "SDL_AUDIODRIVER=dummy", "QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=400",
+                             "SDL_AUDIODRIVER=dummy", "QUILLMOTH_CLOCK=virtual",
+                             "QUILLMOTH_FRAMES=" + std::to_string(frames),
                              "QUILLMOTH_INPUT=" + dir.path() + "/keys.input",
                              "QUILLMOTH_STATEHASH=" + dir.path() + "/hash.txt",
                              // Under the sanitizers: a played stage's picture sets are not
                              // freed at exit (not what this test is about).
                              "ASAN_OPTIONS=detect_leaks=0"},
                             dir.path() + "/err.txt");
-  const shelltest::RunResult result = run.Wait(120000);
+  return run.Wait(120000);
+}
+
+TEST(KeyWaitRun, ScriptedKeysEndKeyWaitsOfAHeadlessRun) {
+  qmtest::TempDir dir;
+  // Play starts near frame 170; each message waits for a fresh press.
+  const shelltest::RunResult result = PlayKeyWaitStage(dir, "1\n220 Z\n230\n250 Z\n260\n", 400);
   ASSERT_TRUE(result.ended) << "a key wait that the script cannot end hangs the run";
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.exitCode, 0) << shelltest::ReadFile(dir.path() + "/err.txt");
@@ -84,6 +91,16 @@ TEST(KeyWaitRun, ScriptedKeysEndKeyWaitsOfAHeadlessRun) {
   const auto playFrames = std::count(hash.begin(), hash.end(), '\n');
   EXPECT_GT(playFrames, 100) << playFrames;
   EXPECT_LT(playFrames, 400 - 170 - 60) << playFrames;
+}
+
+// A frame limit that falls inside a key wait no key ends: the modal loop
+// counts the frames, so the close comes at the limit, from the loop.
+TEST(KeyWaitRun, TheFrameLimitEndsARunInsideAWait) {
+  qmtest::TempDir dir;
+  const shelltest::RunResult result = PlayKeyWaitStage(dir, "1\n", 240);
+  ASSERT_TRUE(result.ended) << "the run went past its frame limit inside the wait";
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exitCode, 0) << shelltest::ReadFile(dir.path() + "/err.txt");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "data/tables/path_table.h"
 #include "platform/os/editor_link.h"
 #include "platform/os/single_instance.h"
+#include "platform/os/text.h"
 #include "platform/window/png_file.h"
 #include "program_runner.h"
 #include "support/temp_dir.h"
@@ -103,6 +104,23 @@ TEST(Program, EscapeClosesAndAWindowedRunSavesItsPlacement) {
   EXPECT_EQ(words[5], 480);
   EXPECT_EQ(words[6], 0);
   EXPECT_EQ(words[7], 0);
+}
+
+// A damaged Window.dat is reported once in the log (not in a box) and
+// replaced by the placement saved on close.
+TEST(Program, ADamagedPlacementIsReportedThenReplaced) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  dir.Write("user_data/Window.dat", std::string("\x3d\x03\x00\x00\x05\x00", 6));
+  const std::vector<std::int32_t> words = PlacementSavedAfterEscape(dir, "Direct3D=1\nWindowMode=1\nExit\n");
+  ASSERT_EQ(words.size(), 8u);
+  EXPECT_EQ(words[4], 640);
+  const std::string log = platform::Cp932ToUtf8(ReadFile(dir.path() + "/Report_Game.txt"));
+  const std::string line = "user_data\\Window.dat の読み込みに失敗しました！";
+  const size_t first = log.find(line);
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+  EXPECT_EQ(ReadFile(dir.path() + "/err.txt").find("messagebox:"), std::string::npos);
 }
 
 TEST(Program, FullScreenRunDoesNotSavePlacement) {

@@ -87,6 +87,25 @@ TEST(StartUp, FirstStartAsksToCreateTheDataFolder) {
   }
 }
 
+// What kills left behind (a first-run copy cut short, a save cut short) is
+// removed by the next start, which then copies the data whole.
+TEST(StartUp, LeftoversOfInterruptedWritesAreRemoved) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path(), true);
+  dir.Write(".data.tmp-Ab12cd/System.dat", "");
+  dir.Write("user_data/story/.Story01.dat.tmp-Zz9Yy8", "half a save");
+  dir.Write("user_data/story/Story01.dat.keep", "not ours");
+  Outcome o = RunIn(dir, "yes\n");
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/.data.tmp-Ab12cd"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/user_data/story/.Story01.dat.tmp-Zz9Yy8"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/user_data/story/Story01.dat.keep"));
+  EXPECT_GT(std::filesystem::file_size(dir.path() + "/data/System.dat"), 0u);
+  EXPECT_TRUE(Has(o.log, ".Story01.dat.tmp-Zz9Yy8 : left by an interrupted write, removed")) << o.log;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
 // Each damaged or missing file ends the start with its own message and exit
 // code 1, never a crash or a hang: the files of the start-up sequence, and
 // the title's pictures, which the first scene loads.

@@ -2,7 +2,9 @@
 // lives and the death path, retry, game over, the stage-end result.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "front/option_data.h"
 #include "platform/window/virtual_keys.h"
@@ -321,6 +323,23 @@ TEST_F(SceneTest, AStoppedSetUpLeavesTheSceneUnbuilt) {
   scene->Run();
   scene->DrawHero(0);
   EXPECT_EQ(scene->State(), kStagePlay);
+}
+
+// A stage size from a damaged file or replay that the map cannot hold: the
+// set-up is refused with its message, before any object is made.
+TEST_F(SceneTest, ASizeTheMapCannotHoldIsRefused) {
+  for (auto [width, height] : {std::pair{INT32_MAX, 10}, std::pair{20, INT32_MAX}, std::pair{INT32_MIN, 10},
+                               std::pair{20, INT32_MIN}, std::pair{100000, 100000}}) {
+    stage.width = width;
+    stage.height = height;
+    KeepLoadedCopies();
+    ::testing::internal::CaptureStderr();
+    scene->SetStage(1, 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(scene->Built()) << width << "x" << height;
+    EXPECT_TRUE(ClosePosted());
+    EXPECT_NE(err.find("メモリ不足により、ステージの初期設定に失敗しました！"), std::string::npos) << err;
+  }
 }
 
 }  // namespace

@@ -35,16 +35,6 @@ TEST(StageEndRules, LivesGrowUpTo99AndAreNeverLowered) {
   EXPECT_EQ(LivesAfterExtraLife(150), 150);
 }
 
-TEST(StageEndRules, ChainNamesStayInsideTheGameFolder) {
-  EXPECT_TRUE(ChainNameStaysInside("data\\stg4\\chain-2.stg4"));
-  EXPECT_TRUE(ChainNameStaysInside("a..b.stg4"));
-  EXPECT_FALSE(ChainNameStaysInside(""));
-  EXPECT_FALSE(ChainNameStaysInside("..\\secret.stg4"));
-  EXPECT_FALSE(ChainNameStaysInside("data\\..\\..\\x.stg4"));
-  EXPECT_FALSE(ChainNameStaysInside("/etc/x.stg4"));
-  EXPECT_FALSE(ChainNameStaysInside("C:\\x.stg4"));
-}
-
 struct StageEndTest : SceneTest {
   void SetUp() override {
     SceneTest::SetUp();

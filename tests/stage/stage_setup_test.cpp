@@ -2,6 +2,8 @@
 // shot-test spread, the music rule and the sound requests.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <string>
 
 #include "base/log.h"
@@ -128,7 +130,9 @@ TEST_F(StageTest, ABlockPastTheRowIsReportedNotWrappedIntoTheNextRow) {
 }
 
 TEST_F(StageTest, AHugeOrNegativeStageIsRefusedLikeAFailedAllocation) {
-  for (auto [width, height] : {std::pair{60000, 60000}, std::pair{-40, 5}, std::pair{5, -25}}) {
+  for (auto [width, height] : {std::pair{60000, 60000}, std::pair{-40, 5}, std::pair{5, -25},
+                                std::pair{INT32_MAX, 5}, std::pair{5, INT32_MAX}, std::pair{INT32_MIN, 5},
+                                std::pair{5, INT32_MIN}, std::pair{INT32_MAX - 19, INT32_MAX - 19}}) {
     stage.width = width;
     stage.height = height;
     cLiveMap map;

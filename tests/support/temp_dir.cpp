@@ -36,4 +36,15 @@ std::string TempDir::Read(const std::string& relative) const {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+CurrentFolder::CurrentFolder(const std::string& relative) {
+  previous_ = std::filesystem::current_path().string();
+  std::filesystem::create_directories(relative);
+  std::filesystem::current_path(relative);
+}
+
+CurrentFolder::~CurrentFolder() {
+  std::error_code ec;
+  std::filesystem::current_path(previous_, ec);
+}
+
 }  // namespace qmtest

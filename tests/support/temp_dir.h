@@ -23,4 +23,17 @@ class TempDir {
   std::string previous_;
 };
 
+// While it lives, the folder `relative` below the current folder (made when
+// missing) is the current folder: a game folder with files outside it.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::string& relative);
+  ~CurrentFolder();
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+ private:
+  std::string previous_;
+};
+
 }  // namespace qmtest

@@ -245,13 +245,9 @@ void cEdChara::Validate() {
     blockChara = 0;
     copies = 0;
   }
-  for (std::size_t i = 0; i < flows.size();) {
-    flows[i].Validate();
-    if (FlowIsEmpty(flows[i]))
-      flows.erase(flows.begin() + static_cast<std::ptrdiff_t>(i));
-    else
-      ++i;
-  }
+  // One pass: a file may hold tens of thousands of empty flows.
+  for (cEdFlow& flow : flows) flow.Validate();
+  std::erase_if(flows, FlowIsEmpty);
 }
 
 void cEdChara::CheckPaletteRefs() {

@@ -1,6 +1,7 @@
 #include "data/stage/stage_data.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "data/data_context.h"
 #include "data/database/database.h"
@@ -43,6 +44,13 @@ void SavePlacedList(cRecordFile& file, std::vector<T>& list) {
     file.WriteU32(0);
     def.Save(file);
   }
+}
+
+// A scroll limit above size - less comes down to it; sizes are file values,
+// so the difference is taken in 64 bits and saturated.
+void LowerToSizeLess(std::int32_t& limit, std::int32_t size, std::int32_t less) {
+  const std::int64_t most = std::int64_t{size} - less;
+  if (limit > most) limit = static_cast<std::int32_t>(std::max<std::int64_t>(most, INT32_MIN));
 }
 
 }  // namespace
@@ -209,10 +217,10 @@ void cStageData::UpgradeFromVersion(std::uint32_t v) {
 }
 
 void cStageData::Validate() {
-  if (xMin > width - 20) xMin = width - 20;
-  if (xMax > width - 1) xMax = width - 1;
-  if (yMin > height - 15) yMin = height - 15;
-  if (yMax > height - 1) yMax = height - 1;
+  LowerToSizeLess(xMin, width, 20);
+  LowerToSizeLess(xMax, width, 1);
+  LowerToSizeLess(yMin, height, 15);
+  LowerToSizeLess(yMax, height, 1);
   // Stage play divides by the frame rate.
   if (frameRate <= 0) frameRate = 60;
   DataContext& data = CurrentData();

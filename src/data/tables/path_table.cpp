@@ -1,7 +1,5 @@
 #include "data/tables/path_table.h"
 
-#include <filesystem>
-
 #include "platform/os/files.h"
 #include "platform/dialog/message_box.h"
 #include "platform/os/text.h"
@@ -66,15 +64,8 @@ bool CreateDefaultData(HWND window) {
       Sjis("データが存在しません！デフォルトデータを作成しますか？\n"),
       Sjis("デフォルトデータ作成の確認"), MB_YESNO, 0, window);
   if (answer != IDYES) return false;
-
-  namespace fs = std::filesystem;
-  fs::path source = platform::ToHostPath("default");
-  fs::path target = platform::ToHostPath("data");
-  std::error_code ec;
-  fs::copy(source, target, fs::copy_options::recursive, ec);
-  if (ec) {
-    fs::remove_all(target, ec);
-    return false;
-  }
-  return platform::DirectoryExists(PathTable[kPathData]);
+  // Whole or not at all: a copy cut short by a kill leaves no data\ that
+  // every later start would fail on, only a temporary folder that the next
+  // start removes.
+  return platform::CopyFolderAtomic("default", "data") && platform::DirectoryExists(PathTable[kPathData]);
 }

@@ -38,6 +38,6 @@ enum PathIndex : int {
 };
 
 // With data\ present: true at once. Without default\: false. Otherwise asks
-// whether to create the data, and copies default\ to data\; a copy that
-// fails removes what was copied. True when data\ exists afterwards.
+// whether to create the data, and copies default\ to data\ whole or not at
+// all (platform::CopyFolderAtomic). True when data\ exists afterwards.
 bool CreateDefaultData(HWND window);

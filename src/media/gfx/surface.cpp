@@ -6,6 +6,7 @@
 
 #include "base/shell_state.h"
 #include "base/log.h"
+#include "base/path_helpers.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/dd_lock.h"
 #include "media/gfx/fill.h"
@@ -245,6 +246,8 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const char* fileName, int colorKe
                             int reload) {
   if (!sd) return CREATESURFACE_ERR;
   if (!fileName) fileName = "";
+  // Picture names come from the game's data: none is read outside its folder.
+  if (!AcceptGameDataName(fileName)) return LOADIMAGE_ERR;
   if (lpDDCon) {
     platform::BitmapImage img;
     if (!platform::LoadBitmapFile(fileName, img)) {

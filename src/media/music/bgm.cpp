@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/checked_at.h"
+#include "base/path_helpers.h"
 
 BGMOGGENTRY BgmOggTable[kBgmSlotCount] = {
     {"bgm\\Title.ogg", 0}, {"bgm\\WorldMap.ogg", 0}, {"bgm\\Challenge.ogg", 0},
@@ -63,7 +64,8 @@ int cBgm::SetFile(int slot, const char* path, int volume) {
   BGMMIDIENTRY& midi = m_midiTable[s];
   const std::string name = path ? path : "";
   const size_t dot = name.rfind('.');
-  if (dot == std::string::npos) {
+  // Music names come from the game's data: none is read outside its folder.
+  if (dot == std::string::npos || !AcceptGameDataName(name)) {
     ogg.file[0] = '\0';
     ogg.volume = 0;
     midi.file[0] = '\0';

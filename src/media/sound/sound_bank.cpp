@@ -6,6 +6,7 @@
 
 #include "base/checked_at.h"
 #include "base/log.h"
+#include "base/path_helpers.h"
 #include "media/sound/sound.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/os/text.h"
@@ -146,7 +147,8 @@ void DSReleaseSound(DSSOUNDDATA* entry) {
 bool DSCreateBuffer(IDirectSoundBuffer** slot, const char* file) {
   if (!state.ds) return true;
   DSWAVEDATA wave{};
-  if (!DSReadWave(file, &wave)) {
+  // Sound names come from the game's data: none is read outside its folder.
+  if (!AcceptGameDataName(file) || !DSReadWave(file, &wave)) {
     GameLog(Sjis("%s の読み込みに失敗しました！").c_str(), file);
     return false;
   }

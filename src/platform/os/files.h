@@ -44,10 +44,23 @@ bool ReadWholeFile(std::string_view winPath, std::vector<std::uint8_t>& out,
 // old one. False (the old file untouched) when anything fails.
 bool WriteFileAtomic(std::string_view winPath, const void* data, size_t size);
 
-// Test seam: called with the temporary file's host path just before the
-// rename; returning false abandons the write there, as a crash would.
+// Copies the folder `from` as the new folder `to`, whole or not at all: into
+// a temporary folder beside `to`, every file and folder synced, then renamed
+// to `to`. False when `to` exists or anything fails; the temporary folder is
+// then removed.
+bool CopyFolderAtomic(std::string_view from, std::string_view to);
+
+// Test seam: called with the temporary file's (or folder's) host path just
+// before the rename; returning false abandons the write there, as a crash
+// would.
 using AtomicWriteHook = bool (*)(const char* tempHostPath);
 void SetAtomicWriteHookForTest(AtomicWriteHook hook);
+
+// Removes what writes interrupted by a crash or a kill left in the folder:
+// the temporary files and folders of the two writers above, named
+// ".NAME.tmp-XXXXXX"; in every subfolder too when `recursive` (links are not
+// followed). The host paths of what it removed.
+std::vector<std::string> RemoveInterruptedWrites(std::string_view folder, bool recursive);
 
 // True for a path that starts at the root ('/' or '\').
 bool IsAbsolutePath(std::string_view winPath);
