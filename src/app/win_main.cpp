@@ -59,14 +59,16 @@ void ParseCommandLine(int argc, char** argv, std::string& commandLine, int& show
   }
 }
 
+// Runs before the game log is created, so a refused copy leaves the running
+// copy's log alone.
 bool SecondCopyMayStart(platform::SingleInstanceLock& lock) {
+  if (lock.TryAcquire()) return true;
   if (!lock.Usable()) {
-    // Another user's folder (or one open to others) would let them steer the lock.
-    GameLog("Runtime folder not private: the single-instance lock cannot be taken");
-    std::fputs("quillmoth: the runtime folder is not this user's private folder; set XDG_RUNTIME_DIR\n", stderr);
+    // A lock that cannot be used is no running copy: asking to end one would
+    // only fail. Another user's folder or file would let them steer the lock.
+    ErrorBox(platform::Utf8ToCp932("The single-instance lock cannot be used: " + lock.Problem() + "."));
     return false;
   }
-  if (lock.TryAcquire()) return true;
   const std::string& caption = Sjis("二重起動");
   // Unattended, the running copy is never ended.
   int answer = platform::MessageBox(
@@ -120,14 +122,14 @@ int WinMain(int argc, char** argv) {
     return kMalformedSeamExitCode;
   }
 
+  platform::SingleInstanceLock instance(platform::Cp932ToUtf8(Sjis("ゲーム")));
+  if (!SecondCopyMayStart(instance)) return FailedStart(StartReached::kNothing);
+
   SetErrorLog(0, "EC_Game.txt");
   if (!CreateGameLog("Report_Game.txt")) return FailedStart(StartReached::kNothing);
   GameLog("App : ver %s", "829");
   WriteSystemReport();
   TestPlay = showCommand == kTestPlayShowCommand ? 1 : 0;
-
-  platform::SingleInstanceLock instance(platform::Cp932ToUtf8(Sjis("ゲーム")));
-  if (!SecondCopyMayStart(instance)) return FailedStart(StartReached::kNothing);
 
   if (!platform::StartVideo()) return FailedStart(StartReached::kNothing);
   // Headless there is nobody to activate the application.

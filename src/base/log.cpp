@@ -1,6 +1,5 @@
 #include "base/log.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +15,7 @@
 #include "platform/os/files.h"
 #include "platform/dialog/message_box.h"
 #include "platform/os/messages.h"
+#include "platform/os/plain_file.h"
 #include "platform/os/text.h"
 
 namespace {
@@ -41,9 +41,9 @@ bool CreateGameLog(const char* path) {
       std::free(cwd);
     }
   }
-  FILE* f = std::fopen(host.c_str(), "w");
-  if (!f) return false;
-  if (std::fclose(f) != 0) return false;
+  int fd = platform::OpenPlainFileForAppend(host, platform::PlainFileOpen::kEmpty);
+  if (fd < 0) return false;
+  if (::close(fd) != 0) return false;
   std::lock_guard<std::mutex> lock(logMutex);
   gameLogPath = host;
   platform::SetDiagnosticSink(&PlatformNoticeToLog);
@@ -60,7 +60,7 @@ std::string GameLogPath() {
 bool GameLogWrite(const std::string& text) {
   std::string path = GameLogPath();
   if (path.empty()) return false;
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  int fd = platform::OpenPlainFileForAppend(path, platform::PlainFileOpen::kExisting);
   if (fd < 0) return false;
   ssize_t written;
   do {
@@ -109,11 +109,15 @@ void SetErrorLog(int on, const char* fileName) {
 void ErrorLog(const char* text) {
   if (!errorLogOn.load()) return;
   std::lock_guard<std::mutex> lock(logMutex);
-  FILE* f = platform::OpenFile(errorLogPath, errorLogStarted ? "a" : "w");
-  if (!f) return;
+  int fd = platform::OpenPlainFileForAppend(platform::ToHostPath(errorLogPath), errorLogStarted
+                                                                                  ? platform::PlainFileOpen::kCreate
+                                                                                  : platform::PlainFileOpen::kEmpty);
+  if (fd < 0) return;
   errorLogStarted = true;
-  std::fprintf(f, "%s\n", text);
-  std::fclose(f);
+  const std::string line = std::string(text) + "\n";
+  ssize_t written = ::write(fd, line.data(), line.size());
+  (void)written;  // a trace line that cannot be written is dropped
+  ::close(fd);
 }
 
 void ErrorLogF(const char* format, ...) {

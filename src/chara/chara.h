@@ -10,6 +10,7 @@
 #include <list>
 #include <vector>
 
+#include "chara/chara_math.h"
 #include "chara/run_flow.h"
 #include "chara/shot_links.h"
 #include "chara/sprite_source.h"
@@ -63,20 +64,21 @@ struct CharaBox {
   double left = 0, top = 0, right = 0, bottom = 0;
   std::int32_t offsetX = 0, offsetY = 0, width = 0, height = 0;
   std::int32_t baseOffsetX = 0, baseOffsetY = 0, baseWidth = 0, baseHeight = 0;
-  // left/right from the judge box's x; top/bottom from its y.
+  // left/right from the judge box's x; top/bottom from its y. Sizes come
+  // from the stage file: sums and products wrap at 32 bits.
   void UpdateX(int ix) {
-    left = ix + offsetX;
-    right = left + width - 1;
+    left = WrapAdd(ix, offsetX);
+    right = WrapSub(WrapAdd(left, width), 1);
   }
   void UpdateY(int iy) {
-    top = iy + offsetY;
-    bottom = top + height - 1;
+    top = WrapAdd(iy, offsetY);
+    bottom = WrapSub(WrapAdd(top, height), 1);
   }
   void Scale(int factor) {
-    offsetX = factor * baseOffsetX;
-    offsetY = factor * baseOffsetY;
-    width = factor * baseWidth;
-    height = factor * baseHeight;
+    offsetX = WrapMul(factor, baseOffsetX);
+    offsetY = WrapMul(factor, baseOffsetY);
+    width = WrapMul(factor, baseWidth);
+    height = WrapMul(factor, baseHeight);
   }
   void SetBoth(int ox, int oy, int w, int h) {
     offsetX = baseOffsetX = ox;

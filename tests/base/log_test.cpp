@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <thread>
 #include <vector>
@@ -34,6 +37,31 @@ TEST(GameLog, ALineThatCannotBeWrittenIsDroppedWithFalse) {
   std::remove((dir.path() + "/Report_Game.txt").c_str());
   EXPECT_FALSE(GameLog("lost"));
   EXPECT_FALSE(CreateGameLog("no_such_folder\\Report_Game.txt"));
+}
+
+// In a game folder others can write to, a name planted where the log goes
+// must not make the log land in another file, nor stall the start.
+TEST(GameLog, ALinkOrAnythingButAPlainFileIsNeverWrittenThrough) {
+  for (const char* planted : {"symbolic link", "fifo", "folder"}) {
+    qmtest::TempDir dir;
+    dir.Write("victim.txt", "precious");
+    const std::string log = dir.path() + "/Report_Game.txt";
+    const std::string what = planted;
+    if (what == "symbolic link") ASSERT_EQ(0, ::symlink((dir.path() + "/victim.txt").c_str(), log.c_str()));
+    if (what == "fifo") ASSERT_EQ(0, ::mkfifo(log.c_str(), 0600));
+    if (what == "folder") ASSERT_EQ(0, ::mkdir(log.c_str(), 0700));
+    EXPECT_FALSE(CreateGameLog("Report_Game.txt")) << what;
+    EXPECT_EQ(dir.Read("victim.txt"), "precious") << what;
+  }
+  // A link put in place of the log while the game runs.
+  qmtest::TempDir dir;
+  dir.Write("victim.txt", "precious");
+  ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+  const std::string log = dir.path() + "/Report_Game.txt";
+  ASSERT_EQ(0, std::remove(log.c_str()));
+  ASSERT_EQ(0, ::symlink((dir.path() + "/victim.txt").c_str(), log.c_str()));
+  EXPECT_FALSE(GameLog("into the link"));
+  EXPECT_EQ(dir.Read("victim.txt"), "precious");
 }
 
 TEST(GameLog, LinesOfManyThreadsStayWhole) {

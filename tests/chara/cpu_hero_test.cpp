@@ -2,6 +2,8 @@
 // (flight switch and its grace, hit-area order, camera, screen box).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "chara_fixture.h"
 
 namespace {
@@ -123,6 +125,24 @@ TEST(CpuCharaTest, BoxesOfBlockAndScaledCharacters) {
   EXPECT_EQ(block.bodyBox.width, 64);
   EXPECT_EQ(IsBoxOverlap(block, block.right, block.bottom, block.right + 5, block.bottom + 5), 1);
   EXPECT_EQ(IsBoxOverlap(block, block.right + 1, block.y, block.right + 5, block.bottom), 0);
+}
+
+// Box sizes and offsets come from the stage file: scaled and placed, a huge
+// one wraps as 32-bit arithmetic does, never overflows.
+TEST(CpuCharaTest, HugeHitBoxesWrapWhenScaledAndPlaced) {
+  CharaBox box;
+  box.SetBoth(-927530769, INT32_MAX, INT32_MIN, 5);
+  box.Scale(3);
+  EXPECT_EQ(box.offsetX, 1512374989);  // 3 x -927530769 - 2^32
+  EXPECT_EQ(box.offsetY, 2147483645);  // 3 x (2^31 - 1) - 2^32
+  EXPECT_EQ(box.width, INT32_MIN);
+  EXPECT_EQ(box.height, 15);
+  box.UpdateX(INT32_MAX);
+  EXPECT_EQ(box.left, -635108660);  // 2^31 - 1 + 1512374989 - 2^32
+  EXPECT_EQ(box.right, 1512374987);
+  box.UpdateY(100);
+  EXPECT_EQ(box.top, -2147483551);
+  EXPECT_EQ(box.bottom, -2147483537);
 }
 
 TEST(CpuCharaTest, PlacingScaledCharactersOnACell) {

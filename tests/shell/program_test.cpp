@@ -185,6 +185,7 @@ TEST(Program, SecondCopyAsksAndFollowsTheAnswer) {
   ASSERT_TRUE(WaitForOwner(dir, first.Pid()));
 
   dir.Write("no.txt", "no\n");
+  const std::string firstLog = ReadFile(dir.path() + "/Report_Game.txt");
   ProgramRun refused({}, BaseEnv(dir, {"QUILLMOTH_ANSWERS=" + dir.path() + "/no.txt"}),
                      dir.path() + "/refused.txt");
   auto result = refused.Wait(kTimeoutMs);
@@ -193,6 +194,8 @@ TEST(Program, SecondCopyAsksAndFollowsTheAnswer) {
   EXPECT_NE(ReadFile(dir.path() + "/refused.txt").find("messagebox: 二重起動: 既に起動しています。"),
             std::string::npos);
   EXPECT_TRUE(first.Running());
+  // The refused copy leaves the running copy's log as it was.
+  EXPECT_EQ(ReadFile(dir.path() + "/Report_Game.txt").rfind(firstLog, 0), 0u);
 
   // Unattended (no answer for the question), a second copy never ends the first.
   ProgramRun unattended({}, BaseEnv(dir), dir.path() + "/unattended.txt");
@@ -214,9 +217,36 @@ TEST(Program, SecondCopyAsksAndFollowsTheAnswer) {
   EXPECT_EQ(firstResult.signal, SIGTERM);
   result = restarted.Wait(kTimeoutMs);
   ASSERT_TRUE(result.ended);
-  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.exitCode, 0) << ReadFile(dir.path() + "/restarted.txt");
   EXPECT_EQ(ReadFile(dir.path() + "/restarted.txt").find("プログラムの終了に失敗しました。"),
             std::string::npos);
+}
+
+// A lock that cannot be used is no running copy: the player says what is
+// wrong with it and does not start, without asking to end anything.
+TEST(Program, AnUnusableLockIsNamedAndTheStartFails) {
+  struct Case {
+    const char* what;
+    const char* reason;
+  } cases[] = {{"fifo", "is not a plain file"}, {"folder", "is a folder"}, {"link", "is a symbolic link"}};
+  for (const Case& c : cases) {
+    qmtest::TempDir dir;
+    CopySampleGame(dir.path());
+    std::vector<std::string> env = BaseEnv(dir);
+    const std::string what = c.what;
+    if (what == "fifo") ASSERT_EQ(0, ::mkfifo(LockPath(dir).c_str(), 0600));
+    if (what == "folder") ASSERT_EQ(0, ::mkdir(LockPath(dir).c_str(), 0700));
+    if (what == "link") ASSERT_EQ(0, ::symlink((dir.path() + "/elsewhere").c_str(), LockPath(dir).c_str()));
+    ProgramRun run({}, env, dir.path() + "/err.txt");
+    auto result = run.Wait(kTimeoutMs);
+    ASSERT_TRUE(result.ended) << what;
+    EXPECT_EQ(result.exitCode, 1) << what;
+    const std::string err = ReadFile(dir.path() + "/err.txt");
+    EXPECT_EQ(err.find("二重起動"), std::string::npos) << what << err;
+    EXPECT_NE(err.find("messagebox: エラー: "), std::string::npos) << what << err;
+    EXPECT_NE(err.find(LockPath(dir) + " " + c.reason), std::string::npos) << what << err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/elsewhere")) << what;
+  }
 }
 
 TEST(Program, CrashedFirstCopyLeavesTheLockFree) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -26,6 +27,44 @@ std::string LockPathIn(const std::string& folder, const std::string& name) {
   return folder.empty() ? std::string() : folder + "/" + name + ".lock";
 }
 
+// Why a lock file may not be used; "" for this user's own plain file with
+// no other name. A second name (a hard link) could be one of the user's
+// files that the process id would overwrite.
+std::string UnfitLockFile(const struct stat& st) {
+  if (S_ISLNK(st.st_mode)) return "is a symbolic link";
+  if (S_ISDIR(st.st_mode)) return "is a folder";
+  if (!S_ISREG(st.st_mode)) return "is not a plain file (a pipe, a socket or a device)";
+  if (st.st_uid != ::getuid()) return "belongs to another user";
+  if (st.st_nlink != 1) return "has other names (a hard link)";
+  return "";
+}
+
+// Opens the lock file without truncating it, never through a link and
+// never anything unfit (looked at before the open, so no pipe or device is
+// opened, and again after it, in case the name was changed meanwhile).
+int OpenLockFile(const std::string& path, std::string& problem) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) problem = UnfitLockFile(st);
+  if (!problem.empty()) return -1;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) {
+    problem = errno == ELOOP ? "is a symbolic link" : std::string("cannot be opened (") + std::strerror(errno) + ")";
+    return -1;
+  }
+  problem = ::fstat(fd, &st) == 0 ? UnfitLockFile(st) : "cannot be examined";
+  if (problem.empty()) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// A runtime folder from the environment: a real folder (no link) of this
+// user's that no one else can write to. Anyone who could write there could
+// take the lock and block every start.
+bool IsTrustedRuntimeFolder(const char* folder) {
+  struct stat st {};
+  return ::lstat(folder, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0022) == 0;
+}
+
 }  // namespace
 
 bool MakePrivateFolder(const std::string& folder) {
@@ -38,7 +77,7 @@ bool MakePrivateFolder(const std::string& folder) {
 
 std::string RuntimeFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime) return runtime;
+  if (runtime && *runtime && IsTrustedRuntimeFolder(runtime)) return runtime;
   // /tmp is shared: a folder another user made there must not be trusted.
   std::string folder = "/tmp/quillmoth-" + std::to_string(::getuid());
   return MakePrivateFolder(folder) ? folder : std::string();
@@ -53,10 +92,12 @@ bool IsThisProgramOfThisUser(pid_t pid) {
   return !exe.empty() && exe == ReadLink("/proc/self/exe");
 }
 
-SingleInstanceLock::SingleInstanceLock(std::string name) : m_strPath(LockPathIn(RuntimeFolder(), name)) {}
+SingleInstanceLock::SingleInstanceLock(std::string name) : SingleInstanceLock(RuntimeFolder(), name) {}
 
 SingleInstanceLock::SingleInstanceLock(const std::string& folder, const std::string& name)
-    : m_strPath(LockPathIn(folder, name)) {}
+    : m_strPath(LockPathIn(folder, name)) {
+  if (m_strPath.empty()) m_strProblem = "the runtime folder is not this user's private folder; set XDG_RUNTIME_DIR";
+}
 
 SingleInstanceLock::~SingleInstanceLock() { Release(); }
 
@@ -64,18 +105,16 @@ bool SingleInstanceLock::TryAcquire() {
   if (m_bHeld) return true;
   if (!Usable()) return false;
   if (m_nFd < 0) {
-    // Never through a link, never anything but this user's own plain file.
-    m_nFd = ::open(m_strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (m_nFd < 0) return false;
-    struct stat st {};
-    if (::fstat(m_nFd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
-      ::close(m_nFd);
-      m_nFd = -1;
+    std::string problem;
+    m_nFd = OpenLockFile(m_strPath, problem);
+    if (m_nFd < 0) {
+      m_strProblem = "the lock file " + m_strPath + " " + problem;
       return false;
     }
   }
   if (::flock(m_nFd, LOCK_EX | LOCK_NB) != 0) return false;
   m_bHeld = true;
+  // Only the holder writes the id, over what an earlier holder left.
   std::string pid = std::to_string(::getpid()) + "\n";
   if (::ftruncate(m_nFd, 0) == 0) {
     ssize_t written = ::pwrite(m_nFd, pid.data(), pid.size(), 0);

@@ -20,9 +20,13 @@ class SingleInstanceLock {
   SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
   // False when the folder or the lock file cannot be trusted (made by
-  // another user, open to others, a link): the lock can never be taken.
-  bool Usable() const { return !m_strPath.empty(); }
-  // True when this process now holds the lock (its id is recorded).
+  // another user, open to others, a link, not a plain file): the lock can
+  // never be taken, and no copy can be holding it.
+  bool Usable() const { return m_strProblem.empty(); }
+  // What makes the lock unusable, naming the file (UTF-8); "" while usable.
+  const std::string& Problem() const { return m_strProblem; }
+  // True when this process now holds the lock (its id is recorded). False
+  // when another copy holds it, or when it turns out unusable (Problem).
   bool TryAcquire();
   // The process id recorded by the current owner; 0 when none can be read.
   pid_t OwnerPid() const;
@@ -37,12 +41,14 @@ class SingleInstanceLock {
 
  private:
   std::string m_strPath;
+  std::string m_strProblem;
   int m_nFd = -1;
   bool m_bHeld = false;
 };
 
-// $XDG_RUNTIME_DIR, else a private folder under /tmp for this user; empty
-// when that folder exists but is not this user's own with mode 0700.
+// $XDG_RUNTIME_DIR when it is a real folder of this user's that no one else
+// can write to, else a private folder under /tmp for this user; empty when
+// that folder exists but is not this user's own with mode 0700.
 std::string RuntimeFolder();
 
 // Makes `folder` with mode 0700, or accepts an existing one only when it is
