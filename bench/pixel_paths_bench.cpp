@@ -3,7 +3,8 @@
 // measured in the same run (memcpy of a 640 x 480 32-bit frame and a plain
 // 50% blend of two such frames) and as a share of the 16.7 ms frame. The
 // machine is shared, so the ratios are the figures to compare between runs.
-// Run it pinned to one core (taskset -c N).
+// Run it pinned to one core (taskset -c N); an argument keeps only the
+// figures whose name holds it.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -65,6 +66,7 @@ double Measure(Body&& body) {
 }
 
 double memcpyMicros = 1, blendMicros = 1;
+const char* nameFilter = nullptr;  // the first argument: only figures whose name holds it
 
 void Print(const std::string& name, double micros) {
   std::printf("%-44s %9.1f %9.2f %8.2f %8.2f\n", name.c_str(), micros, micros / memcpyMicros, micros / blendMicros,
@@ -74,6 +76,7 @@ void Print(const std::string& name, double micros) {
 
 template <class Body>
 void Figure(const std::string& name, Body&& body) {
+  if (nameFilter && name.find(nameFilter) == std::string::npos) return;
   Print(name, Measure(body));
 }
 
@@ -194,7 +197,8 @@ void Header() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) nameFilter = argv[1];
   Header();
   References();
   for (const Personality& p : kPersonalities) DisplayFigures(p);
