@@ -50,8 +50,19 @@ void BlendColourRow(std::uint32_t* dst, int n, std::uint32_t colour) {
   }
 }
 
-void ExpandPaletteRow(const std::uint8_t* src, std::uint32_t* dst, int n, const std::uint32_t* palette) {
-  for (int i = 0; i < n; ++i) dst[i] = palette[src[i]];
+// The frame never overlaps the palette or the indices.
+void ExpandPaletteRow(const std::uint8_t* __restrict src, std::uint32_t* __restrict dst, int n,
+                      const std::uint32_t* __restrict palette) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {  // four indices a load
+    std::uint32_t q;
+    __builtin_memcpy(&q, src + i, 4);
+    dst[i] = palette[q & 255];
+    dst[i + 1] = palette[(q >> 8) & 255];
+    dst[i + 2] = palette[(q >> 16) & 255];
+    dst[i + 3] = palette[q >> 24];
+  }
+  for (; i < n; ++i) dst[i] = palette[src[i]];
 }
 
 void OpaqueRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
