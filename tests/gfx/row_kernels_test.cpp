@@ -62,6 +62,24 @@ TEST_P(RowKernelsTest, StageRowsMatchTheFormula) {
   }
 }
 
+TEST_P(RowKernelsTest, TexelBlendMatchesTheFormula) {
+  // Rows of opaque and clear texels only, and rows with some in between.
+  for (int mixed = 0; mixed < 2; ++mixed) {
+    for (int n = 0; n <= 70; ++n) {
+      auto src = Pixels(n), dst = Pixels(n);
+      for (size_t i = 0; i < src.size(); ++i) {
+        if (mixed == 0 || i % 5 != 3) src[i] = (src[i] & 1) ? src[i] | 0xFF000000u : src[i] & 0xFFFFFF;
+      }
+      auto out = dst;
+      kernels_->blendTexels(src.data() + 1, out.data() + 1, n);
+      for (int i = 0; i < n + 3; ++i) {
+        const bool in = i >= 1 && i < 1 + n;
+        ASSERT_EQ(in ? Blend(src[i], dst[i]) : dst[i], out[i]) << "n " << n << " i " << i;
+      }
+    }
+  }
+}
+
 TEST_P(RowKernelsTest, ColourBlendMatchesTheFormula) {
   for (std::uint32_t colour : {0x00000000u, 0xFFFFFFFFu, 0x80FF6000u, 0x01020304u, 0xFE123456u}) {
     for (int n = 0; n <= 70; ++n) {

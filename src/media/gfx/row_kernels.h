@@ -15,6 +15,8 @@ struct RowKernels {
   void (*stage)(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t k, std::uint32_t add);
   // dst = (texel * k | add) blended onto dst by its alpha.
   void (*stageBlend)(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t k, std::uint32_t add);
+  // dst = src blended onto dst by the texels' own alpha.
+  void (*blendTexels)(const std::uint32_t* src, std::uint32_t* dst, int n);
   // dst = colour blended onto dst by the colour's alpha.
   void (*blendColour)(std::uint32_t* dst, int n, std::uint32_t colour);
   // dst = palette[src] (the palette as 256 ARGB words).

@@ -36,6 +36,18 @@ void StageBlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, std::uin
   for (int i = 0; i < n; ++i) dst[i] = Over(Scale(src[i], k) | add, dst[i]);
 }
 
+void BlendTexelsRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
+  // Rows of opaque and clear texels only, as keyed pictures have, are a
+  // plain select.
+  std::uint32_t partial = 0;
+  for (int i = 0; i < n; ++i) partial |= (src[i] >> 24) - 1u < 254u;
+  if (!partial) {
+    for (int i = 0; i < n; ++i) dst[i] = (src[i] >> 24) != 0 ? src[i] : dst[i];
+    return;
+  }
+  for (int i = 0; i < n; ++i) dst[i] = Over(src[i], dst[i]);
+}
+
 void BlendColourRow(std::uint32_t* dst, int n, std::uint32_t colour) {
   // The colour's side of the blend is the same for every pixel.
   const std::uint32_t a = colour >> 24, ia = 255 - a;
@@ -83,8 +95,8 @@ void Keyed32Row(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32
 namespace rowk {
 
 const RowKernels& ROWK_LEVEL() {
-  static const RowKernels kernels{StageRow,  StageBlendRow, BlendColourRow, ExpandPaletteRow,
-                                  OpaqueRow, Keyed8Row,     Keyed32Row};
+  static const RowKernels kernels{StageRow,         StageBlendRow, BlendTexelsRow, BlendColourRow,
+                                  ExpandPaletteRow, OpaqueRow,     Keyed8Row,      Keyed32Row};
   return kernels;
 }
 

@@ -84,32 +84,6 @@ bool AxisTexels(double p0, double p1, double t0, double t1, int size, int limit,
   return contiguous;
 }
 
-// Texels blended by their own alpha, taken in runs: opaque runs are
-// copied, clear runs skipped.
-void BlendTexelRuns(const std::uint32_t* src, std::uint32_t* dst, int n) {
-  // Rows of opaque and clear texels only, as keyed pictures have, are a
-  // plain select.
-  std::uint32_t partial = 0;
-  for (int i = 0; i < n; ++i) partial |= (src[i] >> 24) - 1u < 254u;
-  if (!partial) {
-    for (int i = 0; i < n; ++i) dst[i] = (src[i] >> 24) != 0 ? src[i] : dst[i];
-    return;
-  }
-  for (int i = 0; i < n;) {
-    const std::uint32_t a = src[i] >> 24;
-    int j = i + 1;
-    if (a == 255) {
-      while (j < n && (src[j] >> 24) == 255) ++j;
-      for (int k = i; k < j; ++k) dst[k] = src[k];  // in order, as when both are one surface
-    } else if (a == 0) {
-      while (j < n && (src[j] >> 24) == 0) ++j;
-    } else {
-      dst[i] = Blend(src[i], dst[i]);
-    }
-    i = j;
-  }
-}
-
 }  // namespace
 
 SoftDevice::SoftDevice(SoftSurface* backBuffer) : backBuffer_(backBuffer), renderTarget_(backBuffer) {}
@@ -221,7 +195,7 @@ bool SoftDevice::DrawAxisAlignedQuad(const QuadVertex* v) {
     }
     if (passes) {
       if (!alphaBlend) std::copy(src, src + n, dst);
-      else BlendTexelRuns(src, dst, n);
+      else kernels.blendTexels(src, dst, n);
     } else if (opaqueOut && k == 0x00FFFFFFu) {
       kernels.opaque(src, dst, n);
     } else if (!alphaBlend || opaqueOut) {
