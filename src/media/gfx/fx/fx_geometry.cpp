@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace fx {
 namespace {
@@ -19,34 +20,80 @@ bool LensParametersValid(int radius, int depth) {
   return depth < SphereRadius(radius, depth);
 }
 
+namespace {
+
+// Where the lens takes the pixel at offset (dx, dy) from its centre: the
+// offset scaled by depth / z on the sphere, rounded by truncating v + 0.5.
+// The scaled value at -dx is exactly the negated value at dx (products and
+// quotients round symmetrically), so one quadrant, built once for a radius
+// and depth, serves all four.
+struct LensOffsets {
+  enum Kind : std::uint8_t { kOutside, kScaled, kUnscaled };  // unscaled: z is 0
+  struct Entry {
+    double qx = 0, qy = 0;
+    Kind kind = kOutside;
+  };
+  int radius = -1, depth = -1;
+  int64_t width = 0, height = 0;  // entries for |dx| < width, |dy| < height
+  std::vector<Entry> entries;     // [|dy| * width + |dx|]
+
+  void Build(int r, int d, int64_t needWidth, int64_t needHeight) {
+    if (r == radius && d == depth && needWidth <= width && needHeight <= height) return;
+    radius = r;
+    depth = d;
+    width = needWidth;
+    height = needHeight;
+    const int64_t sphere = SphereRadius(r, d);
+    const int64_t sphere2 = sphere * sphere, radius2 = static_cast<int64_t>(r) * r;
+    entries.assign(static_cast<size_t>(width * height), Entry{});
+    for (int64_t dy = 0; dy < height; ++dy) {
+      for (int64_t dx = 0; dx < width; ++dx) {
+        Entry& e = entries[static_cast<size_t>(dy * width + dx)];
+        const int64_t d2 = dx * dx + dy * dy;
+        if (d2 > radius2) continue;
+        const double z = std::sqrt(static_cast<double>(sphere2 - d2));
+        e.kind = z == 0 ? kUnscaled : kScaled;
+        if (z != 0) {
+          e.qx = static_cast<double>(dx) * d / z;
+          e.qy = static_cast<double>(dy) * d / z;
+        }
+      }
+    }
+  }
+
+  // The source offset along one axis for the signed offset o.
+  static int64_t Offset(const Entry& e, double q, int64_t o) {
+    if (e.kind == kUnscaled) return o;
+    return static_cast<int64_t>((o < 0 ? -q : q) + 0.5);
+  }
+};
+
+}  // namespace
+
 void Lens(const PixelView& dst, int cx, int cy, int radius, int depth, const PixelView& src, int scx, int scy,
           bool clear, const PixelRules& rules) {
   if (!LensParametersValid(radius, depth)) return;
-  const int64_t sphere = SphereRadius(radius, depth);
-  const int64_t sphere2 = sphere * sphere;
-  const int64_t radius2 = static_cast<int64_t>(radius) * radius;
   const bool clearing = clear && rules.IsD3D();
   // Only destination pixels inside dst are ever written.
   const int64_t dy0 = std::max<int64_t>(-radius, -static_cast<int64_t>(cy));
   const int64_t dy1 = std::min<int64_t>(radius, static_cast<int64_t>(dst.height) - 1 - cy);
   const int64_t dx0 = std::max<int64_t>(-radius, -static_cast<int64_t>(cx));
   const int64_t dx1 = std::min<int64_t>(radius, static_cast<int64_t>(dst.width) - 1 - cx);
+  if (dy1 < dy0 || dx1 < dx0) return;
+  static thread_local LensOffsets offsets;
+  offsets.Build(radius, depth, std::max(-dx0, dx1) + 1, std::max(-dy0, dy1) + 1);
   for (int64_t dy = dy0; dy <= dy1; ++dy) {
     const int row = static_cast<int>(cy + dy);
+    const LensOffsets::Entry* line = &offsets.entries[static_cast<size_t>((dy < 0 ? -dy : dy) * offsets.width)];
     for (int64_t dx = dx0; dx <= dx1; ++dx) {
       const int col = static_cast<int>(cx + dx);
-      const int64_t d2 = dx * dx + dy * dy;
-      if (d2 > radius2) {
+      const LensOffsets::Entry& e = line[dx < 0 ? -dx : dx];
+      if (e.kind == LensOffsets::kOutside) {
         if (clearing) dst.Set(col, row, 0);
         continue;
       }
-      int64_t ox = dx, oy = dy;
-      const double z = std::sqrt(static_cast<double>(sphere2 - d2));
-      if (z != 0) {
-        ox = static_cast<int64_t>(static_cast<double>(dx) * depth / z + 0.5);
-        oy = static_cast<int64_t>(static_cast<double>(dy) * depth / z + 0.5);
-      }
-      const int64_t px = scx + ox, py = scy + oy;
+      const int64_t px = scx + LensOffsets::Offset(e, e.qx, dx);
+      const int64_t py = scy + LensOffsets::Offset(e, e.qy, dy);
       if (px < 0 || py < 0 || px >= src.width || py >= src.height) {
         if (clearing) dst.Set(col, row, 0);
         continue;
