@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/checked_at.h"
+#include "platform/audio/midi_synth.h"
 
 BGMOGGENTRY BgmOggTable[kBgmSlotCount] = {
     {"bgm\\Title.ogg", 0}, {"bgm\\WorldMap.ogg", 0}, {"bgm\\Challenge.ogg", 0},
@@ -32,6 +33,9 @@ int cBgm::Init(int players, BGMOGGENTRY* oggTable, BGMMIDIENTRY* midiTable, int 
   } else {
     m_useGgs = 0;
     m_midi.Clear();
+    // Our own player plays MIDI on the synth: its soundfont loads meanwhile,
+    // off the frame path.
+    platform::PrepareMidiSynth();
   }
   if (!m_vox.Load()) {
     // Without the Ogg player nothing of the manager exists: behave as not
