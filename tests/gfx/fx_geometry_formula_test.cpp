@@ -60,31 +60,60 @@ void PlainLens(const fx::PixelView& dst, int cx, int cy, int radius, int depth, 
   }
 }
 
+// A random source and target in the personality's depth (the key value 7
+// and 0 among the source pixels), and the target again for the formula.
+class PixelCase {
+ public:
+  PixelCase(std::mt19937& rng, const fx::PixelRules& rules, int sw, int sh, int dw, int dh)
+      : depth_(rules.Is8() ? 8 : 32), sw_(sw), sh_(sh), dw_(dw), dh_(dh) {
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const std::uint32_t mask = depth_ == 8 ? 0xFFu : 0xFFFFFFFFu;
+    src_.resize(static_cast<size_t>(sw) * sh);
+    dst_.resize(static_cast<size_t>(dw) * dh);
+    for (auto& p : src_) p = (any(0, 3) == 0 ? (any(0, 1) ? 7u : 0u) : static_cast<std::uint32_t>(rng())) & mask;
+    for (auto& p : dst_) p = static_cast<std::uint32_t>(rng()) & mask;
+    src8_.assign(src_.begin(), src_.end());
+    dst8_.assign(dst_.begin(), dst_.end());
+    expected_ = dst_;
+    expected8_ = dst8_;
+  }
+  // draw(target, source) on the target, plain(target, source) on its copy;
+  // true when both give the same pixels.
+  template <class Draw, class Plain>
+  bool Agree(Draw draw, Plain plain) {
+    if (depth_ == 8) {
+      draw(View(dst8_, dw_, dh_), View(src8_, sw_, sh_));
+      plain(View(expected8_, dw_, dh_), View(src8_, sw_, sh_));
+      return dst8_ == expected8_;
+    }
+    draw(View(dst_, dw_, dh_), View(src_, sw_, sh_));
+    plain(View(expected_, dw_, dh_), View(src_, sw_, sh_));
+    return dst_ == expected_;
+  }
+
+ private:
+  template <class Pixels>
+  fx::PixelView View(Pixels& pixels, int w, int h) {
+    return fx::PixelView{reinterpret_cast<std::uint8_t*>(pixels.data()), w, w, h, depth_};
+  }
+  int depth_, sw_, sh_, dw_, dh_;
+  std::vector<std::uint32_t> src_, dst_, expected_;
+  std::vector<std::uint8_t> src8_, dst8_, expected8_;
+};
+
+const fx::Personality kModes[] = {fx::Personality::kDirect3D32, fx::Personality::kDirectDraw8,
+                                  fx::Personality::kDirectDraw32};
+
 TEST(FxLens, MatchesThePlainFormula) {
   std::mt19937 rng(5);
   auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  const fx::Personality modes[] = {fx::Personality::kDirect3D32, fx::Personality::kDirectDraw8,
-                                   fx::Personality::kDirectDraw32};
   int radius = 10, depth = 4;
   for (int round = 0; round < 600; ++round) {
     fx::PixelRules rules;
-    rules.mode = modes[round % 3];
+    rules.mode = kModes[round % 3];
     rules.transparent = 7;
-    const int depthBits = rules.Is8() ? 8 : 32;
     const int sw = any(1, 70), sh = any(1, 60), dw = any(1, 70), dh = any(1, 60);
-    std::vector<std::uint32_t> src(static_cast<size_t>(sw) * sh), dst(static_cast<size_t>(dw) * dh);
-    for (auto& p : src) p = any(0, 3) == 0 ? 7u : static_cast<std::uint32_t>(rng());
-    for (auto& p : dst) p = static_cast<std::uint32_t>(rng());
-    if (depthBits == 8) {
-      for (auto& p : src) p &= 0xFF;
-      for (auto& p : dst) p &= 0xFF;
-    }
-    std::vector<std::uint8_t> src8(src.begin(), src.end()), dst8(dst.begin(), dst.end());
-    std::vector<std::uint32_t> expected32 = dst;
-    std::vector<std::uint8_t> expected8 = dst8;
-    auto view = [&](auto& pixels, int w, int h) {
-      return fx::PixelView{reinterpret_cast<std::uint8_t*>(pixels.data()), w, w, h, depthBits};
-    };
+    PixelCase pixels(rng, rules, sw, sh, dw, dh);
     // Every third call keeps the previous radius and depth.
     if (round % 3 != 0) {
       radius = any(0, 45);
@@ -100,15 +129,14 @@ TEST(FxLens, MatchesThePlainFormula) {
       cy = any(-radius, radius);
     }
     const bool clear = any(0, 1) != 0;
-    if (depthBits == 8) {
-      fx::Lens(view(dst8, dw, dh), cx, cy, radius, depth, view(src8, sw, sh), scx, scy, clear, rules);
-      PlainLens(view(expected8, dw, dh), cx, cy, radius, depth, view(src8, sw, sh), scx, scy, clear, rules);
-      ASSERT_EQ(expected8, dst8) << "round " << round;
-    } else {
-      fx::Lens(view(dst, dw, dh), cx, cy, radius, depth, view(src, sw, sh), scx, scy, clear, rules);
-      PlainLens(view(expected32, dw, dh), cx, cy, radius, depth, view(src, sw, sh), scx, scy, clear, rules);
-      ASSERT_EQ(expected32, dst) << "round " << round;
-    }
+    ASSERT_TRUE(pixels.Agree(
+        [&](const fx::PixelView& d, const fx::PixelView& p) {
+          fx::Lens(d, cx, cy, radius, depth, p, scx, scy, clear, rules);
+        },
+        [&](const fx::PixelView& d, const fx::PixelView& p) {
+          PlainLens(d, cx, cy, radius, depth, p, scx, scy, clear, rules);
+        }))
+        << "round " << round;
   }
 }
 
@@ -160,40 +188,24 @@ void PlainRotate(const fx::PixelView& dst, int x, int y, int w, int h, int px, i
 TEST(FxRotate, MatchesThePlainFormula) {
   std::mt19937 rng(11);
   auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  const fx::Personality modes[] = {fx::Personality::kDirect3D32, fx::Personality::kDirectDraw8,
-                                   fx::Personality::kDirectDraw32};
   for (int round = 0; round < 600; ++round) {
     fx::PixelRules rules;
-    rules.mode = modes[round % 3];
+    rules.mode = kModes[round % 3];
     rules.transparent = 7;
-    const int depthBits = rules.Is8() ? 8 : 32;
     const int sw = any(1, 60), sh = any(1, 50), dw = any(1, 70), dh = any(1, 60);
-    std::vector<std::uint32_t> src(static_cast<size_t>(sw) * sh), dst(static_cast<size_t>(dw) * dh);
-    for (auto& p : src) p = any(0, 3) == 0 ? (any(0, 1) ? 7u : 0u) : static_cast<std::uint32_t>(rng());
-    for (auto& p : dst) p = static_cast<std::uint32_t>(rng());
-    if (depthBits == 8) {
-      for (auto& p : src) p &= 0xFF;
-      for (auto& p : dst) p &= 0xFF;
-    }
-    std::vector<std::uint8_t> src8(src.begin(), src.end()), dst8(dst.begin(), dst.end());
-    std::vector<std::uint32_t> expected32 = dst;
-    std::vector<std::uint8_t> expected8 = dst8;
-    auto view = [&](auto& pixels, int w, int h) {
-      return fx::PixelView{reinterpret_cast<std::uint8_t*>(pixels.data()), w, w, h, depthBits};
-    };
+    PixelCase pixels(rng, rules, sw, sh, dw, dh);
     const int w = any(-2, 60), h = any(-2, 50), px = any(-10, 60), py = any(-10, 50);
     const int x = any(-30, dw + 30), y = any(-30, dh + 30), sx = any(-15, sw), sy = any(-15, sh);
     const int angle = any(0, 3) == 0 ? 90 * any(-4, 4) : any(-720, 720);
     const bool key = any(0, 1) != 0;
-    if (depthBits == 8) {
-      fx::RotateSoft(view(dst8, dw, dh), x, y, w, h, px, py, angle, view(src8, sw, sh), sx, sy, key, rules);
-      PlainRotate(view(expected8, dw, dh), x, y, w, h, px, py, angle, view(src8, sw, sh), sx, sy, key, rules);
-      ASSERT_EQ(expected8, dst8) << "round " << round;
-    } else {
-      fx::RotateSoft(view(dst, dw, dh), x, y, w, h, px, py, angle, view(src, sw, sh), sx, sy, key, rules);
-      PlainRotate(view(expected32, dw, dh), x, y, w, h, px, py, angle, view(src, sw, sh), sx, sy, key, rules);
-      ASSERT_EQ(expected32, dst) << "round " << round;
-    }
+    ASSERT_TRUE(pixels.Agree(
+        [&](const fx::PixelView& d, const fx::PixelView& p) {
+          fx::RotateSoft(d, x, y, w, h, px, py, angle, p, sx, sy, key, rules);
+        },
+        [&](const fx::PixelView& d, const fx::PixelView& p) {
+          PlainRotate(d, x, y, w, h, px, py, angle, p, sx, sy, key, rules);
+        }))
+        << "round " << round;
   }
 }
 

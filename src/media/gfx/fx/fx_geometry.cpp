@@ -176,26 +176,25 @@ void RotateSoft(const PixelView& dst, int x, int y, int w, int h, int px, int py
     rowMin = std::min(rowMin, row);
     rowMax = std::max(rowMax, row);
   }
-  RotateWalk k;
-  k.px = px;
-  k.py = py;
-  k.x = x;
-  k.y = y;
-  k.sx = sx;
-  k.sy = sy;
-  // Columns and rows whose destination (x + column - px) lies inside dst.
-  k.col0 = std::max(colMin - 2, static_cast<int64_t>(px) - x);
-  k.col1 = std::min(colMax + 2, static_cast<int64_t>(px) - x + dst.width);
-  k.row0 = std::max(rowMin - 2, static_cast<int64_t>(py) - y);
-  k.row1 = std::min(rowMax + 2, static_cast<int64_t>(py) - y + dst.height);
-  // Inverse mapping with the angle negated: sin(-t) = -s, cos(-t) = c.
-  k.si = -s;
-  k.ci = c;
-  // Offsets inside the rectangle whose source lies inside src on every side.
-  k.rxLo = std::max<int64_t>(0, -static_cast<int64_t>(sx));
-  k.rxHi = std::min<int64_t>(w, static_cast<int64_t>(src.width) - sx);
-  k.ryLo = std::max<int64_t>(0, -static_cast<int64_t>(sy));
-  k.ryHi = std::min<int64_t>(h, static_cast<int64_t>(src.height) - sy);
+  // Columns and rows whose destination (x + column - px) lies inside dst;
+  // the inverse mapping with the angle negated (sin(-t) = -s, cos(-t) = c);
+  // offsets inside the rectangle whose source lies inside src on every side.
+  const RotateWalk k{px,
+                     py,
+                     std::max(colMin - 2, static_cast<int64_t>(px) - x),
+                     std::min(colMax + 2, static_cast<int64_t>(px) - x + dst.width),
+                     std::max(rowMin - 2, static_cast<int64_t>(py) - y),
+                     std::min(rowMax + 2, static_cast<int64_t>(py) - y + dst.height),
+                     c,
+                     -s,
+                     std::max<int64_t>(0, -static_cast<int64_t>(sx)),
+                     std::min<int64_t>(w, static_cast<int64_t>(src.width) - sx),
+                     std::max<int64_t>(0, -static_cast<int64_t>(sy)),
+                     std::min<int64_t>(h, static_cast<int64_t>(src.height) - sy),
+                     x,
+                     y,
+                     sx,
+                     sy};
   if (k.rxHi <= k.rxLo || k.ryHi <= k.ryLo || k.col1 <= k.col0 || k.row1 <= k.row0) return;
   const uint32_t keyValue = rules.transparent;
   auto rows = [&](auto isKey) {
