@@ -4,85 +4,9 @@
 // (counter "frame_%").
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <cstring>
-#include <list>
-#include <vector>
-
-#include "chara/cpu_chara.h"
-#include "chara/sprite_source.h"
-#include "data/database/database.h"
-#include "media/gfx/fill.h"
-#include "media/gfx/gfx.h"
-#include "media/gfx/surface_table.h"
+#include "chara_draw_scene.h"
 
 namespace {
-
-constexpr int kPlain = 300, kEffected = 30;
-
-// The CharaEffect entries: 1 rotation B, 2 lens, 3 wave, all looping.
-void PrepareEffects() {
-  GameDatabase = cDatabase();
-  GamePreparedTables = PreparedTables();
-  GameDatabase.charaEffects.resize(4);
-  const std::array<int, 5> params[] = {{20, 0, 360, 0, 0}, {20, 4, 12, 0, 0}, {20, 4, 4, 2, 2}};
-  const int kinds[] = {8, 12, 4};
-  for (int i = 0; i < 3; ++i) {
-    GameDatabase.charaEffects[static_cast<std::size_t>(i + 1)].kind = kinds[i];
-    std::copy(params[i].begin(), params[i].end(), GameDatabase.charaEffects[static_cast<std::size_t>(i + 1)].param);
-  }
-  GameDatabase.ResetNoneEffects();
-  PrepareDatabaseTables(GameDatabase, GamePreparedTables);
-}
-
-// A started personality, the work surfaces, a 32 x 32 sprite and the
-// characters spread over the screen.
-struct Scene {
-  Scene(int useD3D, int bpp) {
-    DDInit(useD3D, nullptr, 640, 480, bpp, 0, 0, 1, 60, 0, SurfaceTable, SurfaceInfoTable, SURFACE_COUNT);
-    for (int i = 0; i < 256; ++i) {
-      Palette[i] = PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 7), 0};
-    }
-    std::memcpy(PaletteBase, Palette, sizeof(Palette));
-    DDSetTransmit(0, 0, 0);
-    for (int n = 67; n <= 70; ++n) {
-      const int side = n >= 69 ? 1024 : 0;
-      DDCreateSurface(&SurfaceTable[n], side ? side : 640, side ? side : 480, 1, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0);
-    }
-    SelectSheetSurfaces();
-    DDCreateSurface(&sprite, 32, 32, 1, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0);
-    DDFillRect(&sprite, 0, 0, 32, 32, 0);
-    DDFillRect(&sprite, 4, 2, 24, 28, 40);
-    DDFillRect(&sprite, 10, 8, 12, 8, 90);
-    source.imageA = source.imageA2 = source.chosen = source.chosenOpposite = &sprite;
-    PrepareEffects();
-    for (int i = 0; i < kPlain + kEffected; ++i) {
-      charas.emplace_back();
-      cCpuChara& c = charas.back();
-      c.controlKind = 1;
-      c.screenLeft = (i * 37) % 600;
-      c.screenTop = (i * 53) % 440;
-      c.baseDrawWidth = c.baseDrawHeight = c.drawWidth = c.drawHeight = 32;
-      if (i >= kPlain) c.StartDrawEffect(1 + (i - kPlain) % 3, 0, 1);
-    }
-  }
-  ~Scene() {
-    charas.clear();
-    GameDatabase = cDatabase();
-    GamePreparedTables = PreparedTables();
-    DDReleaseSurface(&sprite);
-    DDReleaseAll();
-    for (DDSURFACEDATA& sd : SurfaceTable) sd = DDSURFACEDATA{};
-  }
-  void Draw(int first, int count) {
-    auto it = charas.begin();
-    std::advance(it, first);
-    for (int i = 0; i < count; ++i, ++it) it->RunDrawFx(&BackBuffer, &source, 0, 1);
-  }
-  DDSURFACEDATA sprite;
-  cSpriteSource source;
-  std::list<cCpuChara> charas;
-};
 
 void Report(benchmark::State& state) {
   state.counters["frame_%"] =
@@ -94,7 +18,7 @@ void Personality(benchmark::internal::Benchmark* b) {
 }
 
 void BM_ThreeHundredPlain(benchmark::State& state) {
-  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  CharaScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) scene.Draw(0, kPlain);
   Report(state);
 }
@@ -103,7 +27,7 @@ BENCHMARK(BM_ThreeHundredPlain)->Apply(Personality);
 // The 300 plain ones and the 30 with effects together: the whole frame's
 // character drawing.
 void BM_PlainAndThirtyEffected(benchmark::State& state) {
-  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  CharaScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) scene.Draw(0, kPlain + kEffected);
   Report(state);
 }
@@ -112,7 +36,7 @@ BENCHMARK(BM_PlainAndThirtyEffected)->Apply(Personality);
 // Ten characters of one effect (1 rotation, 2 lens, 3 wave): which of the
 // three costs what.
 void BM_TenOfOneEffect(benchmark::State& state) {
-  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  CharaScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const int effect = static_cast<int>(state.range(2));
   for (int i = 0; i < 10; ++i) scene.Draw(kPlain + 3 * i + effect - 1, 1);
   for (auto _ : state)

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "screen_text_block.h"
 #include "media/font/font.h"
 #include "media/gfx/filters.h"
 #include "media/gfx/draw_ops.h"
 #include "media/gfx/geometry_effects.h"
 #include "media/gfx/gfx.h"
-#include "platform/os/text.h"
 
 namespace {
 
@@ -96,19 +96,7 @@ void BM_Text(benchmark::State& state) {
   const bool cached = state.range(2) != 0;
   Font font;
   font.Create(Sjis("ＭＳ ゴシック").c_str(), 0, 16, 16, 16, 241, nullptr, 1, 240, nullptr, cached ? 1 : 0);
-  std::string line;
-  while (line.size() < 100) line += "Score 123 " + Sjis("アイテム漢字") + " HP ";
-  std::string text;
-  for (int i = 0; i < 25; ++i) {
-    int chars = 0;
-    for (size_t k = 0; k < line.size() && chars < 40;) {
-      const size_t n = platform::IsSjisLead(static_cast<unsigned char>(line[k])) ? 2 : 1;
-      text.append(line, k, n);
-      k += n;
-      ++chars;
-    }
-    text += '\n';
-  }
+  const std::string text = ScreenTextBlock();
   for (auto _ : state) {
     font.Draw(&BackBuffer, 0, 0, text.c_str());
     font.Draw(&BackBuffer, 0, 0, text.c_str());

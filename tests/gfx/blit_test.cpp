@@ -2,8 +2,12 @@
 // by path, mirrored cells, fills and palette numbers.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include "gfx_fixture.h"
 #include "media/gfx/gfx.h"
+#include "media/gfx/soft_surface.h"
 #include "media/gfx/surface_table.h"
 
 using namespace gfxtest;
@@ -174,5 +178,69 @@ TEST_P(PersonalityTest, MirroredCellsFlipInPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gfx, PersonalityTest, testing::Values(kD3D32, kDD8, kDD32), PersonalityName);
+
+// The DirectDraw copy against the plain per-pixel copy: random pictures
+// with key-coloured pixels (whatever their other bits), random rectangles
+// inside both surfaces, same size and stretched, keyed and not.
+class DirectDrawCopyTest : public testing::TestWithParam<Personality> {};
+
+TEST_P(DirectDrawCopyTest, MatchesThePlainCopy) {
+  GfxEnv env(GetParam());
+  ASSERT_TRUE(env.ok);
+  std::uint32_t state = 99;
+  auto next = [&] {
+    state = state * 214013u + 2531011u;
+    return state >> 8;
+  };
+  DDSURFACEDATA src, dst;
+  ASSERT_TRUE(DDCreateSurface(&src, 97, 61, 1, 0, 0, 0, 0));
+  ASSERT_TRUE(DDCreateSurface(&dst, 83, 59, 0, 0, 0, 0, 0));
+  SoftSurface* s = src.lpDDraw->lpSurface;
+  SoftSurface* d = dst.lpDDraw->lpSurface;
+  const std::uint32_t key = s->colorKey;
+  for (int round = 0; round < 200; ++round) {
+    for (int y = 0; y < s->Height(); ++y) {
+      for (int x = 0; x < s->Width(); ++x) {
+        const std::uint32_t p = next() % 4 == 0 ? (key & 0xFFFFFF) | (next() << 24) : next() ^ (next() << 16);
+        if (s->BitsPerPixel() == 8) s->Row8(y)[x] = static_cast<std::uint8_t>(next() % 4 == 0 ? key : p);
+        else s->Row32(y)[x] = p;
+      }
+    }
+    for (int y = 0; y < d->Height(); ++y) {
+      for (int x = 0; x < d->Width(); ++x) {
+        if (d->BitsPerPixel() == 8) d->Row8(y)[x] = static_cast<std::uint8_t>(next());
+        else d->Row32(y)[x] = next();
+      }
+    }
+    std::unique_ptr<SoftSurface> expected(SoftSurface::Create(d->Width(), d->Height(), d->BitsPerPixel()));
+    expected->CopyFrom(*d);
+    const int w = 1 + static_cast<int>(next() % 80), h = 1 + static_cast<int>(next() % 50);
+    const bool stretched = round % 2 == 1;
+    const int sw = stretched ? 1 + static_cast<int>(next() % 90) : w;
+    const int sh = stretched ? 1 + static_cast<int>(next() % 60) : h;
+    const int x = static_cast<int>(next() % (d->Width() - w + 1)), y = static_cast<int>(next() % (d->Height() - h + 1));
+    const int sx = static_cast<int>(next() % (s->Width() - sw + 1)), sy = static_cast<int>(next() % (s->Height() - sh + 1));
+    const int keyed = static_cast<int>(next() % 2);
+    DDBltStretch(&dst, x, y, w, h, &src, sx, sy, sw, sh, keyed);
+    for (int j = 0; j < h; ++j) {
+      for (int i = 0; i < w; ++i) {
+        const int px = sx + static_cast<int>(static_cast<long long>(i) * sw / w);
+        const int py = sy + static_cast<int>(static_cast<long long>(j) * sh / h);
+        if (s->BitsPerPixel() == 8) {
+          const std::uint8_t p = s->Row8(py)[px];
+          if (!keyed || p != (key & 0xFF)) expected->Row8(y + j)[x + i] = p;
+        } else {
+          const std::uint32_t p = s->Row32(py)[px];
+          if (!keyed || ((p ^ key) & 0xFFFFFF) != 0) expected->Row32(y + j)[x + i] = p;
+        }
+      }
+    }
+    ASSERT_EQ(0, std::memcmp(expected->Bits(), d->Bits(), d->SizeBytes())) << "round " << round;
+  }
+  DDReleaseSurface(&src);
+  DDReleaseSurface(&dst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gfx, DirectDrawCopyTest, testing::Values(kDD8, kDD32), PersonalityName);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "base/frame_pacing.h"
 #include "base/timing.h"
@@ -89,6 +90,53 @@ TEST_P(FrameTest, HeadlessFrameDumpMatchesTheGoldenPicture) {
     }
   }
   DDReleaseSurface(&sheet);
+}
+
+// Every pixel of the presented frame: the back buffer's colour bits made
+// opaque, or at 8 bits its index through the device palette; a blit present
+// leaves the frame on the primary surface too.
+TEST_P(FrameTest, PresentShowsEveryPixelAndFillsThePrimary) {
+  GfxEnv env(GetParam());
+  ASSERT_TRUE(env.ok);
+  SoftSurface* back = GetParam().useD3D ? lpDevice->BackBuffer() : BackBuffer.lpDDraw->lpSurface;
+  std::uint32_t state = 12345;
+  for (int y = 0; y < back->Height(); ++y) {
+    for (int x = 0; x < back->Width(); ++x) {
+      state = state * 214013u + 2531011u;
+      if (back->BitsPerPixel() == 8) back->Row8(y)[x] = static_cast<std::uint8_t>(state >> 16);
+      else back->Row32(y)[x] = state;
+    }
+  }
+  if (lpDDPalette) {
+    for (int i = 0; i < 256; ++i) {
+      lpDDPalette->entries[i] = {static_cast<BYTE>(i * 7), static_cast<BYTE>(255 - i), static_cast<BYTE>(i ^ 0x5A), 0};
+    }
+  }
+  if (GetParam().useD3D) ASSERT_EQ(1, DDPresent(60));
+  else ASSERT_EQ(1, DDBltToPrimary());
+  std::vector<std::uint32_t> frame;
+  int w = 0, h = 0;
+  ASSERT_TRUE(DDGetScreenArgb(frame, w, h));
+  ASSERT_EQ(back->Width(), w);
+  ASSERT_EQ(back->Height(), h);
+  int differ = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t expected;
+      if (back->BitsPerPixel() == 8) {
+        const PALETTEENTRY& e = lpDDPalette->entries[back->Row8(y)[x]];
+        expected = 0xFF000000u | (std::uint32_t{e.peRed} << 16) | (std::uint32_t{e.peGreen} << 8) | e.peBlue;
+      } else {
+        expected = back->Row32(y)[x] | 0xFF000000u;
+      }
+      differ += frame[static_cast<size_t>(y) * w + x] != expected;
+    }
+  }
+  EXPECT_EQ(0, differ);
+  if (!GetParam().useD3D) {
+    SoftSurface* front = Primary.lpDDraw->lpSurface;
+    EXPECT_EQ(0, std::memcmp(front->Bits(), back->Bits(), back->SizeBytes()));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Gfx, FrameTest, testing::Values(kD3D32, kDD8, kDD32), PersonalityName);

@@ -248,4 +248,95 @@ TEST(TriangleRaster, AwkwardTrianglesMatchTheFormula) {
   }
 }
 
+// The stages of the axis-aligned quad: those above, and the ones the
+// layer sets for copies, fills, translucency and tints.
+TextureStage QuadStageOf(int kind) {
+  if (kind < 6) return StageOf(kind);
+  TextureStage st;
+  switch (kind) {
+    case 6: st.nColorOp = D3DTOP_SELECTARG1; st.nAlphaOp = D3DTOP_DISABLE; break;
+    case 7:
+      st.nColorOp = st.nAlphaOp = D3DTOP_SELECTARG2;
+      st.nColorArg2 = st.nAlphaArg2 = D3DTA_TFACTOR;
+      break;
+    case 8: st.nAlphaOp = D3DTOP_MODULATE; break;
+    case 9:
+      st.nColorArg2 = D3DTA_TFACTOR;
+      st.nAlphaOp = D3DTOP_MODULATE;
+      st.nAlphaArg1 = D3DTA_TFACTOR;
+      break;
+    case 10: st.nColorOp = D3DTOP_DISABLE; break;
+    case 11:
+      st.nColorOp = D3DTOP_BLENDFACTORALPHA;
+      st.nColorArg2 = D3DTA_TFACTOR;
+      break;
+    case 12: st.nColorArg2 = D3DTA_TEXTURE; break;  // texture times itself
+    default: st.nAlphaOp = D3DTOP_ADD; break;
+  }
+  return st;
+}
+constexpr int kQuadStages = 14;
+
+// Axis-aligned quads on one device, as the layer draws them (copies,
+// stretches, mirrors, fills), with the states changing between quads: every
+// pixel as the plain path gives it (the stage formula pixel by pixel).
+TEST(TriangleRaster, AxisAlignedQuadsMatchThePlainPath) {
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    TriangleCase t(seed);
+    std::unique_ptr<SoftSurface> texture;
+    const int textureKind = t.Int(0, 7);
+    if (textureKind > 0) {
+      const int aw = t.Int(1, 80), ah = t.Int(1, 60);
+      texture.reset(SoftSurface::Create(aw, ah, textureKind == 1 ? 8 : 32));
+      for (int y = 0; y < ah; ++y) {
+        for (int x = 0; x < aw; ++x) {
+          const std::uint32_t p = t.Pixel();
+          if (textureKind == 1) texture->Row8(y)[x] = static_cast<std::uint8_t>(p);
+          else texture->Row32(y)[x] = t.Int(0, 2) == 0 ? (p & 0xFFFFFF) : t.Int(0, 1) ? p : (p | 0xFF000000u);
+        }
+      }
+    }
+    SoftDevice device(SoftSurface::Create(kWidth, kHeight, 32)), plain(SoftSurface::Create(kWidth, kHeight, 32));
+    plain.plainPixels = true;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) device.BackBuffer()->Row32(y)[x] = t.Pixel();
+    }
+    plain.BackBuffer()->CopyFrom(*device.BackBuffer());
+    const float aw = texture ? static_cast<float>(texture->Width()) : 1;
+    const float ah = texture ? static_cast<float>(texture->Height()) : 1;
+    for (int q = 0; q < 12; ++q) {
+      // Some quads keep the previous states, so kept tables are used again.
+      if (q == 0 || t.Int(0, 2) != 0) {
+        device.stage = QuadStageOf(t.Int(0, kQuadStages - 1));
+        device.textureFactor = t.Int(0, 2) == 0 ? 0xFFFFFFFFu : t.Pixel();
+        device.alphaBlend = t.Int(0, 3) != 0;
+      }
+      const int d = t.Int(0, 3);
+      const std::uint32_t diffuse =
+          d == 0 ? 0xFFFFFFFFu : d == 1 ? (t.Pixel() | 0xFF000000u) : d == 2 ? (t.Pixel() & 0xFFFFFF) : t.Pixel();
+      const int w = t.Int(1, 70), h = t.Int(1, 50);
+      const int sw = t.Int(0, 3) == 0 ? -w : (t.Int(0, 2) == 0 ? t.Int(1, 90) : w);
+      const int sh = t.Int(0, 4) == 0 ? -h : (t.Int(0, 2) == 0 ? t.Int(1, 70) : h);
+      QuadVertex v[4];
+      BuildQuad(v, static_cast<float>(t.Int(-20, kWidth)), static_cast<float>(t.Int(-20, kHeight)),
+                static_cast<float>(w), static_cast<float>(h), static_cast<float>(t.Int(-10, 90)),
+                static_cast<float>(t.Int(-10, 70)), static_cast<float>(sw), static_cast<float>(sh), aw, ah, diffuse);
+      // The texture is sometimes the target itself, as a copy within one surface.
+      SoftSurface* source = t.Int(0, 9) == 0 ? nullptr : texture.get();
+      device.SetTexture(source ? source : device.BackBuffer());
+      plain.SetTexture(source ? source : plain.BackBuffer());
+      plain.stage = device.stage;
+      plain.textureFactor = device.textureFactor;
+      plain.alphaBlend = device.alphaBlend;
+      device.DrawTriangleStrip(v, 2);
+      plain.DrawTriangleStrip(v, 2);
+      int differ = 0;
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) differ += device.BackBuffer()->Row32(y)[x] != plain.BackBuffer()->Row32(y)[x];
+      }
+      ASSERT_EQ(0, differ) << "seed " << seed << " quad " << q;
+    }
+  }
+}
+
 }  // namespace

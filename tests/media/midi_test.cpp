@@ -3,8 +3,14 @@
 // stops and damaged files.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
 #include "base/log.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/midi_synth.h"
 #include "audio_helpers.h"
 #include "media/music/midi_player.h"
 #include "platform/os/text.h"
@@ -322,6 +328,40 @@ TEST_F(MidiTest, ClosingWhileCallbacksArePendingEndsTheRefillThread) {
     stream.reset();
   }
   Render(64);  // every callback posted was handled (or dropped by a closing stream)
+}
+
+}  // namespace
+
+namespace {
+
+std::atomic<int> synthsMade{0};
+std::atomic<std::thread::id> synthMadeOn;
+
+// The synth prepared at start-up is made once, on a thread of its own, and
+// the first stream (and every one after it) plays on it.
+TEST(MidiSynthPreparation, StreamsTakeTheSynthPreparedAhead) {
+  platform::SetMidiSynth(nullptr);
+  synthsMade = 0;
+  platform::SetMidiSynthFactory([]() -> std::unique_ptr<platform::MidiSynth> {
+    ++synthsMade;
+    synthMadeOn = std::this_thread::get_id();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a soundfont takes its time
+    return std::make_unique<audiotest::RecordingSynth>();
+  });
+  platform::PrepareMidiSynth();
+  platform::PrepareMidiSynth();  // already under way: nothing more
+  HMIDISTRM first = nullptr, second = nullptr;
+  UINT device = MIDI_MAPPER;
+  ASSERT_EQ(midiStreamOpen(&first, &device, 1, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+  ASSERT_EQ(midiStreamOpen(&second, &device, 1, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+  EXPECT_EQ(1, synthsMade.load());
+  EXPECT_NE(std::this_thread::get_id(), synthMadeOn.load());
+  platform::PrepareMidiSynth();  // one is installed: nothing more
+  EXPECT_EQ(1, synthsMade.load());
+  EXPECT_EQ(midiStreamClose(first), MMSYSERR_NOERROR);
+  EXPECT_EQ(midiStreamClose(second), MMSYSERR_NOERROR);
+  platform::SetMidiSynthFactory(nullptr);
+  platform::SetMidiSynth(nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "media/gfx/dd_lock.h"
 #include "media/gfx/gfx_device.h"
+#include "media/gfx/row_kernels.h"
 #include "media/gfx/soft_device.h"
 #include "media/gfx/soft_surface.h"
 #include "media/gfx/sprite_batch.h"
@@ -56,12 +57,6 @@ bool ClipTargetAxis(int& x, int& w, int& sx, int& sw, int targetSize) {
   return w > 0 && sw > 0;
 }
 
-inline bool KeyMatches(const SoftSurface* src, std::uint32_t pixel) {
-  if (src->BitsPerPixel() == 8) return pixel == (src->colorKey & 0xFF);
-  // The DirectDraw 32-bit key compares the colour bits only.
-  return ((pixel ^ src->colorKey) & 0x00FFFFFFu) == 0;
-}
-
 // The DirectDraw blit: the rectangles are clipped already; sampling walks
 // the source from its start by floor(i * sw / w).
 int DirectDrawCopy(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int sw,
@@ -92,35 +87,35 @@ int DirectDrawCopy(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA
       ++q;
     }
   }
+  // Rows of the source at the target's size (gathered when stretched), then
+  // copied whole or by the key.
+  const rowk::RowKernels& kernels = rowk::Kernels();
+  const bool stretched = sw != w;
+  static thread_local std::vector<std::uint32_t> gathered;
+  if (stretched) gathered.resize(static_cast<size_t>(w));
   for (int j = 0; j < h; ++j) {
     int srcY = sy + static_cast<int>(static_cast<long long>(j) * sh / h);
     if (d->BitsPerPixel() == 8) {
       const std::uint8_t* in = s->Row8(srcY);
-      std::uint8_t* out = d->Row8(y + j) + x;
-      for (int i = 0; i < w; ++i) {
-        std::uint8_t p = in[cols[i]];
-        if (!keyed || !KeyMatches(s, p)) out[i] = p;
+      const std::uint8_t* src = in + sx;
+      if (stretched) {
+        auto* row = reinterpret_cast<std::uint8_t*>(gathered.data());
+        for (int i = 0; i < w; ++i) row[i] = in[cols[i]];
+        src = row;
       }
+      std::uint8_t* out = d->Row8(y + j) + x;
+      if (keyed) kernels.keyed8(src, out, w, static_cast<std::uint8_t>(s->colorKey & 0xFF));
+      else std::memcpy(out, src, static_cast<size_t>(w));
     } else {
       const std::uint32_t* in = s->Row32(srcY);
+      const std::uint32_t* src = in + sx;
+      if (stretched) {
+        for (int i = 0; i < w; ++i) gathered[i] = in[cols[i]];
+        src = gathered.data();
+      }
       std::uint32_t* out = d->Row32(y + j) + x;
-      if (!keyed && sw == w) {
-        std::memcpy(out, in + sx, static_cast<size_t>(w) * 4);
-        continue;
-      }
-      const std::uint32_t key = s->colorKey & 0x00FFFFFFu;
-      if (sw == w) {
-        const std::uint32_t* src = in + sx;
-        for (int i = 0; i < w; ++i) {
-          std::uint32_t p = src[i];
-          out[i] = (p & 0x00FFFFFFu) != key ? p : out[i];
-        }
-        continue;
-      }
-      for (int i = 0; i < w; ++i) {
-        std::uint32_t p = in[cols[i]];
-        if (!keyed || (p & 0x00FFFFFFu) != key) out[i] = p;
-      }
+      if (keyed) kernels.keyed32(src, out, w, s->colorKey);
+      else std::memcpy(out, src, static_cast<size_t>(w) * 4);
     }
   }
   return 1;

@@ -18,15 +18,8 @@ void cDDLock::Lock(DDSURFACEDATA* sd) {
     m_nBytesPerPixel = m_nBpp / 8;
     DTSURFACEDATA* dt = sd->lpDT;
     if (!dt) return;
-    if (dt->bRenderTarget && sd != &BackBuffer) {
-      if (!dt->lpSurface || !dt->lpSystemSurface) {
-        ErrorLog("FAILED( lpDevice->GetRenderTargetData(lpSD->lpDT->lpSurface,lpSD->lpDT->lpSystemSurface) )");
-        return;
-      }
-      dt->lpSystemSurface->CopyFrom(*dt->lpSurface);
-      m_lpPixels = dt->lpSystemSurface->Bits();
-      m_nPitch = dt->lpSystemSurface->Pitch();
-      m_bReadBack = true;
+    if (dt->bRenderTarget && sd != &BackBuffer && (!dt->lpSurface || !dt->lpSystemSurface)) {
+      ErrorLog("FAILED( lpDevice->GetRenderTargetData(lpSD->lpDT->lpSurface,lpSD->lpDT->lpSystemSurface) )");
       return;
     }
     if (!dt->lpSurface) return;
@@ -45,22 +38,13 @@ void cDDLock::Lock(DDSURFACEDATA* sd) {
   m_nPitch = desc.lPitch / m_nBytesPerPixel;
 }
 
-void cDDLock::LockForReading(DDSURFACEDATA* sd) {
-  Lock(sd);
-  m_bReadBack = false;
-}
+void cDDLock::LockForReading(DDSURFACEDATA* sd) { Lock(sd); }
 
 void cDDLock::Unlock() {
   if (!m_lpSD) return;
-  if (m_bReadBack && m_lpPixels && m_lpSD->lpDT) {
-    DTSURFACEDATA* dt = m_lpSD->lpDT;
-    if (dt->lpSurface && dt->lpSystemSurface) dt->lpSurface->CopyFrom(*dt->lpSystemSurface);
-  } else if (!lpDTCon && m_lpPixels) {
-    DDUnlock(m_lpSD);
-  }
+  if (!lpDTCon && m_lpPixels) DDUnlock(m_lpSD);
   m_lpSD = nullptr;
   m_lpPixels = nullptr;
-  m_bReadBack = false;
 }
 
 void DDPixelFormatFromMasks(PIXELFORMATINFO* pf, DWORD redMask, DWORD greenMask, DWORD blueMask, int bitCount) {

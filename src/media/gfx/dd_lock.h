@@ -1,6 +1,8 @@
 // Direct pixel access to a surface on either back end. A Direct3D render
-// target is read back into its system-memory copy, edited there and put
-// back on unlock.
+// target's pixels are handed out as they are: our textures live in memory,
+// so reading the target back into its system-memory copy, editing that and
+// putting it back on unlock would give the same pixels for the cost of two
+// copies of the whole surface.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,7 @@ class cDDLock {
 
   // On failure the pixel pointer stays null.
   void Lock(DDSURFACEDATA* sd);
-  // For reading only: a render target's copy is not put back on unlock.
+  // For reading only.
   void LockForReading(DDSURFACEDATA* sd);
   void Unlock();
 
@@ -28,9 +30,6 @@ class cDDLock {
   int m_nPitch = 0;  // pixels
   int m_nBpp = 32;
   int m_nBytesPerPixel = 4;
-
- private:
-  bool m_bReadBack = false;  // a render target edited in its system-memory copy
 };
 
 // DirectDraw channel layout from the primary surface's masks.

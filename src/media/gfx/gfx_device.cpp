@@ -12,6 +12,7 @@
 #include "media/gfx/blit.h"
 #include "media/gfx/dd_lock.h"
 #include "media/gfx/palette.h"
+#include "media/gfx/row_kernels.h"
 #include "media/gfx/soft_device.h"
 #include "media/gfx/soft_surface.h"
 #include "media/gfx/surface.h"
@@ -82,28 +83,46 @@ bool MakeDeviceSurface(DDSURFACEDATA* sd, int width, int height, int bpp, bool s
   return true;
 }
 
-// Converts a DirectDraw or device surface to ARGB for showing.
-void SurfaceToArgb(SoftSurface* s, std::vector<std::uint32_t>& out) {
-  out.resize(static_cast<size_t>(s->Width()) * s->Height());
+// A DirectDraw or device surface converted to ARGB for showing (8-bit
+// through the device palette, expanded once a frame), written straight into
+// the video mailbox; `copyTo`, when given, receives the surface's rows as
+// they pass (the primary surface of a blit present).
+struct FrameSource {
+  SoftSurface* surface;
+  SoftSurface* copyTo;
+  std::uint32_t palette[256];
+};
+
+void WriteFrame(void* context, std::uint32_t* out) {
+  const FrameSource& f = *static_cast<const FrameSource*>(context);
+  SoftSurface* s = f.surface;
+  const int width = s->Width();
+  const rowk::RowKernels& kernels = rowk::Kernels();
   for (int y = 0; y < s->Height(); ++y) {
-    std::uint32_t* o = &out[static_cast<size_t>(y) * s->Width()];
+    std::uint32_t* o = out + static_cast<size_t>(y) * width;
     if (s->BitsPerPixel() == 8) {
       const std::uint8_t* row = s->Row8(y);
-      for (int x = 0; x < s->Width(); ++x) {
-        const PALETTEENTRY& e = lpDDPalette ? lpDDPalette->entries[row[x]] : PALETTEENTRY{0, 0, 0, 0};
-        o[x] = 0xFF000000u | (static_cast<std::uint32_t>(e.peRed) << 16) | (e.peGreen << 8) | e.peBlue;
-      }
+      if (f.copyTo) std::memcpy(f.copyTo->Row8(y), row, static_cast<size_t>(width));
+      kernels.expandPalette(row, o, width, f.palette);
     } else {
       const std::uint32_t* row = s->Row32(y);
-      for (int x = 0; x < s->Width(); ++x) o[x] = row[x] | 0xFF000000u;
+      if (f.copyTo) std::memcpy(f.copyTo->Row32(y), row, static_cast<size_t>(width) * 4);
+      kernels.opaque(row, o, width);
     }
   }
 }
 
-std::uint64_t SubmitSurface(SoftSurface* s) {
-  static std::vector<std::uint32_t> frame;
-  SurfaceToArgb(s, frame);
-  return platform::VideoSink::Instance().Submit(frame.data(), s->Width(), s->Height(), s->Width());
+std::uint64_t SubmitSurface(SoftSurface* s, SoftSurface* copyTo = nullptr) {
+  FrameSource source;
+  source.surface = s;
+  source.copyTo = copyTo;
+  if (s->BitsPerPixel() == 8) {
+    for (int i = 0; i < 256; ++i) {
+      const PALETTEENTRY& e = lpDDPalette ? lpDDPalette->entries[i] : PALETTEENTRY{0, 0, 0, 0};
+      source.palette[i] = 0xFF000000u | (static_cast<std::uint32_t>(e.peRed) << 16) | (e.peGreen << 8) | e.peBlue;
+    }
+  }
+  return platform::VideoSink::Instance().SubmitWritten(s->Width(), s->Height(), WriteFrame, &source);
 }
 
 void ShowCursorHidden(bool) {}
@@ -413,8 +432,7 @@ int DDBltToPrimary() {
   if (!back || !front || back->lost || front->lost) return 0;
   if (back->BitsPerPixel() == front->BitsPerPixel() && back->Width() == front->Width() &&
       back->Height() == front->Height()) {
-    front->CopyFrom(*back);
-    SubmitSurface(front);
+    SubmitSurface(back, front);  // the front surface receives the frame as it is converted
   } else {
     SubmitSurface(back);
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "media/gfx/row_kernels.h"
 #include "media/gfx/soft_surface.h"
 #include "media/gfx/stage_combiner.h"
 #include "media/gfx/triangle_raster.h"
@@ -83,42 +84,6 @@ bool AxisTexels(double p0, double p1, double t0, double t1, int size, int limit,
   return contiguous;
 }
 
-// Texels blended by their own alpha, taken in runs: opaque runs are
-// copied, clear runs skipped.
-void BlendTexelRuns(const std::uint32_t* src, std::uint32_t* dst, int n) {
-  // Rows of opaque and clear texels only, as keyed pictures have, are a
-  // plain select.
-  std::uint32_t partial = 0;
-  for (int i = 0; i < n; ++i) partial |= (src[i] >> 24) - 1u < 254u;
-  if (!partial) {
-    for (int i = 0; i < n; ++i) dst[i] = (src[i] >> 24) != 0 ? src[i] : dst[i];
-    return;
-  }
-  for (int i = 0; i < n;) {
-    const std::uint32_t a = src[i] >> 24;
-    int j = i + 1;
-    if (a == 255) {
-      while (j < n && (src[j] >> 24) == 255) ++j;
-      for (int k = i; k < j; ++k) dst[k] = src[k];  // in order, as when both are one surface
-    } else if (a == 0) {
-      while (j < n && (src[j] >> 24) == 0) ++j;
-    } else {
-      dst[i] = Blend(src[i], dst[i]);
-    }
-    i = j;
-  }
-}
-
-// The texels' colours at their alpha times the diffuse alpha, blended onto
-// dst: the stage and the blend in integers, without branches, so that the
-// loop vectorises.
-void BlendModulated(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t alpha) {
-  for (int i = 0; i < n; ++i) {
-    const std::uint32_t t = src[i];
-    dst[i] = BlendAlways((Div255((t >> 24) * alpha) << 24) | (t & 0xFFFFFFu), dst[i]);
-  }
-}
-
 }  // namespace
 
 SoftDevice::SoftDevice(SoftSurface* backBuffer) : backBuffer_(backBuffer), renderTarget_(backBuffer) {}
@@ -145,6 +110,18 @@ HRESULT SoftDevice::Clear(const RECT* rect, DWORD colour) {
   return D3D_OK;
 }
 
+const std::uint8_t (*SoftDevice::StageTables(std::uint32_t diffuse))[256] {
+  TableCache& c = tables_;
+  if (!c.valid || !(c.stage == stage) || c.factor != textureFactor || c.diffuse != diffuse) {
+    c.valid = true;
+    c.stage = stage;
+    c.factor = textureFactor;
+    c.diffuse = diffuse;
+    c.built = Combiner{stage, textureFactor}.BuildTables(diffuse, c.lut);
+  }
+  return c.built ? c.lut : nullptr;
+}
+
 bool SoftDevice::DrawAxisAlignedQuad(const QuadVertex* v) {
   // Strip order top-left, bottom-left, top-right, bottom-right.
   if (v[0].x != v[1].x || v[2].x != v[3].x || v[0].y != v[2].y || v[1].y != v[3].y) return false;
@@ -153,79 +130,78 @@ bool SoftDevice::DrawAxisAlignedQuad(const QuadVertex* v) {
   SoftSurface* target = renderTarget_;
   if (!target || target->BitsPerPixel() != 32) return true;
 
+  const std::uint32_t diffuse = v[0].diffuse;
+  const Combiner comb{stage, textureFactor};
+  const bool textured = texture_ && texture_->BitsPerPixel() == 32;
+  // Channels that are a texel channel times a constant, or constants: row
+  // kernels. Without a texture every texel reads as opaque black.
+  std::uint32_t k = 0, add = 0;
+  bool scaled = !plainPixels && comb.AsScale(diffuse, k, add);
+  if (!textured) {
+    add = comb.Apply(0xFF000000u, diffuse);
+    k = 0;
+    scaled = true;
+  }
+
   static thread_local std::vector<int> cols, rows;
-  int tw = texture_ ? texture_->Width() : 1, th = texture_ ? texture_->Height() : 1;
+  static thread_local std::vector<std::uint32_t> gathered;
+  int tw = textured ? texture_->Width() : 1, th = textured ? texture_->Height() : 1;
   int x0, x1, y0, y1;
   const bool contiguous = AxisTexels(v[0].x, v[2].x, v[0].u, v[2].u, tw, target->Width(), x0, x1, cols);
   AxisTexels(v[0].y, v[1].y, v[0].v, v[1].v, th, target->Height(), y0, y1, rows);
   if (x1 <= x0 || y1 <= y0) return true;
-
-  const std::uint32_t diffuse = v[0].diffuse;
-  Combiner comb{stage, textureFactor};
-  const bool passes = texture_ && texture_->BitsPerPixel() == 32 && comb.PassesTexel(diffuse);
-  std::uint8_t lut[4][256];
-  const bool tables = !passes && texture_ && texture_->BitsPerPixel() == 32 && comb.BuildTables(diffuse, lut);
-  const bool alphaTable = tables && comb.ColourIsTexel(diffuse);
-  const bool alphaModulate = alphaTable && stage.nAlphaOp == D3DTOP_MODULATE &&
-                             ((stage.nAlphaArg1 == D3DTA_TEXTURE && stage.nAlphaArg2 == D3DTA_DIFFUSE) ||
-                              (stage.nAlphaArg1 == D3DTA_DIFFUSE && stage.nAlphaArg2 == D3DTA_TEXTURE));
   const int n = x1 - x0;
+  const rowk::RowKernels& kernels = rowk::Kernels();
+
+  if (scaled && k == 0) {  // one colour all over
+    const std::uint32_t alpha = add >> 24;
+    if (alphaBlend && alpha == 0) return true;
+    for (int y = y0; y < y1; ++y) {
+      std::uint32_t* dst = target->Row32(y) + x0;
+      if (!alphaBlend || alpha == 255) std::fill(dst, dst + n, add);
+      else kernels.blendColour(dst, n, add);
+    }
+    return true;
+  }
+
+  const bool passes = scaled && k == 0xFFFFFFFFu && add == 0;
+  // An output alpha of 255 whatever the texel makes the blend a copy.
+  const bool opaqueOut = (k >> 24) == 0 && (add >> 24) == 255;
+  const std::uint8_t(*lut)[256] = scaled || plainPixels ? nullptr : StageTables(diffuse);
+  // Texels gathered ahead of a row would miss the row's own writes when
+  // the texture is the target: then pixel by pixel, in order.
+  const bool rowKernels = scaled && (contiguous || texture_ != target);
+  if (!contiguous) gathered.resize(static_cast<size_t>(n));
 
   for (int y = y0; y < y1; ++y) {
     std::uint32_t* dst = target->Row32(y) + x0;
-    if (!texture_ || texture_->BitsPerPixel() != 32) {
-      std::uint32_t c = comb.Apply(0xFF000000u, diffuse);
-      for (int i = 0; i < n; ++i) dst[i] = alphaBlend ? Blend(c, dst[i]) : c;
+    const std::uint32_t* srcRow = texture_->Row32(rows[y - y0]);
+    if (!rowKernels) {
+      for (int i = 0; i < n; ++i) {
+        const std::uint32_t t = srcRow[cols[i]];
+        const std::uint32_t p =
+            lut ? (static_cast<std::uint32_t>(lut[0][t >> 24]) << 24) |
+                      (static_cast<std::uint32_t>(lut[1][(t >> 16) & 255]) << 16) |
+                      (static_cast<std::uint32_t>(lut[2][(t >> 8) & 255]) << 8) | lut[3][t & 255]
+                : comb.Apply(t, diffuse);
+        dst[i] = alphaBlend ? Blend(p, dst[i]) : p;
+      }
       continue;
     }
-    const std::uint32_t* srcRow = texture_->Row32(rows[y - y0]);
-    if (passes && contiguous) {
-      const std::uint32_t* src = srcRow + cols[0];
-      if (!alphaBlend) {
-        std::copy(src, src + n, dst);
-      } else {
-        BlendTexelRuns(src, dst, n);
-      }
-    } else if (passes && alphaBlend) {
-      for (int i = 0; i < n; ++i) {
-        std::uint32_t p = srcRow[cols[i]];
-        std::uint32_t a = p >> 24;
-        if (a == 255) dst[i] = p;
-        else if (a != 0) dst[i] = Blend(p, dst[i]);
-      }
-    } else if (passes) {
-      for (int i = 0; i < n; ++i) dst[i] = srcRow[cols[i]];
-    } else if (alphaTable) {
-      // The texel's colour with its alpha looked up.
-      const std::uint8_t* alphaOf = lut[0];
-      const std::uint32_t* src = srcRow + cols[0];
-      if (contiguous && alphaBlend && alphaModulate) {
-        BlendModulated(src, dst, n, diffuse >> 24);
-      } else if (contiguous && alphaBlend) {
-        for (int i = 0; i < n; ++i) {
-          std::uint32_t t = src[i];
-          dst[i] = BlendAlways((static_cast<std::uint32_t>(alphaOf[t >> 24]) << 24) | (t & 0xFFFFFFu), dst[i]);
-        }
-      } else {
-        for (int i = 0; i < n; ++i) {
-          std::uint32_t t = srcRow[cols[i]];
-          std::uint32_t p = (static_cast<std::uint32_t>(alphaOf[t >> 24]) << 24) | (t & 0xFFFFFFu);
-          dst[i] = alphaBlend ? Blend(p, dst[i]) : p;
-        }
-      }
-    } else if (tables) {
-      for (int i = 0; i < n; ++i) {
-        std::uint32_t t = srcRow[cols[i]];
-        std::uint32_t p = (static_cast<std::uint32_t>(lut[0][t >> 24]) << 24) |
-                          (static_cast<std::uint32_t>(lut[1][(t >> 16) & 255]) << 16) |
-                          (static_cast<std::uint32_t>(lut[2][(t >> 8) & 255]) << 8) | lut[3][t & 255];
-        dst[i] = alphaBlend ? Blend(p, dst[i]) : p;
-      }
+    const std::uint32_t* src = srcRow + cols[0];
+    if (!contiguous) {
+      for (int i = 0; i < n; ++i) gathered[i] = srcRow[cols[i]];
+      src = gathered.data();
+    }
+    if (passes) {
+      if (!alphaBlend) std::copy(src, src + n, dst);
+      else kernels.blendTexels(src, dst, n);
+    } else if (opaqueOut && k == 0x00FFFFFFu) {
+      kernels.opaque(src, dst, n);
+    } else if (!alphaBlend || opaqueOut) {
+      kernels.stage(src, dst, n, k, add);
     } else {
-      for (int i = 0; i < n; ++i) {
-        std::uint32_t p = comb.Apply(srcRow[cols[i]], diffuse);
-        dst[i] = alphaBlend ? Blend(p, dst[i]) : p;
-      }
+      kernels.stageBlend(src, dst, n, k, add);
     }
   }
   return true;

@@ -35,6 +35,7 @@ struct TextureStage {
   int nAlphaOp = D3DTOP_SELECTARG1;
   int nAlphaArg1 = D3DTA_TEXTURE;
   int nAlphaArg2 = D3DTA_DIFFUSE;
+  bool operator==(const TextureStage&) const = default;
 };
 
 // Results of the device calls that can fail.
@@ -61,6 +62,9 @@ class SoftDevice {
   TextureStage stage;
   DWORD textureFactor = 0xFFFFFFFF;
   bool alphaBlend = true;
+  // Every pixel of an axis-aligned quad through the stage formula, none by
+  // row kernels or tables: the plain path the tests hold the others to.
+  bool plainPixels = false;
 
   // Writes the colour into the rectangle (or the whole target), clipped.
   HRESULT Clear(const RECT* rect, DWORD colour);
@@ -77,11 +81,25 @@ class SoftDevice {
  private:
   void DrawTriangle(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c);
   bool DrawAxisAlignedQuad(const QuadVertex* v);
+  // The per-channel tables of the stage for a diffuse colour, kept while the
+  // stage, the factor and the diffuse stay the same; null when the stage
+  // has no such tables.
+  const std::uint8_t (*StageTables(std::uint32_t diffuse))[256];
+
+  struct TableCache {
+    bool valid = false;
+    bool built = false;
+    TextureStage stage;
+    DWORD factor = 0;
+    std::uint32_t diffuse = 0;
+    std::uint8_t lut[4][256];
+  };
 
   SoftSurface* backBuffer_;
   SoftSurface* renderTarget_ = nullptr;
   SoftSurface* texture_ = nullptr;
   bool lost_ = false;
+  TableCache tables_;
 };
 
 // Writes the four vertices of a quad from (x, y) of size (w, h) sampling

@@ -108,6 +108,56 @@ struct Combiner {
     return true;
   }
 
+  // When every channel of the stage's output is the texel's channel times a
+  // constant (255 keeps it) or a constant alone, as selections and
+  // modulations by the diffuse or factor colour give: the output is
+  // Scale(texel, k) | add per channel, exactly as Apply computes it.
+  bool AsScale(std::uint32_t diffuse, std::uint32_t& k, std::uint32_t& add) const {
+    std::uint32_t colourK, colourAdd, alphaK, alphaAdd;
+    if (!ScaleOf(st.nColorOp, st.nColorArg1, st.nColorArg2, diffuse & 0xFFFFFFu, diffuse, 0xFFFFFFu, colourK,
+                 colourAdd) ||
+        !ScaleOf(st.nAlphaOp, st.nAlphaArg1, st.nAlphaArg2, diffuse & 0xFF000000u, diffuse, 0xFF000000u, alphaK,
+                 alphaAdd)) {
+      return false;
+    }
+    k = colourK | alphaK;
+    add = colourAdd | alphaAdd;
+    return true;
+  }
+
+  // One part (the colour channels or the alpha, `mask`) of AsScale.
+  bool ScaleOf(int op, int arg1, int arg2, std::uint32_t disabled, std::uint32_t diffuse, std::uint32_t mask,
+               std::uint32_t& k, std::uint32_t& add) const {
+    auto isTexel = [](int arg) { return (arg & 0xF) == D3DTA_TEXTURE; };
+    auto constant = [&](int arg) { return Arg(arg, 0, diffuse) & mask; };
+    k = 0;
+    add = 0;
+    switch (op) {
+      case D3DTOP_DISABLE: add = disabled; return true;
+      case D3DTOP_SELECTARG1:
+      case D3DTOP_SELECTARG2: {
+        const int arg = op == D3DTOP_SELECTARG1 ? arg1 : arg2;
+        if (isTexel(arg)) k = mask;
+        else add = constant(arg);
+        return true;
+      }
+      case D3DTOP_MODULATE:
+        if (isTexel(arg1) && isTexel(arg2)) return false;
+        if (isTexel(arg1) || isTexel(arg2)) {
+          k = constant(isTexel(arg1) ? arg2 : arg1);
+        } else {
+          for (int shift = 0; shift <= 24; shift += 8) {
+            if ((mask >> shift) & 255) {
+              add |= static_cast<std::uint32_t>(Mul(Chan(constant(arg1), shift), Chan(constant(arg2), shift)))
+                     << shift;
+            }
+          }
+        }
+        return true;
+      default: return false;
+    }
+  }
+
   // True when the stage passes the texel through unchanged for this diffuse.
   bool PassesTexel(std::uint32_t diffuse) const { return ColourIsTexel(diffuse) && AlphaIsTexel(diffuse); }
   bool ColourIsTexel(std::uint32_t diffuse) const {

@@ -6,6 +6,7 @@
 
 #include "base/checked_at.h"
 #include "base/path_helpers.h"
+#include "platform/audio/midi_synth.h"
 
 BGMOGGENTRY BgmOggTable[kBgmSlotCount] = {
     {"bgm\\Title.ogg", 0}, {"bgm\\WorldMap.ogg", 0}, {"bgm\\Challenge.ogg", 0},
@@ -33,6 +34,9 @@ int cBgm::Init(int players, BGMOGGENTRY* oggTable, BGMMIDIENTRY* midiTable, int 
   } else {
     m_useGgs = 0;
     m_midi.Clear();
+    // Our own player plays MIDI on the synth: its soundfont loads meanwhile,
+    // off the frame path.
+    platform::PrepareMidiSynth();
   }
   if (!m_vox.Load()) {
     // Without the Ogg player nothing of the manager exists: behave as not

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <deque>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,8 @@ class MidiDevice : public MixerSource {
   std::map<std::uintptr_t, std::shared_ptr<Stream>> streams;
   std::uintptr_t nextId = 1;
   std::shared_ptr<MidiSynth> synth;
+  std::future<std::unique_ptr<MidiSynth>> preparing;  // PrepareMidiSynth's load, until a stream takes it
+  MidiSynthFactory factory = CreateFluidSynth;
   std::vector<float> scratch;
   std::set<DWORD> postedTo;  // callback threads posted to since the last Settle
 
@@ -217,6 +220,20 @@ void SetMidiSynth(std::shared_ptr<MidiSynth> synth) {
   MidiDevice& d = Device();
   std::lock_guard<std::mutex> lock(d.mutex);
   d.synth = std::move(synth);
+  d.preparing = {};  // a load in progress is waited for and dropped
+}
+
+void PrepareMidiSynth() {
+  MidiDevice& d = Device();
+  std::lock_guard<std::mutex> lock(d.mutex);
+  if (d.synth || d.preparing.valid()) return;
+  d.preparing = std::async(std::launch::async, d.factory);
+}
+
+void SetMidiSynthFactory(MidiSynthFactory factory) {
+  MidiDevice& d = Device();
+  std::lock_guard<std::mutex> lock(d.mutex);
+  d.factory = factory ? factory : CreateFluidSynth;
 }
 
 std::uint64_t MidiPositionCallbacksPosted() { return positionCallbacksPosted.load(); }
@@ -241,7 +258,7 @@ MMRESULT midiStreamOpen(HMIDISTRM* stream, UINT* deviceId, DWORD cMidi, DWORD_PT
   MidiDevice& d = Device();
   {
     std::lock_guard<std::mutex> lock(d.mutex);
-    if (!d.synth) d.synth = platform::CreateFluidSynth();
+    if (!d.synth) d.synth = d.preparing.valid() ? d.preparing.get() : d.factory();
   }
   mixer.AddSource(platform::SharedDevice());
   std::lock_guard<std::mutex> lock(d.mutex);

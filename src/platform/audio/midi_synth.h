@@ -33,8 +33,19 @@ std::string FindSoundfont();
 // stays silent and the log says why.
 std::unique_ptr<MidiSynth> CreateFluidSynth();
 
-// Installs the synth of the MIDI output (tests: a recording stand-in).
-// Without one, the first stream that opens creates FluidSynth.
+// Installs the synth of the MIDI output (tests: a recording stand-in), or
+// none; a load PrepareMidiSynth started is dropped. Without one, the first
+// stream that opens creates FluidSynth (or takes the one PrepareMidiSynth is
+// loading, waiting for it if need be).
 void SetMidiSynth(std::shared_ptr<MidiSynth> synth);
+
+// Starts loading the synth and its soundfont on a thread of its own, once,
+// so that neither start-up nor the first song waits for the whole load.
+// Does nothing when a synth is installed or already being loaded.
+void PrepareMidiSynth();
+
+// What creates the synth (CreateFluidSynth unless set; tests: a stand-in).
+using MidiSynthFactory = std::unique_ptr<MidiSynth> (*)();
+void SetMidiSynthFactory(MidiSynthFactory factory);
 
 }  // namespace platform

@@ -60,7 +60,25 @@ void VideoSink::ReloadDumpSettings() {
 }
 
 std::uint64_t VideoSink::Submit(const std::uint32_t* argb, int width, int height, int pitchPixels) {
+  struct Rows {
+    const std::uint32_t* argb;
+    int width, height, pitch;
+  } rows{argb, width, height, pitchPixels};
+  return SubmitWritten(
+      width, height,
+      [](void* context, std::uint32_t* pixels) {
+        const Rows& r = *static_cast<const Rows*>(context);
+        for (int y = 0; y < r.height; ++y) {
+          std::memcpy(pixels + static_cast<size_t>(y) * r.width, r.argb + static_cast<size_t>(y) * r.pitch,
+                      static_cast<size_t>(r.width) * 4);
+        }
+      },
+      &rows);
+}
+
+std::uint64_t VideoSink::SubmitWritten(int width, int height, FrameWriter write, void* context) {
   std::string dumpPath;
+  std::vector<std::uint32_t> dumped;
   std::uint64_t number;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -69,17 +87,15 @@ std::uint64_t VideoSink::Submit(const std::uint32_t* argb, int width, int height
     width_ = width;
     height_ = height;
     slot_.resize(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-      std::memcpy(&slot_[static_cast<size_t>(y) * width], argb + static_cast<size_t>(y) * pitchPixels,
-                  static_cast<size_t>(width) * 4);
-    }
+    write(context, slot_.data());
     if (!dumpDir_.empty() && dumpFrames_.count(number)) {
       char name[32];
       std::snprintf(name, sizeof(name), "/frame-%06llu.png", static_cast<unsigned long long>(number));
       dumpPath = dumpDir_ + name;
+      dumped = slot_;  // written outside the lock
     }
   }
-  if (!dumpPath.empty() && !SavePngArgb(dumpPath, argb, width, height, pitchPixels)) {
+  if (!dumpPath.empty() && !SavePngArgb(dumpPath, dumped.data(), width, height, width)) {
     // Once: a folder that cannot be written fails every frame alike.
     static std::atomic<bool> reported{false};
     if (!reported.exchange(true)) {

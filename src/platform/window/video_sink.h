@@ -32,6 +32,11 @@ class VideoSink {
 
   // Drawing thread: copies the frame into the slot; returns its number.
   std::uint64_t Submit(const std::uint32_t* argb, int width, int height, int pitchPixels);
+  // Drawing thread: the frame written straight into the slot (packed rows
+  // of `width` pixels) by write(context, pixels), so a frame converted for
+  // showing is written once; returns its number.
+  using FrameWriter = void (*)(void* context, std::uint32_t* pixels);
+  std::uint64_t SubmitWritten(int width, int height, FrameWriter write, void* context);
   // Drawing thread: with a window attached, until the window thread has
   // shown frame `number` (or a newer one); otherwise one 60 Hz tick.
   void WaitShown(std::uint64_t number);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace fx {
 namespace {
@@ -19,34 +20,92 @@ bool LensParametersValid(int radius, int depth) {
   return depth < SphereRadius(radius, depth);
 }
 
+namespace {
+
+// Where the lens takes the pixel at offset (dx, dy) from its centre: the
+// offset scaled by depth / z on the sphere, rounded by truncating v + 0.5.
+// The scaled value at -dx is exactly the negated value at dx (products and
+// quotients round symmetrically), so one quadrant, built once for a radius
+// and depth, serves all four.
+struct LensOffsets {
+  enum Kind : std::uint8_t { kOutside, kScaled, kUnscaled };  // unscaled: z is 0
+  struct Entry {
+    double qx = 0, qy = 0;
+    Kind kind = kOutside;
+  };
+  int radius = -1, depth = -1;
+  int64_t width = 0, height = 0;  // entries for |dx| < width, |dy| < height
+  std::vector<Entry> entries;     // [|dy| * width + |dx|]
+
+  // The entry of (|dx|, |dy|) computed on its own.
+  static Entry At(int64_t dx, int64_t dy, int64_t sphere2, int64_t radius2, int d) {
+    Entry e;
+    const int64_t d2 = dx * dx + dy * dy;
+    if (d2 > radius2) return e;
+    const double z = std::sqrt(static_cast<double>(sphere2 - d2));
+    e.kind = z == 0 ? kUnscaled : kScaled;
+    if (z != 0) {
+      e.qx = static_cast<double>(dx) * d / z;
+      e.qy = static_cast<double>(dy) * d / z;
+    }
+    return e;
+  }
+
+  void Build(int r, int d, int64_t needWidth, int64_t needHeight, int64_t sphere2, int64_t radius2) {
+    if (r == radius && d == depth && needWidth <= width && needHeight <= height) return;
+    radius = r;
+    depth = d;
+    width = needWidth;
+    height = needHeight;
+    entries.resize(static_cast<size_t>(width * height));
+    for (int64_t dy = 0; dy < height; ++dy) {
+      for (int64_t dx = 0; dx < width; ++dx) entries[static_cast<size_t>(dy * width + dx)] = At(dx, dy, sphere2, radius2, d);
+    }
+  }
+
+  // The source offset along one axis for the signed offset o.
+  static int64_t Offset(const Entry& e, double q, int64_t o) {
+    if (e.kind == kUnscaled) return o;
+    return static_cast<int64_t>((o < 0 ? -q : q) + 0.5);
+  }
+};
+
+}  // namespace
+
 void Lens(const PixelView& dst, int cx, int cy, int radius, int depth, const PixelView& src, int scx, int scy,
           bool clear, const PixelRules& rules) {
   if (!LensParametersValid(radius, depth)) return;
-  const int64_t sphere = SphereRadius(radius, depth);
-  const int64_t sphere2 = sphere * sphere;
-  const int64_t radius2 = static_cast<int64_t>(radius) * radius;
   const bool clearing = clear && rules.IsD3D();
   // Only destination pixels inside dst are ever written.
   const int64_t dy0 = std::max<int64_t>(-radius, -static_cast<int64_t>(cy));
   const int64_t dy1 = std::min<int64_t>(radius, static_cast<int64_t>(dst.height) - 1 - cy);
   const int64_t dx0 = std::max<int64_t>(-radius, -static_cast<int64_t>(cx));
   const int64_t dx1 = std::min<int64_t>(radius, static_cast<int64_t>(dst.width) - 1 - cx);
+  if (dy1 < dy0 || dx1 < dx0) return;
+  const int64_t sphere = SphereRadius(radius, depth);
+  const int64_t sphere2 = sphere * sphere, radius2 = static_cast<int64_t>(radius) * radius;
+  // The quadrant's table pays when it is no larger than the area drawn (a
+  // disc far off-centre on the target reaches only a corner of it) and
+  // stays within a screen's worth or two of entries.
+  const int64_t needWidth = std::max(-dx0, dx1) + 1, needHeight = std::max(-dy0, dy1) + 1;
+  const bool tabled =
+      needWidth * needHeight <= 2 * (dx1 - dx0 + 1) * (dy1 - dy0 + 1) && needWidth * needHeight <= (int64_t{1} << 19);
+  static thread_local LensOffsets offsets;
+  if (tabled) offsets.Build(radius, depth, needWidth, needHeight, sphere2, radius2);
   for (int64_t dy = dy0; dy <= dy1; ++dy) {
     const int row = static_cast<int>(cy + dy);
+    const int64_t ady = dy < 0 ? -dy : dy;
+    const LensOffsets::Entry* line = tabled ? &offsets.entries[static_cast<size_t>(ady * offsets.width)] : nullptr;
     for (int64_t dx = dx0; dx <= dx1; ++dx) {
       const int col = static_cast<int>(cx + dx);
-      const int64_t d2 = dx * dx + dy * dy;
-      if (d2 > radius2) {
+      const int64_t adx = dx < 0 ? -dx : dx;
+      const LensOffsets::Entry e = tabled ? line[adx] : LensOffsets::At(adx, ady, sphere2, radius2, depth);
+      if (e.kind == LensOffsets::kOutside) {
         if (clearing) dst.Set(col, row, 0);
         continue;
       }
-      int64_t ox = dx, oy = dy;
-      const double z = std::sqrt(static_cast<double>(sphere2 - d2));
-      if (z != 0) {
-        ox = static_cast<int64_t>(static_cast<double>(dx) * depth / z + 0.5);
-        oy = static_cast<int64_t>(static_cast<double>(dy) * depth / z + 0.5);
-      }
-      const int64_t px = scx + ox, py = scy + oy;
+      const int64_t px = scx + LensOffsets::Offset(e, e.qx, dx);
+      const int64_t py = scy + LensOffsets::Offset(e, e.qy, dy);
       if (px < 0 || py < 0 || px >= src.width || py >= src.height) {
         if (clearing) dst.Set(col, row, 0);
         continue;
@@ -65,6 +124,41 @@ void Lens(const PixelView& dst, int cx, int cy, int radius, int depth, const Pix
   }
 }
 
+namespace {
+
+// The rotation's inverse mapping over the rows and columns of dst that can
+// be reached, for one pixel type: a destination pixel takes the source pixel
+// whose offset (rx, ry) lies in [rxLo, rxHi) x [ryLo, ryHi), unless keyed out.
+struct RotateWalk {
+  int64_t px, py, col0, col1, row0, row1, ci, si;
+  int64_t rxLo, rxHi, ryLo, ryHi;
+  int x, y, sx, sy;
+};
+
+template <typename SrcPixel, typename DstPixel, typename IsKey>
+void RotateRows(const RotateWalk& k, const PixelView& dst, const PixelView& src, IsKey isKey) {
+  const uint64_t spanX = static_cast<uint64_t>(k.rxHi - k.rxLo), spanY = static_cast<uint64_t>(k.ryHi - k.ryLo);
+  for (int64_t row = k.row0; row < k.row1; ++row) {
+    const int64_t dy = row - k.py;
+    DstPixel* out = reinterpret_cast<DstPixel*>(dst.bits) + static_cast<std::ptrdiff_t>(k.y + dy) * dst.pitch + k.x;
+    int64_t dx = k.col0 - k.px;
+    // Incremental sums along the row.
+    int64_t ux = k.ci * dx - k.si * dy;
+    int64_t uy = k.si * dx + k.ci * dy;
+    for (int64_t col = k.col0; col < k.col1; ++col, ++dx, ux += k.ci, uy += k.si) {
+      const int64_t rx = k.px + (ux >> 10);
+      const int64_t ry = k.py + (uy >> 10);
+      if (static_cast<uint64_t>(rx - k.rxLo) >= spanX || static_cast<uint64_t>(ry - k.ryLo) >= spanY) continue;
+      const uint32_t p = reinterpret_cast<const SrcPixel*>(src.bits)[static_cast<std::ptrdiff_t>(ry + k.sy) * src.pitch +
+                                                                     (rx + k.sx)];
+      if (isKey(p)) continue;
+      out[dx] = static_cast<DstPixel>(p);
+    }
+  }
+}
+
+}  // namespace
+
 void RotateSoft(const PixelView& dst, int x, int y, int w, int h, int px, int py, int angle, const PixelView& src,
                 int sx, int sy, bool key, const PixelRules& rules) {
   const double theta = angle * kRotateRadians;
@@ -82,32 +176,37 @@ void RotateSoft(const PixelView& dst, int x, int y, int w, int h, int px, int py
     rowMin = std::min(rowMin, row);
     rowMax = std::max(rowMax, row);
   }
-  // Columns and rows whose destination (x + column - px) lies inside dst.
-  const int64_t col0 = std::max(colMin - 2, static_cast<int64_t>(px) - x);
-  const int64_t col1 = std::min(colMax + 2, static_cast<int64_t>(px) - x + dst.width);
-  const int64_t row0 = std::max(rowMin - 2, static_cast<int64_t>(py) - y);
-  const int64_t row1 = std::min(rowMax + 2, static_cast<int64_t>(py) - y + dst.height);
-  // Inverse mapping with the angle negated: sin(-t) = -s, cos(-t) = c.
-  const int64_t si = -s, ci = c;
-  for (int64_t row = row0; row < row1; ++row) {
-    const int64_t dy = row - py;
-    const int dyPix = static_cast<int>(y + dy);
-    int64_t dx = col0 - px;
-    // Incremental sums along the row.
-    int64_t ux = ci * dx - si * dy;
-    int64_t uy = si * dx + ci * dy;
-    for (int64_t col = col0; col < col1; ++col, ++dx, ux += ci, uy += si) {
-      const int64_t rx = px + (ux >> 10);
-      const int64_t ry = py + (uy >> 10);
-      if (rx < 0 || ry < 0 || rx >= w || ry >= h) continue;
-      const int64_t srcX = rx + sx, srcY = ry + sy;
-      // The source must lie inside src on every side.
-      if (srcX < 0 || srcY < 0 || srcX >= src.width || srcY >= src.height) continue;
-      const uint32_t p = src.Get(static_cast<int>(srcX), static_cast<int>(srcY));
-      if (key && rules.IsKeyValue(p)) continue;
-      dst.Set(static_cast<int>(x + dx), dyPix, p);
-    }
-  }
+  // Columns and rows whose destination (x + column - px) lies inside dst;
+  // the inverse mapping with the angle negated (sin(-t) = -s, cos(-t) = c);
+  // offsets inside the rectangle whose source lies inside src on every side.
+  const RotateWalk k{px,
+                     py,
+                     std::max(colMin - 2, static_cast<int64_t>(px) - x),
+                     std::min(colMax + 2, static_cast<int64_t>(px) - x + dst.width),
+                     std::max(rowMin - 2, static_cast<int64_t>(py) - y),
+                     std::min(rowMax + 2, static_cast<int64_t>(py) - y + dst.height),
+                     c,
+                     -s,
+                     std::max<int64_t>(0, -static_cast<int64_t>(sx)),
+                     std::min<int64_t>(w, static_cast<int64_t>(src.width) - sx),
+                     std::max<int64_t>(0, -static_cast<int64_t>(sy)),
+                     std::min<int64_t>(h, static_cast<int64_t>(src.height) - sy),
+                     x,
+                     y,
+                     sx,
+                     sy};
+  if (k.rxHi <= k.rxLo || k.ryHi <= k.ryLo || k.col1 <= k.col0 || k.row1 <= k.row0) return;
+  const uint32_t keyValue = rules.transparent;
+  auto rows = [&](auto isKey) {
+    if (src.depth == 8 && dst.depth == 8) RotateRows<uint8_t, uint8_t>(k, dst, src, isKey);
+    else if (src.depth == 8) RotateRows<uint8_t, uint32_t>(k, dst, src, isKey);
+    else if (dst.depth == 8) RotateRows<uint32_t, uint8_t>(k, dst, src, isKey);
+    else RotateRows<uint32_t, uint32_t>(k, dst, src, isKey);
+  };
+  if (!key) rows([](uint32_t) { return false; });
+  else if (rules.IsD3D()) rows([](uint32_t p) { return p == 0; });
+  else if (rules.Is8()) rows([=](uint32_t p) { return (p & 0xFF) == (keyValue & 0xFF); });
+  else rows([=](uint32_t p) { return (p & 0xFFFFFF) == (keyValue & 0xFFFFFF); });
 }
 
 }  // namespace fx

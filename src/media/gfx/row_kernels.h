@@ -1,0 +1,40 @@
+// The pixel loops every drawing path spends its time in, one row at a time,
+// chosen once for the CPU: the same code built for the x86-64-v2 baseline
+// and for x86-64-v3 where the CPU has it (a plain build stays for a CPU
+// below v2). Every level gives bit-identical rows.
+#pragma once
+
+#include <cstdint>
+
+namespace rowk {
+
+// Per channel of a 32-bit pixel, c * k rounded as the device rounds
+// (round(c * k / 255)); k = 255 keeps the channel, k = 0 clears it.
+struct RowKernels {
+  // dst = texel * k | add.
+  void (*stage)(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t k, std::uint32_t add);
+  // dst = (texel * k | add) blended onto dst by its alpha.
+  void (*stageBlend)(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t k, std::uint32_t add);
+  // dst = src blended onto dst by the texels' own alpha.
+  void (*blendTexels)(const std::uint32_t* src, std::uint32_t* dst, int n);
+  // dst = colour blended onto dst by the colour's alpha.
+  void (*blendColour)(std::uint32_t* dst, int n, std::uint32_t colour);
+  // dst = palette[src] (the palette as 256 ARGB words).
+  void (*expandPalette)(const std::uint8_t* src, std::uint32_t* dst, int n, const std::uint32_t* palette);
+  // dst = src | 0xFF000000.
+  void (*opaque)(const std::uint32_t* src, std::uint32_t* dst, int n);
+  // dst = src where src is not the key.
+  void (*keyed8)(const std::uint8_t* src, std::uint8_t* dst, int n, std::uint8_t key);
+  // dst = src where the colour bits of src are not the key's.
+  void (*keyed32)(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t key);
+};
+
+enum class CpuLevel { kPlain, kV2, kV3 };
+
+// The kernels of the best level this CPU runs.
+const RowKernels& Kernels();
+// The kernels of one level; null when this CPU cannot run it.
+const RowKernels* KernelsAt(CpuLevel level);
+const char* LevelName(CpuLevel level);
+
+}  // namespace rowk

@@ -1,0 +1,103 @@
+// The definitions behind rowk::RowKernels, included once per CPU level by a
+// file that names the level (ROWK_LEVEL) and is built for it. Everything here
+// has internal linkage and calls nothing from other headers, so no code built
+// for a higher level can stand in for a lower level's at link time.
+#include <cstdint>
+
+#include "media/gfx/row_kernels.h"
+
+namespace {
+
+inline std::uint32_t Div255(std::uint32_t t) {
+  t += 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+inline std::uint32_t Scale(std::uint32_t p, std::uint32_t k) {
+  return Div255((p & 255) * (k & 255)) | Div255(((p >> 8) & 255) * ((k >> 8) & 255)) << 8 |
+         Div255(((p >> 16) & 255) * ((k >> 16) & 255)) << 16 | Div255((p >> 24) * (k >> 24)) << 24;
+}
+
+// Source alpha over inverse source alpha, two channels per multiply.
+inline std::uint32_t Over(std::uint32_t s, std::uint32_t d) {
+  const std::uint32_t a = s >> 24, ia = 255 - a;
+  std::uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * ia + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  std::uint32_t ag = ((s >> 8) & 0xFF00FFu) * a + ((d >> 8) & 0xFF00FFu) * ia + 0x800080u;
+  ag = (ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+void StageRow(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t k, std::uint32_t add) {
+  for (int i = 0; i < n; ++i) dst[i] = Scale(src[i], k) | add;
+}
+
+void StageBlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t k, std::uint32_t add) {
+  for (int i = 0; i < n; ++i) dst[i] = Over(Scale(src[i], k) | add, dst[i]);
+}
+
+void BlendTexelsRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
+  // Rows of opaque and clear texels only, as keyed pictures have, are a
+  // plain select.
+  std::uint32_t partial = 0;
+  for (int i = 0; i < n; ++i) partial |= (src[i] >> 24) - 1u < 254u;
+  if (!partial) {
+    for (int i = 0; i < n; ++i) dst[i] = (src[i] >> 24) != 0 ? src[i] : dst[i];
+    return;
+  }
+  for (int i = 0; i < n; ++i) dst[i] = Over(src[i], dst[i]);
+}
+
+void BlendColourRow(std::uint32_t* dst, int n, std::uint32_t colour) {
+  // The colour's side of the blend is the same for every pixel.
+  const std::uint32_t a = colour >> 24, ia = 255 - a;
+  const std::uint32_t rbS = (colour & 0xFF00FFu) * a + 0x800080u, agS = ((colour >> 8) & 0xFF00FFu) * a + 0x800080u;
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t d = dst[i];
+    std::uint32_t rb = rbS + (d & 0xFF00FFu) * ia;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    std::uint32_t ag = agS + ((d >> 8) & 0xFF00FFu) * ia;
+    ag = (ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
+    dst[i] = rb | ag;
+  }
+}
+
+// The frame never overlaps the palette or the indices.
+void ExpandPaletteRow(const std::uint8_t* __restrict src, std::uint32_t* __restrict dst, int n,
+                      const std::uint32_t* __restrict palette) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {  // four indices a load
+    std::uint32_t q;
+    __builtin_memcpy(&q, src + i, 4);
+    dst[i] = palette[q & 255];
+    dst[i + 1] = palette[(q >> 8) & 255];
+    dst[i + 2] = palette[(q >> 16) & 255];
+    dst[i + 3] = palette[q >> 24];
+  }
+  for (; i < n; ++i) dst[i] = palette[src[i]];
+}
+
+void OpaqueRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
+  for (int i = 0; i < n; ++i) dst[i] = src[i] | 0xFF000000u;
+}
+
+void Keyed8Row(const std::uint8_t* src, std::uint8_t* dst, int n, std::uint8_t key) {
+  for (int i = 0; i < n; ++i) dst[i] = src[i] != key ? src[i] : dst[i];
+}
+
+void Keyed32Row(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t key) {
+  key &= 0x00FFFFFFu;
+  for (int i = 0; i < n; ++i) dst[i] = (src[i] & 0x00FFFFFFu) != key ? src[i] : dst[i];
+}
+
+}  // namespace
+
+namespace rowk {
+
+const RowKernels& ROWK_LEVEL() {
+  static const RowKernels kernels{StageRow,         StageBlendRow, BlendTexelsRow, BlendColourRow,
+                                  ExpandPaletteRow, OpaqueRow,     Keyed8Row,      Keyed32Row};
+  return kernels;
+}
+
+}  // namespace rowk

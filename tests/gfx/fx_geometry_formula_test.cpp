@@ -1,0 +1,212 @@
+// The lens and the software rotation against their plain formulas, kept
+// here as they were first written: every destination pixel computes its
+// source on its own and tests every bound. Lens: random radii, depths (the
+// sphere as large as the radius, so z reaches 0 on the rim, included),
+// centres near and past every edge, calls one after another with the same
+// and other values. Rotation: random angles, pivots, rectangles and sources
+// partly outside. Each personality, the clear flag and the key.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "media/gfx/fx/fx_geometry.h"
+#include "media/gfx/fx/fx_pixels.h"
+
+namespace {
+
+void PlainLens(const fx::PixelView& dst, int cx, int cy, int radius, int depth, const fx::PixelView& src, int scx,
+               int scy, bool clear, const fx::PixelRules& rules) {
+  if (!fx::LensParametersValid(radius, depth)) return;
+  const int64_t sphere =
+      static_cast<int64_t>(std::sqrt(static_cast<double>(radius) * radius + static_cast<double>(depth) * depth));
+  const int64_t sphere2 = sphere * sphere, radius2 = static_cast<int64_t>(radius) * radius;
+  const bool clearing = clear && rules.IsD3D();
+  // Only destination pixels inside dst are ever written.
+  const int64_t dy0 = std::max<int64_t>(-radius, -static_cast<int64_t>(cy));
+  const int64_t dy1 = std::min<int64_t>(radius, static_cast<int64_t>(dst.height) - 1 - cy);
+  const int64_t dx0 = std::max<int64_t>(-radius, -static_cast<int64_t>(cx));
+  const int64_t dx1 = std::min<int64_t>(radius, static_cast<int64_t>(dst.width) - 1 - cx);
+  for (int64_t dy = dy0; dy <= dy1; ++dy) {
+    for (int64_t dx = dx0; dx <= dx1; ++dx) {
+      const int64_t col = cx + dx, row = cy + dy;
+      const int64_t d2 = dx * dx + dy * dy;
+      if (d2 > radius2) {
+        if (clearing) dst.Set(static_cast<int>(col), static_cast<int>(row), 0);
+        continue;
+      }
+      int64_t ox = dx, oy = dy;
+      const double z = std::sqrt(static_cast<double>(sphere2 - d2));
+      if (z != 0) {
+        ox = static_cast<int64_t>(static_cast<double>(dx) * depth / z + 0.5);
+        oy = static_cast<int64_t>(static_cast<double>(dy) * depth / z + 0.5);
+      }
+      const int64_t px = scx + ox, py = scy + oy;
+      if (px < 0 || py < 0 || px >= src.width || py >= src.height) {
+        if (clearing) dst.Set(static_cast<int>(col), static_cast<int>(row), 0);
+        continue;
+      }
+      const uint32_t p = src.Get(static_cast<int>(px), static_cast<int>(py));
+      if (rules.IsD3D()) {
+        if ((p >> 24) != 0) dst.Set(static_cast<int>(col), static_cast<int>(row), p);
+        else if (clearing) dst.Set(static_cast<int>(col), static_cast<int>(row), 0);
+      } else if (!rules.IsTransparent(p)) {
+        dst.Set(static_cast<int>(col), static_cast<int>(row), p);
+      }
+    }
+  }
+}
+
+// A random source and target in the personality's depth (the key value 7
+// and 0 among the source pixels), and the target again for the formula.
+class PixelCase {
+ public:
+  PixelCase(std::mt19937& rng, const fx::PixelRules& rules, int sw, int sh, int dw, int dh)
+      : depth_(rules.Is8() ? 8 : 32), sw_(sw), sh_(sh), dw_(dw), dh_(dh) {
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const std::uint32_t mask = depth_ == 8 ? 0xFFu : 0xFFFFFFFFu;
+    src_.resize(static_cast<size_t>(sw) * sh);
+    dst_.resize(static_cast<size_t>(dw) * dh);
+    for (auto& p : src_) p = (any(0, 3) == 0 ? (any(0, 1) ? 7u : 0u) : static_cast<std::uint32_t>(rng())) & mask;
+    for (auto& p : dst_) p = static_cast<std::uint32_t>(rng()) & mask;
+    src8_.assign(src_.begin(), src_.end());
+    dst8_.assign(dst_.begin(), dst_.end());
+    expected_ = dst_;
+    expected8_ = dst8_;
+  }
+  // draw(target, source) on the target, plain(target, source) on its copy;
+  // true when both give the same pixels.
+  template <class Draw, class Plain>
+  bool Agree(Draw draw, Plain plain) {
+    if (depth_ == 8) {
+      draw(View(dst8_, dw_, dh_), View(src8_, sw_, sh_));
+      plain(View(expected8_, dw_, dh_), View(src8_, sw_, sh_));
+      return dst8_ == expected8_;
+    }
+    draw(View(dst_, dw_, dh_), View(src_, sw_, sh_));
+    plain(View(expected_, dw_, dh_), View(src_, sw_, sh_));
+    return dst_ == expected_;
+  }
+
+ private:
+  template <class Pixels>
+  fx::PixelView View(Pixels& pixels, int w, int h) {
+    return fx::PixelView{reinterpret_cast<std::uint8_t*>(pixels.data()), w, w, h, depth_};
+  }
+  int depth_, sw_, sh_, dw_, dh_;
+  std::vector<std::uint32_t> src_, dst_, expected_;
+  std::vector<std::uint8_t> src8_, dst8_, expected8_;
+};
+
+const fx::Personality kModes[] = {fx::Personality::kDirect3D32, fx::Personality::kDirectDraw8,
+                                  fx::Personality::kDirectDraw32};
+
+TEST(FxLens, MatchesThePlainFormula) {
+  std::mt19937 rng(5);
+  auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  int radius = 10, depth = 4;
+  for (int round = 0; round < 600; ++round) {
+    fx::PixelRules rules;
+    rules.mode = kModes[round % 3];
+    rules.transparent = 7;
+    const int sw = any(1, 70), sh = any(1, 60), dw = any(1, 70), dh = any(1, 60);
+    PixelCase pixels(rng, rules, sw, sh, dw, dh);
+    // Every third call keeps the previous radius and depth.
+    if (round % 3 != 0) {
+      radius = any(0, 45);
+      // A depth whose sphere equals the radius puts z = 0 on the rim.
+      depth = any(0, 3) == 0 ? std::max(0, radius / 8) : any(0, 60);
+    }
+    int cx = any(-50, dw + 50), cy = any(-50, dh + 50);
+    const int scx = any(-20, sw + 20), scy = any(-20, sh + 20);
+    if (round % 7 == 6) {  // a huge disc whose centre lies far off the target
+      radius = any(1000, 100000);
+      depth = any(0, 3000);
+      cx = any(0, 1) ? -radius + any(0, dw) : radius + any(0, dw);
+      cy = any(-radius, radius);
+    }
+    const bool clear = any(0, 1) != 0;
+    ASSERT_TRUE(pixels.Agree(
+        [&](const fx::PixelView& d, const fx::PixelView& p) {
+          fx::Lens(d, cx, cy, radius, depth, p, scx, scy, clear, rules);
+        },
+        [&](const fx::PixelView& d, const fx::PixelView& p) {
+          PlainLens(d, cx, cy, radius, depth, p, scx, scy, clear, rules);
+        }))
+        << "round " << round;
+  }
+}
+
+void PlainRotate(const fx::PixelView& dst, int x, int y, int w, int h, int px, int py, int angle, const fx::PixelView& src,
+                int sx, int sy, bool key, const fx::PixelRules& rules) {
+  const double theta = angle * fx::kRotateRadians;
+  const int64_t s = static_cast<int64_t>(std::sin(theta) * 1024);
+  const int64_t c = static_cast<int64_t>(std::cos(theta) * 1024);
+  // Bounding box of the rotated corner pixels, widened by 2.
+  const int64_t cornersX[4] = {-px, static_cast<int64_t>(w) - 1 - px, -px, static_cast<int64_t>(w) - 1 - px};
+  const int64_t cornersY[4] = {-py, -py, static_cast<int64_t>(h) - 1 - py, static_cast<int64_t>(h) - 1 - py};
+  int64_t colMin = INT64_MAX, colMax = INT64_MIN, rowMin = INT64_MAX, rowMax = INT64_MIN;
+  for (int k = 0; k < 4; ++k) {
+    int64_t col = px + ((c * cornersX[k] - s * cornersY[k]) >> 10);
+    int64_t row = py + ((s * cornersX[k] + c * cornersY[k]) >> 10);
+    colMin = std::min(colMin, col);
+    colMax = std::max(colMax, col);
+    rowMin = std::min(rowMin, row);
+    rowMax = std::max(rowMax, row);
+  }
+  // Columns and rows whose destination (x + column - px) lies inside dst.
+  const int64_t col0 = std::max(colMin - 2, static_cast<int64_t>(px) - x);
+  const int64_t col1 = std::min(colMax + 2, static_cast<int64_t>(px) - x + dst.width);
+  const int64_t row0 = std::max(rowMin - 2, static_cast<int64_t>(py) - y);
+  const int64_t row1 = std::min(rowMax + 2, static_cast<int64_t>(py) - y + dst.height);
+  // Inverse mapping with the angle negated: sin(-t) = -s, cos(-t) = c.
+  const int64_t si = -s, ci = c;
+  for (int64_t row = row0; row < row1; ++row) {
+    const int64_t dy = row - py;
+    const int dyPix = static_cast<int>(y + dy);
+    int64_t dx = col0 - px;
+    // Incremental sums along the row.
+    int64_t ux = ci * dx - si * dy;
+    int64_t uy = si * dx + ci * dy;
+    for (int64_t col = col0; col < col1; ++col, ++dx, ux += ci, uy += si) {
+      const int64_t rx = px + (ux >> 10);
+      const int64_t ry = py + (uy >> 10);
+      if (rx < 0 || ry < 0 || rx >= w || ry >= h) continue;
+      const int64_t srcX = rx + sx, srcY = ry + sy;
+      // The source must lie inside src on every side.
+      if (srcX < 0 || srcY < 0 || srcX >= src.width || srcY >= src.height) continue;
+      const uint32_t p = src.Get(static_cast<int>(srcX), static_cast<int>(srcY));
+      if (key && rules.IsKeyValue(p)) continue;
+      dst.Set(static_cast<int>(x + dx), dyPix, p);
+    }
+  }
+}
+
+TEST(FxRotate, MatchesThePlainFormula) {
+  std::mt19937 rng(11);
+  auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int round = 0; round < 600; ++round) {
+    fx::PixelRules rules;
+    rules.mode = kModes[round % 3];
+    rules.transparent = 7;
+    const int sw = any(1, 60), sh = any(1, 50), dw = any(1, 70), dh = any(1, 60);
+    PixelCase pixels(rng, rules, sw, sh, dw, dh);
+    const int w = any(-2, 60), h = any(-2, 50), px = any(-10, 60), py = any(-10, 50);
+    const int x = any(-30, dw + 30), y = any(-30, dh + 30), sx = any(-15, sw), sy = any(-15, sh);
+    const int angle = any(0, 3) == 0 ? 90 * any(-4, 4) : any(-720, 720);
+    const bool key = any(0, 1) != 0;
+    ASSERT_TRUE(pixels.Agree(
+        [&](const fx::PixelView& d, const fx::PixelView& p) {
+          fx::RotateSoft(d, x, y, w, h, px, py, angle, p, sx, sy, key, rules);
+        },
+        [&](const fx::PixelView& d, const fx::PixelView& p) {
+          PlainRotate(d, x, y, w, h, px, py, angle, p, sx, sy, key, rules);
+        }))
+        << "round " << round;
+  }
+}
+
+}  // namespace

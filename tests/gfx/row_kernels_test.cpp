@@ -1,0 +1,129 @@
+// Each row kernel, at every CPU level this machine runs, against the plain
+// per-pixel formulas of the device (stage_combiner.h): rows of every length
+// up to a few vector widths, at unaligned starts, with the constants that
+// select the special cases and random ones.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "media/gfx/row_kernels.h"
+#include "media/gfx/stage_combiner.h"
+
+using namespace softgfx;
+
+namespace {
+
+std::uint32_t ScaleByFormula(std::uint32_t t, std::uint32_t k) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift <= 24; shift += 8) {
+    out |= static_cast<std::uint32_t>(Mul(Chan(t, shift), Chan(k, shift))) << shift;
+  }
+  return out;
+}
+
+class RowKernelsTest : public ::testing::TestWithParam<rowk::CpuLevel> {
+ protected:
+  void SetUp() override {
+    kernels_ = rowk::KernelsAt(GetParam());
+    if (!kernels_) GTEST_SKIP() << "this CPU does not run " << rowk::LevelName(GetParam());
+  }
+  std::vector<std::uint32_t> Pixels(int n) {
+    std::vector<std::uint32_t> v(static_cast<size_t>(n) + 3);
+    for (auto& p : v) p = static_cast<std::uint32_t>(rng_());
+    return v;
+  }
+  const rowk::RowKernels* kernels_ = nullptr;
+  std::mt19937 rng_{7};
+};
+
+// Constants (scale, or-in): keep, clear, constant alpha, modulate colours.
+const std::uint32_t kScales[][2] = {{0xFFFFFFFFu, 0},          {0x00FFFFFFu, 0xFF000000u}, {0x80FFFFFFu, 0},
+                                    {0xFF402010u, 0},          {0x00000000u, 0x7F102030u}, {0xFF000000u, 0x00ABCDEFu},
+                                    {0x01FE7F80u, 0x00000000u}, {0x00FFFFFFu, 0x40000000u}};
+
+TEST_P(RowKernelsTest, StageRowsMatchTheFormula) {
+  for (const auto& c : kScales) {
+    for (int n = 0; n <= 70; ++n) {
+      for (int offset = 0; offset < 2; ++offset) {
+        auto src = Pixels(n), dst = Pixels(n);
+        auto copied = dst, blended = dst;
+        kernels_->stage(src.data() + offset, copied.data() + offset, n, c[0], c[1]);
+        kernels_->stageBlend(src.data() + offset, blended.data() + offset, n, c[0], c[1]);
+        for (int i = 0; i < n + 3; ++i) {
+          const bool in = i >= offset && i < offset + n;
+          const std::uint32_t p = ScaleByFormula(src[i], c[0]) | c[1];
+          ASSERT_EQ(in ? p : dst[i], copied[i]) << "n " << n << " i " << i;
+          ASSERT_EQ(in ? Blend(p, dst[i]) : dst[i], blended[i]) << "n " << n << " i " << i;
+        }
+      }
+    }
+  }
+}
+
+TEST_P(RowKernelsTest, TexelBlendMatchesTheFormula) {
+  // Rows of opaque and clear texels only, and rows with some in between.
+  for (int mixed = 0; mixed < 2; ++mixed) {
+    for (int n = 0; n <= 70; ++n) {
+      auto src = Pixels(n), dst = Pixels(n);
+      for (size_t i = 0; i < src.size(); ++i) {
+        if (mixed == 0 || i % 5 != 3) src[i] = (src[i] & 1) ? src[i] | 0xFF000000u : src[i] & 0xFFFFFF;
+      }
+      auto out = dst;
+      kernels_->blendTexels(src.data() + 1, out.data() + 1, n);
+      for (int i = 0; i < n + 3; ++i) {
+        const bool in = i >= 1 && i < 1 + n;
+        ASSERT_EQ(in ? Blend(src[i], dst[i]) : dst[i], out[i]) << "n " << n << " i " << i;
+      }
+    }
+  }
+}
+
+TEST_P(RowKernelsTest, ColourBlendMatchesTheFormula) {
+  for (std::uint32_t colour : {0x00000000u, 0xFFFFFFFFu, 0x80FF6000u, 0x01020304u, 0xFE123456u}) {
+    for (int n = 0; n <= 70; ++n) {
+      auto dst = Pixels(n), out = dst;
+      kernels_->blendColour(out.data() + 1, n, colour);
+      for (int i = 0; i < n + 3; ++i) {
+        const bool in = i >= 1 && i < 1 + n;
+        ASSERT_EQ(in ? Blend(colour, dst[i]) : dst[i], out[i]) << "n " << n << " i " << i;
+      }
+    }
+  }
+}
+
+TEST_P(RowKernelsTest, CopiesMatchTheFormula) {
+  std::vector<std::uint32_t> palette(256);
+  for (auto& p : palette) p = static_cast<std::uint32_t>(rng_()) | 0xFF000000u;
+  for (int n = 0; n <= 70; ++n) {
+    auto src = Pixels(n), dst = Pixels(n);
+    std::vector<std::uint8_t> src8(src.size()), dst8(dst.size());
+    for (size_t i = 0; i < src.size(); ++i) {
+      src8[i] = static_cast<std::uint8_t>(src[i] % 3 == 0 ? 9 : src[i] >> 8);
+      dst8[i] = static_cast<std::uint8_t>(dst[i]);
+      if (src[i] % 3 == 0) src[i] = (src[i] & 0xFF000000u) | 0x00102030u;  // the key's colour, any alpha
+    }
+    auto opaque = dst, keyed32 = dst, expanded = dst;
+    auto keyed8 = dst8;
+    kernels_->opaque(src.data(), opaque.data(), n);
+    kernels_->keyed32(src.data(), keyed32.data(), n, 0xAB102030u);
+    kernels_->keyed8(src8.data(), keyed8.data(), n, 9);
+    kernels_->expandPalette(src8.data(), expanded.data(), n, palette.data());
+    for (int i = 0; i < n + 3; ++i) {
+      const bool in = i < n;
+      ASSERT_EQ(in ? src[i] | 0xFF000000u : dst[i], opaque[i]);
+      ASSERT_EQ(in && (src[i] & 0xFFFFFF) != 0x102030 ? src[i] : dst[i], keyed32[i]);
+      ASSERT_EQ(in && src8[i] != 9 ? src8[i] : dst8[i], keyed8[i]);
+      ASSERT_EQ(in ? palette[src8[i]] : dst[i], expanded[i]);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, RowKernelsTest,
+                         ::testing::Values(rowk::CpuLevel::kPlain, rowk::CpuLevel::kV2, rowk::CpuLevel::kV3),
+                         [](const auto& info) { return std::string(info.param == rowk::CpuLevel::kPlain ? "plain"
+                                                                   : info.param == rowk::CpuLevel::kV2  ? "v2"
+                                                                                                        : "v3"); });
+
+}  // namespace
