@@ -24,8 +24,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # run_fuzz TOTAL_SECONDS: every fuzz target of the build, however many there
 # are, two at a time, each from its seed corpus when it has one; the time is
 # split among them so that the whole takes TOTAL_SECONDS (at least a second
-# a target). Prints the end of each target's output; returns 1 when any
-# target found a problem (its whole report is printed).
+# a target). Prints a line of figures a target; returns 1 when any target
+# found a problem (the end of its output is printed, its input kept).
 run_fuzz() {
   local total="$1" slots=2
   local targets=() target
@@ -47,15 +47,25 @@ run_fuzz() {
   local work
   work="$(mktemp -d "${TMPDIR:-/tmp}/qm-fuzz.XXXXXX")"
   local -A names=()
-  local failed=0 running=0 pid name
+  local running=() failed=0 name
+  # finish_one: waits until one running target has ended and reports it.
   finish_one() {
-    local done_pid status=0
-    wait -n -p done_pid || status=$?
-    running=$((running - 1))
-    local n="${names[$done_pid]}"
+    local pid left_pid status left=()
+    while :; do
+      for pid in "${running[@]}"; do
+        kill -0 "$pid" 2> /dev/null || break 2
+      done
+      sleep 1
+    done
+    status=0
+    wait "$pid" || status=$?
+    for left_pid in "${running[@]}"; do [ "$left_pid" = "$pid" ] || left+=("$left_pid"); done
+    running=("${left[@]}")
+    local n="${names[$pid]}"
     if [ "$status" -eq 0 ]; then
-      echo "--- $n"
-      tail -n 12 "$work/$n.log"
+      echo "$n: $(grep -E '^Done [0-9]+ runs' "$work/$n.log" | tail -n 1)," \
+        "$(grep -E '^stat::new_units_added' "$work/$n.log" | awk '{ print $2 }') new inputs," \
+        "peak $(grep -E '^stat::peak_rss_mb' "$work/$n.log" | awk '{ print $2 }') MB"
     else
       echo "--- $n found a problem (exit code $status):"
       tail -n 80 "$work/$n.log"
@@ -63,7 +73,7 @@ run_fuzz() {
     fi
   }
   for target in "${targets[@]}"; do
-    [ "$running" -lt "$slots" ] || finish_one
+    [ "${#running[@]}" -lt "$slots" ] || finish_one
     name="$(basename "$target")"
     mkdir -p "$work/$name.corpus" "$work/$name.artifacts"
     if [ -d "$ROOT/tests/fuzz/corpus/$name" ]; then
@@ -72,9 +82,9 @@ run_fuzz() {
     "$target" -max_total_time="$each" -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$work/$name.artifacts/" "$work/$name.corpus" > "$work/$name.log" 2>&1 &
     names[$!]="$name"
-    running=$((running + 1))
+    running+=($!)
   done
-  while [ "$running" -gt 0 ]; do finish_one; done
+  while [ "${#running[@]}" -gt 0 ]; do finish_one; done
   if [ "$failed" -ne 0 ]; then
     echo "the inputs that failed are kept in $work"
     return 1
