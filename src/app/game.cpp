@@ -26,7 +26,6 @@
 cGame Game;
 cScene* g_pSceneStage = nullptr;
 std::atomic<std::uint32_t> FrameCount{0};
-std::atomic<std::uint32_t> RunFrameLimit{0};
 int FpsValue = 0;
 DWORD FrameTimeMs = 0;
 
@@ -83,14 +82,6 @@ bool RunCatchingTexts(const std::function<void()>& body) {
     ErrorLogClose(g_hwnd, "%s", e.what());
   }
   return false;
-}
-
-bool RunFramesDone() {
-  static std::atomic<bool> closePosted{false};
-  const std::uint32_t limit = RunFrameLimit.load();
-  if (limit == 0 || FrameCount.load() < limit) return false;
-  if (!closePosted.exchange(true)) PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
-  return true;
 }
 
 cGame::~cGame() { DeleteScenes(); }

@@ -60,13 +60,6 @@ class cGame {
 extern cGame Game;
 extern cScene* g_pSceneStage;
 extern std::atomic<std::uint32_t> FrameCount;
-// The frame limit of a run (QUILLMOTH_FRAMES; 0: none), set at start.
-extern std::atomic<std::uint32_t> RunFrameLimit;
-
-// True once the run has played all its frames (a modal loop's frames count
-// too): no loop plays another. The first call that finds so, after the last
-// frame has ended, posts the close.
-bool RunFramesDone();
 extern int FpsValue;
 extern DWORD FrameTimeMs;
 

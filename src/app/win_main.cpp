@@ -67,6 +67,7 @@ bool SecondCopyMayStart(platform::SingleInstanceLock& lock) {
 }  // namespace
 
 unsigned GameLoop(void*) {
+  static const std::uint32_t frameLimit = FrameLimitOfRun();
   for (;;) {
     MSG msg;
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -78,7 +79,7 @@ unsigned GameLoop(void*) {
     }
     // A run of a fixed number of frames runs exactly that many, whenever its
     // close arrives: what it plays and writes is the same on every run.
-    if (AppActive == 0 || RunFramesDone()) {
+    if (AppActive == 0 || (frameLimit && FrameCount.load() >= frameLimit)) {
       Sleep(1);
       continue;
     }
@@ -86,6 +87,7 @@ unsigned GameLoop(void*) {
       PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
       return 1;
     }
+    if (frameLimit && FrameCount.load() == frameLimit) PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
   }
 }
 
@@ -133,7 +135,6 @@ int WinMain(int argc, char** argv) {
   }
 
   Running = 1;
-  RunFrameLimit = FrameLimitOfRun();
   thGame.Start(GameLoop, nullptr);
   thGame.PingUntilAccepted();
 

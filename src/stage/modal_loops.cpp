@@ -106,10 +106,6 @@ unsigned PauseLoopProc(void* argument) {
       platform::FrameWaitIdle();
       continue;
     }
-    if (RunFramesDone()) {  // a run of a fixed number of frames: it closes now
-      platform::FrameWaitIdle();
-      continue;
-    }
     BeginFrame();
     Game.PollInput(inputs);
     cInput& input = CheckedAt(inputs, 0);
@@ -131,10 +127,6 @@ unsigned RankingLoopProc(void* argument) {
     if (QuitArrived()) return 1;
     if (AppActive == 0) {
       Sleep(1);
-      continue;
-    }
-    if (RunFramesDone()) {
-      platform::FrameWaitIdle();
       continue;
     }
     BeginFrame();

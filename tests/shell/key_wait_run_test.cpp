@@ -57,66 +57,33 @@ bool WriteKeyWaitStage() {
   return live.SaveFile("data\\stg4\\keys.stg4_000");
 }
 
-struct KeyWaitRunResult {
-  shelltest::RunResult result;
-  std::string err;
-  long playFrames = 0;  // hash lines: play frames, a modal loop's frames not among them
-};
-
-// Plays the key-wait stage headless with this input script for `frames` frames.
-KeyWaitRunResult PlayKeyWaitStage(const qmtest::TempDir& dir, const std::string& script, int frames) {
-  std::ofstream(dir.path() + "/keys.input") << script;
+TEST(KeyWaitRun, ScriptedKeysEndKeyWaitsOfAHeadlessRun) {
+  qmtest::TempDir dir;
+  shelltest::CopySampleGame(dir.path());
+  ASSERT_TRUE(WriteKeyWaitStage());
+  // Play starts near frame 170; each message waits for a fresh press.
+  std::ofstream(dir.path() + "/keys.input") << "1\n220 Z\n230\n250 Z\n260\n";
   std::filesystem::create_directories(dir.path() + "/run");
-  std::filesystem::remove(dir.path() + "/hash.txt");
   shelltest::ProgramRun run({"data\\stg4\\keys.stg4_000"},
                             {"XDG_RUNTIME_DIR=" + dir.path() + "/run", "SDL_VIDEODRIVER=dummy",
-                             "SDL_AUDIODRIVER=dummy", "QUILLMOTH_CLOCK=virtual",
-                             "QUILLMOTH_FRAMES=" + std::to_string(frames),
+                             "SDL_AUDIODRIVER=dummy", "QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=400",
                              "QUILLMOTH_INPUT=" + dir.path() + "/keys.input",
                              "QUILLMOTH_STATEHASH=" + dir.path() + "/hash.txt",
                              // Under the sanitizers: a played stage's picture sets are not
                              // freed at exit (not what this test is about).
                              "ASAN_OPTIONS=detect_leaks=0"},
                             dir.path() + "/err.txt");
-  KeyWaitRunResult played;
-  played.result = run.Wait(120000);
-  played.err = shelltest::ReadFile(dir.path() + "/err.txt");
-  const std::string hash = shelltest::ReadFile(dir.path() + "/hash.txt");
-  played.playFrames = std::count(hash.begin(), hash.end(), '\n');
-  return played;
-}
-
-TEST(KeyWaitRun, ScriptedKeysEndKeyWaitsOfAHeadlessRun) {
-  qmtest::TempDir dir;
-  shelltest::CopySampleGame(dir.path());
-  ASSERT_TRUE(WriteKeyWaitStage());
-  // Play starts near frame 170; each message waits for a fresh press.
-  const KeyWaitRunResult played = PlayKeyWaitStage(dir, "1\n220 Z\n230\n250 Z\n260\n", 400);
-  ASSERT_TRUE(played.result.ended) << "a key wait that the script cannot end hangs the run";
-  EXPECT_TRUE(played.result.exited);
-  EXPECT_EQ(played.result.exitCode, 0) << played.err;
+  const shelltest::RunResult result = run.Wait(120000);
+  ASSERT_TRUE(result.ended) << "a key wait that the script cannot end hangs the run";
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exitCode, 0) << shelltest::ReadFile(dir.path() + "/err.txt");
   // The play frames before the frame limit: the run's 230 frames after
   // play began less the frames the two waits drew (about 80, until the
   // presses of frames 220 and 250).
-  EXPECT_GT(played.playFrames, 100) << played.playFrames;
-  EXPECT_LT(played.playFrames, 400 - 170 - 60) << played.playFrames;
-}
-
-// A frame limit reached while a key wait runs ends the run there, whether
-// the wait would end later (a press after the limit) or never (no press):
-// the wait's frames count, and no frame is played after the limit.
-TEST(KeyWaitRun, AFrameLimitReachedInAKeyWaitEndsTheRun) {
-  qmtest::TempDir dir;
-  shelltest::CopySampleGame(dir.path());
-  ASSERT_TRUE(WriteKeyWaitStage());
-  for (const char* script : {"1\n", "1\n320 Z\n330\n"}) {
-    const KeyWaitRunResult played = PlayKeyWaitStage(dir, script, 300);
-    ASSERT_TRUE(played.result.ended) << script << "the run never ends";
-    EXPECT_TRUE(played.result.exited) << script;
-    EXPECT_EQ(played.result.exitCode, 0) << script << played.err;
-    // Play began near frame 170 and its hero's first message waits at once.
-    EXPECT_LT(played.playFrames, 300 - 170) << script;
-  }
+  const std::string hash = shelltest::ReadFile(dir.path() + "/hash.txt");
+  const auto playFrames = std::count(hash.begin(), hash.end(), '\n');
+  EXPECT_GT(playFrames, 100) << playFrames;
+  EXPECT_LT(playFrames, 400 - 170 - 60) << playFrames;
 }
 
 }  // namespace
