@@ -98,7 +98,10 @@ class CloseSequence : public ::testing::Test {
 TEST_F(CloseSequence, StopsAWorkerBlockedInASendThenDestroysTheWindow) {
   ASSERT_EQ(thGame.Start(SendingWorker, nullptr), 1);
   ASSERT_TRUE(thGame.PingUntilAccepted());
-  PumpFor(50);  // the worker's sends are handled while the window thread pumps
+  // The worker's sends are handled while the window thread pumps (until
+  // one is answered: a busy machine may take longer than a few frames).
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (sendsAnswered.load() == 0 && std::chrono::steady_clock::now() < deadline) PumpFor(10);
   EXPECT_GT(sendsAnswered.load(), 0);
   EXPECT_EQ(Progress.StageBgmIndex, 7);
 

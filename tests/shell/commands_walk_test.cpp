@@ -12,6 +12,7 @@
 
 #include "platform/os/text.h"
 #include "program_runner.h"
+#include "support/sanitizer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -82,6 +83,9 @@ TEST(CommandsWalk, TheStageClearsByPathToTheFieldAndTwoRunsDumpTheSameFrames) {
   for (std::size_t i = 0; i < kDumpFrames.size(); ++i) EXPECT_FALSE(first.frames[i].empty()) << kDumpFrames[i];
   EXPECT_FALSE(first.hashes.empty());
 
+  // Under ThreadSanitizer the one run is for the threads (the message
+  // wait's modal loop among them); the other build compares two runs.
+  if (qmtest::kUnderThreadSanitizer) return;
   const Played second = Play(dir.path(), "second");
   ASSERT_TRUE(second.result.ended);
   EXPECT_EQ(second.result.exitCode, 0);

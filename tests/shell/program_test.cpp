@@ -11,8 +11,11 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +28,7 @@
 #include "platform/os/text.h"
 #include "platform/window/png_file.h"
 #include "program_runner.h"
+#include "support/sanitizer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -267,10 +271,22 @@ TEST(Program, CrashedFirstCopyLeavesTheLockFree) {
   EXPECT_EQ(ReadFile(dir.path() + "/second.txt").find("二重起動"), std::string::npos);
 }
 
+// The socket names of this test run, its own (process id and a random
+// number), through the environment that the programs it starts inherit:
+// two suites on one machine never take each other's notices.
+void UseOwnSocketNames() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const std::string tag = "test-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}());
+    ::setenv("QUILLMOTH_SOCKET_TAG", tag.c_str(), 1);
+  });
+}
+
 // Stands in for the editor's window: listens where the program looks for it.
 class EditorListener {
  public:
   EditorListener() {
+    UseOwnSocketNames();
     fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     std::string name = platform::WindowSocketName(kEditorWindowClass, kEditorWindowTitle);
     sockaddr_un address{};
@@ -351,6 +367,21 @@ TEST(EditorNotices, FailedStartSendsZeroAndNoListenerIsHarmless) {
   int value = 1;
   COPYDATASTRUCT data{1, sizeof value, &value};
   EXPECT_FALSE(platform::SendCopyData(kEditorWindowClass, kEditorWindowTitle, 1, data));
+}
+
+TEST(EditorNotices, RunsWithAnotherSocketTagNeverMeet) {
+  EditorListener editor;
+  ASSERT_TRUE(editor.Ok());
+  const std::string own = std::getenv("QUILLMOTH_SOCKET_TAG");
+  int value = 1;
+  COPYDATASTRUCT data{1, sizeof value, &value};
+  ::setenv("QUILLMOTH_SOCKET_TAG", (own + "-other").c_str(), 1);
+  EXPECT_FALSE(platform::SendCopyData(kEditorWindowClass, kEditorWindowTitle, 1, data));
+  ::setenv("QUILLMOTH_SOCKET_TAG", own.c_str(), 1);
+  EXPECT_TRUE(platform::SendCopyData(kEditorWindowClass, kEditorWindowTitle, 1, data));
+  EditorListener::Notice notice;
+  ASSERT_TRUE(editor.Take(notice));
+  EXPECT_EQ(notice.value, 1);
 }
 
 TEST(SingleInstance, LockIsExclusiveAndRecordsItsOwner) {
@@ -534,14 +565,18 @@ TEST(Program, TheSampleGameShowsAFrameThatIsNotBlack) {
 }
 
 // On the virtual clock the sound of a run is the same file every time,
-// MIDI loop restarts included.
+// MIDI loop restarts included. Under ThreadSanitizer two short runs: there
+// the test is for the threads of the mixer and the MIDI stream; the loop
+// restart and the third run are checked by the other build.
 TEST(Program, TheSoundDumpOfAVirtualClockRunIsTheSameEveryTime) {
+  const int frames = qmtest::kUnderThreadSanitizer ? 300 : kWavFrames;
+  const int runs = qmtest::kUnderThreadSanitizer ? 2 : 3;
   qmtest::TempDir dir;
   CopySampleGame(dir.path());
   std::vector<std::string> dumps;
-  for (int run = 0; run < 3; ++run) {
+  for (int run = 0; run < runs; ++run) {
     const std::string wav = dir.path() + "/run" + std::to_string(run) + ".wav";
-    ProgramRun program({}, BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=" + std::to_string(kWavFrames),
+    ProgramRun program({}, BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=" + std::to_string(frames),
                                          "QUILLMOTH_WAV=" + wav}),
                        dir.path() + "/err.txt");
     auto result = program.Wait(kTimeoutMs * 5);
@@ -550,12 +585,11 @@ TEST(Program, TheSoundDumpOfAVirtualClockRunIsTheSameEveryTime) {
     dumps.push_back(ReadFile(wav));
   }
   // Exactly the frames' samples: 44100 / 60 stereo 16-bit frames a frame.
-  EXPECT_EQ(dumps[0].size(), 44u + static_cast<size_t>(kWavFrames) * 735 * 4);
+  EXPECT_EQ(dumps[0].size(), 44u + static_cast<size_t>(frames) * 735 * 4);
   bool sound = false;
   for (size_t i = 44; i < dumps[0].size() && !sound; ++i) sound = dumps[0][i] != 0;
   EXPECT_TRUE(sound) << "the title music plays";
-  EXPECT_TRUE(dumps[0] == dumps[1]);
-  EXPECT_TRUE(dumps[0] == dumps[2]);
+  for (int run = 1; run < runs; ++run) EXPECT_TRUE(dumps[0] == dumps[run]) << "run " << run;
 }
 
 }  // namespace

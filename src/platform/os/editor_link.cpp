@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -20,7 +21,10 @@ void PutLE(std::vector<unsigned char>& out, std::uint64_t value, int bytes) {
 }  // namespace
 
 std::string WindowSocketName(const char* className, const char* title) {
-  return std::string("quillmoth-window/") + (className ? className : "") + "/" + (title ? title : "");
+  std::string name = "quillmoth-window/";
+  // Tests name their sockets apart, so two test runs on one machine never meet.
+  if (const char* tag = std::getenv("QUILLMOTH_SOCKET_TAG"); tag && *tag) name += std::string(tag) + "/";
+  return name + (className ? className : "") + "/" + (title ? title : "");
 }
 
 bool SendCopyData(const char* className, const char* title, std::uintptr_t senderWindow,

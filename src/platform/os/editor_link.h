@@ -19,7 +19,8 @@ struct COPYDATASTRUCT {
 
 namespace platform {
 
-// The socket name (without the leading zero byte of the abstract namespace).
+// The socket name (without the leading zero byte of the abstract namespace);
+// QUILLMOTH_SOCKET_TAG, when set, is put before the class: a test run's own.
 std::string WindowSocketName(const char* className, const char* title);
 
 // True when a listener took the whole notice.
