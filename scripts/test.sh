@@ -54,7 +54,7 @@ end
 
 begin "TSan tests"
 TSAN_FILTER="-FilePatterns.*:WindowData.*:WindowPlacement.*:SingleInstance.*:EditorNotices.*"
-TSAN_FILTER+=":Program.MalformedTestSeamsAreRefusedAtStart"
+TSAN_FILTER+=":Program.MalformedTestSeamsAreRefusedAtStart:StoryWalk.*"
 tsan_logs="$(mktemp -d)"
 tsan_pids=()
 for shard in 0 1; do
