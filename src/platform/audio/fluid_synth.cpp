@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -39,9 +40,8 @@ void QuietFluidLog() {
 
 class FluidMidiSynth : public MidiSynth {
  public:
-  FluidMidiSynth() {
-    QuietFluidLog();
-    settings_ = new_fluid_settings();
+  // Takes the settings made by NewFluidSettings, on whichever thread.
+  explicit FluidMidiSynth(fluid_settings_t* settings) : settings_(settings) {
     if (!settings_) return;
     fluid_settings_setnum(settings_, "synth.sample-rate", kMixRate);
     fluid_settings_setnum(settings_, "synth.gain", kSynthGain);
@@ -120,6 +120,14 @@ class FluidMidiSynth : public MidiSynth {
   fluid_synth_t* synth_ = nullptr;
 };
 
+// FluidSynth's settings register its audio drivers, which asks SDL's audio
+// about its devices: not safe beside a thread that opens the sound device,
+// so they are made on the thread that asks for the synth.
+fluid_settings_t* NewFluidSettings() {
+  QuietFluidLog();
+  return new_fluid_settings();
+}
+
 }  // namespace
 
 std::string FindSoundfont() {
@@ -132,6 +140,11 @@ std::string FindSoundfont() {
   return std::string();
 }
 
-std::unique_ptr<MidiSynth> CreateFluidSynth() { return std::make_unique<FluidMidiSynth>(); }
+std::unique_ptr<MidiSynth> CreateFluidSynth() { return std::make_unique<FluidMidiSynth>(NewFluidSettings()); }
+
+std::function<std::unique_ptr<MidiSynth>()> BeginFluidSynth() {
+  fluid_settings_t* settings = NewFluidSettings();
+  return [settings]() -> std::unique_ptr<MidiSynth> { return std::make_unique<FluidMidiSynth>(settings); };
+}
 
 }  // namespace platform

@@ -227,7 +227,11 @@ void PrepareMidiSynth() {
   MidiDevice& d = Device();
   std::lock_guard<std::mutex> lock(d.mutex);
   if (d.synth || d.preparing.valid()) return;
-  d.preparing = std::async(std::launch::async, d.factory);
+  if (d.factory == CreateFluidSynth) {
+    d.preparing = std::async(std::launch::async, BeginFluidSynth());
+  } else {
+    d.preparing = std::async(std::launch::async, d.factory);
+  }
 }
 
 void SetMidiSynthFactory(MidiSynthFactory factory) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,10 @@ std::string FindSoundfont();
 // FluidSynth at the mix rate with one fixed gain. Without a soundfont it
 // stays silent and the log says why.
 std::unique_ptr<MidiSynth> CreateFluidSynth();
+
+// CreateFluidSynth in two steps: what must run on the calling thread runs
+// now, the returned step (the synth and its soundfont) on any thread, once.
+std::function<std::unique_ptr<MidiSynth>()> BeginFluidSynth();
 
 // Installs the synth of the MIDI output (tests: a recording stand-in), or
 // none; a load PrepareMidiSynth started is dropped. Without one, the first
