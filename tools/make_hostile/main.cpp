@@ -1,0 +1,204 @@
+// make_hostile GAME_FOLDER: writes default\stg4\hostile.stg4_000 into a game
+// folder (one made by make_sample, for its pictures): a stage that is
+// well-formed data but as heavy as a careless project can make it, for
+// measuring whether the player keeps going under it.
+//
+// It holds flows that restart themselves and each other every frame, three
+// nested loops of the largest count, 128 gunners that fire 127 lasting
+// shots each every frame, a summoner that calls 127 children (which carry
+// the loops again) every second, and warps to the far ends of a wide stage
+// and past its edges.
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <vector>
+
+#include "data/data_context.h"
+#include "data/event/sub_records.h"
+#include "data/stage/stage_data.h"
+#include "make_sample/sample_defs.h"
+#include "platform/os/files.h"
+
+namespace {
+
+constexpr const char* kStageFile = "default\\stg4\\hostile.stg4_000";
+constexpr int kWidth = 1000, kHeight = 15;
+constexpr int kGunners = 128;
+constexpr int kMostShots = 127;  // the shot count is one signed byte
+
+// Flow command kinds.
+enum Kind { kWait = 1, kShot = 11, kSummonChara = 14, kFlowOp = 16, kWarp = 20, kCode = 37, kLoop = 39 };
+enum FlowOp { kStart = 0 };
+enum FlowScope { kThisFlow = 0, kFlowsWithId = 2 };
+
+cEdCmd Cmd(int kind, std::initializer_list<std::int32_t> params = {}, int tenths = 0) {
+  cEdCmd c = SampleCmd(0, kind);
+  c.Validate();  // the kind's parameter count
+  c.time = static_cast<std::int16_t>(tenths);
+  std::size_t i = 0;
+  for (std::int32_t p : params)
+    if (i < c.params.size()) c.params[i++] = p;
+  return c;
+}
+
+cEdCmd Instant(int kind, std::initializer_list<std::int32_t> params = {}) {
+  cEdCmd c = Cmd(kind, params);
+  c.noWait = 1;
+  return c;
+}
+
+cEdFlow Flow(std::initializer_list<cEdCmd> cmds, int id = 0) {
+  cEdFlow f = SampleFlow(0, cmds);
+  f.id = static_cast<std::uint8_t>(id);
+  return f;
+}
+
+cEdChara Placed(cEdChara c, int x, int y) {
+  c.x = static_cast<std::uint16_t>(x);
+  c.y = static_cast<std::uint16_t>(y);
+  return c;
+}
+
+// A computer character awake wherever the camera is.
+cEdChara Busy(const char* name, int graphic, std::vector<cEdFlow> flows) {
+  cEdChara c = SampleChara(name, graphic, 1);
+  c.flying = 1;
+  c.group = 2;
+  c.maxHp = 30000;
+  c.activityRange = 3;
+  c.flows = std::move(flows);
+  return c;
+}
+
+// Three loops of the largest count, each holding the next.
+cEdFlow NestedLoops() {
+  cEdCmd count = Instant(kCode);
+  count.text = "S1 = S1 + 1";
+  return Flow({Cmd(kLoop, {INT_MAX, 3}), Cmd(kLoop, {INT_MAX, 2}), Cmd(kLoop, {INT_MAX, 1}), count});
+}
+
+// A flow that starts itself over at once, and two that start each other.
+std::vector<cEdFlow> Restarters() {
+  return {Flow({Instant(kFlowOp, {kStart, kThisFlow, 0, 0})}),
+          Flow({Instant(kFlowOp, {kStart, kFlowsWithId, 2, 0})}, 1),
+          Flow({Instant(kFlowOp, {kStart, kFlowsWithId, 1, 0})}, 2)};
+}
+
+// 127 shots in a ring every frame that never move and last an hour.
+cEdFlow Volley() {
+  cEdCmd c = Cmd(kShot);
+  CreateSubRecord(c.shot);
+  cEdShot& s = *c.shot;
+  s.nShotCount = kMostShots;
+  s.nLaunchKind = 4;
+  s.nGraphic = 36;
+  s.nSpeed = 0;
+  s.nBlockPass = 1;
+  s.bUserGroup = 1;
+  s.nPower = 1;
+  s.bLifeLimit = 1;
+  s.nLife = 32767;
+  return Flow({c});
+}
+
+// 127 children of the stage palette's first character every second.
+cEdFlow Summons() {
+  cEdCmd c = Cmd(kSummonChara, {}, 10);
+  CreateSubRecord(c.shot);
+  c.shot->nShotCount = kMostShots;
+  c.shot->nLaunchKind = 4;
+  c.shot->nFormation[0] = 40;
+  c.shot->nSummonPalette = 1;
+  c.shot->nSummonIndex = 1;
+  return Flow({c});
+}
+
+cEdCmd WarpToCell(int x, int y) {
+  cEdCmd c = Cmd(kWarp);
+  CreateSubRecord(c.move);
+  c.move->specMode = 5;
+  c.move->coordKind = 1;
+  c.move->targetXBlocks = static_cast<std::int16_t>(x);
+  c.move->targetYBlocks = static_cast<std::int16_t>(y);
+  return c;
+}
+
+cEdCmd WarpBy(int direction, int halfBlocks) {
+  cEdCmd c = Instant(kWarp);
+  CreateSubRecord(c.move);
+  c.move->direction = static_cast<std::int8_t>(direction);
+  c.move->distance = static_cast<std::int16_t>(halfBlocks);
+  return c;
+}
+
+// Back and forth between the stage's ends, one frame each, and by the
+// largest distance and to the largest cell, which lie outside the stage.
+cEdFlow FarWarps() {
+  return Flow({WarpToCell(kWidth - 3, kHeight - 3), WarpBy(0, SHRT_MAX), WarpBy(1, SHRT_MAX),
+               WarpToCell(SHRT_MAX, SHRT_MAX), WarpToCell(2, kHeight - 3)});
+}
+
+cStageData Hostile() {
+  cStageData s;
+  s.name = "hostile";
+  s.width = kWidth;
+  s.height = kHeight;
+  s.xMax = kWidth - 1;
+  s.yMax = kHeight - 1;
+  s.outerExtents[0] = (s.width + 20) * 32 - 640;
+  s.outerExtents[1] = (s.height + 20) * 32 - 640;
+  s.timeLimitOn = 0;
+  s.backgrounds[0].fill = 1;
+  s.backgrounds[0].fillColour = 8;
+  s.blockPalette = {cEdBlock(), SampleBlock("stone", 2, 1)};
+  cEdChara child = Busy("child", 31, Restarters());
+  child.flows.push_back(NestedLoops());
+  s.charaPalette = {cEdChara(), child};
+  for (int x = 0; x < kWidth; ++x) {
+    cEdBlock ground = s.blockPalette[1];
+    ground.x = static_cast<std::uint16_t>(x);
+    ground.y = kHeight - 1;
+    s.placedBlocks.push_back(ground);
+  }
+  cEdChara hero = SampleChara("hero", 1, 0);
+  hero.invincible = 1;
+  hero.flows = {FarWarps()};
+  s.placedCharas.push_back(Placed(hero, 2, kHeight - 3));
+  for (int i = 0; i < kGunners; ++i) {
+    cEdChara gunner = Busy("gunner", 31, {Volley()});
+    if (i % 16 == 0) gunner.flows.push_back(FarWarps());
+    s.placedCharas.push_back(Placed(gunner, 4 + (i % 32) * 30, 1 + i / 32));
+  }
+  cEdChara looper = Busy("looper", 31, Restarters());
+  looper.flows.push_back(NestedLoops());
+  for (int i = 0; i < 4; ++i) s.placedCharas.push_back(Placed(looper, 10 + i * 200, 8));
+  s.placedCharas.push_back(Placed(Busy("summoner", 16, {Summons()}), 20, 10));
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_hostile GAME_FOLDER\n");
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::current_path(argv[1], ec);
+  if (ec || !platform::MakeDirectory("default\\stg4")) {
+    std::fprintf(stderr, "make_hostile: cannot use %s\n", argv[1]);
+    return 1;
+  }
+  cStageData stage = Hostile();
+  DataContext context;
+  context.liveStage = &stage;
+  DataContextScope scope(context);
+  if (!stage.SaveFile(kStageFile)) {
+    std::fprintf(stderr, "make_hostile: writing %s failed\n", kStageFile);
+    return 1;
+  }
+  std::printf("make_hostile: wrote %s into %s\n", kStageFile, argv[1]);
+  return 0;
+}
