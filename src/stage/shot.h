@@ -91,7 +91,7 @@ class cShot : public cStageObj {
   std::int32_t hitInsetX = 0, hitInsetY = 0, hitWidth = 0, hitHeight = 0;
   std::int32_t baseHitInsetX = 0, baseHitInsetY = 0, baseHitWidth = 0, baseHitHeight = 0;
   std::vector<std::int32_t> hitList;  // ids of the characters already hit (the hit pass's)
-  cEdShot def;
+  ShotParams def;  // the command's definition as it was at launch
   cChara* targetLink = nullptr;
   cChara* ownerLink = nullptr;
   ShotLinkPlaces linkPlaces;  // where the two links sit in their characters' lists

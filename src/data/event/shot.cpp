@@ -117,12 +117,12 @@ void cEdShot::Validate() {
   if (OutsideList(nHitEffect, effects)) nHitEffect = 0;
 }
 
-double cEdShot::LaunchOffsetX(int cloneIndex, int facing) const {
+double ShotParams::LaunchOffsetX(int cloneIndex, int facing) const {
   double offset = nOffsetX + static_cast<double>(cloneIndex) * nOffsetXStep;
   return (facing == 1 && bFlipOffsetX) ? -offset : offset;
 }
 
-double cEdShot::LaunchOffsetY(int cloneIndex, int facing) const {
+double ShotParams::LaunchOffsetY(int cloneIndex, int facing) const {
   double offset = nOffsetY + static_cast<double>(cloneIndex) * nOffsetYStep;
   return (facing == 1 && bFlipOffsetY) ? -offset : offset;
 }
