@@ -4,7 +4,8 @@
 // is inclusive on both axes. The pass walks the live group lists, so what a
 // reward's commands move or launch meanwhile takes part in the same pass;
 // removals only mark objects until the walk ends. Hit lists hold character
-// ids, never addresses.
+// ids, never addresses. Among many objects a grid over x (hit_grid.h)
+// finds the pairs that touch, in the order of the plain walks.
 #include <algorithm>
 #include <list>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "stage/item_pickup.h"
 #include "data/system/stage_settings.h"
 #include "stage/play_objects.h"
+#include "stage/hit_grid.h"
 #include "stage/scene_stage.h"
 #include "stage/shot.h"
 #include "stage/sound_requests.h"
@@ -31,6 +33,115 @@ bool Takes(const cChara& c) { return !c.removed && c.present && !c.defeated; }
 
 bool Harmful(const cShot& s) { return s.power != 0 || s.impact != 0 || s.rewardKind != 0; }
 bool HasPowerOrImpact(const cChara& c) { return c.def.bodyPower != 0 || c.def.bodyImpact != 0; }
+
+HitGridBox BoxOf(const CharaBox& b) { return {b.left, b.top, b.right, b.bottom}; }
+
+// What one pair of a walk did: nothing (no state changed), or it ran
+// triggers, damage or commands, after which anything may have moved.
+// Results 1 and 2 end the pass.
+constexpr int kPassed = -1;
+constexpr int kActed = 0;
+
+// Below these sizes the plain nested walks are cheaper than a grid.
+constexpr std::size_t kGridMinInner = 12;
+constexpr std::size_t kGridMinPairs = 256;
+// Grids rebuilt in one walk after pairs acted; beyond it the walk goes plain.
+constexpr int kGridRebuilds = 16;
+
+bool GridPays(std::size_t outer, std::size_t inner) {
+  switch (CurrentHitBroadPhase()) {
+    case HitBroadPhase::kAlways: return true;
+    case HitBroadPhase::kNever: return false;
+    default: return inner >= kGridMinInner && outer * inner >= kGridMinPairs;
+  }
+}
+
+// The grid of one group list: the members a walk may pair, filed in list
+// order, valid while no pair has acted since it was built (`era`).
+template <class T>
+struct GroupGrid {
+  cHitGrid grid;
+  std::vector<typename std::list<T*>::iterator> places;  // by ordinal
+  long long era = -1;
+  std::vector<std::uint32_t> found;  // a query's answer (the first group's serves the walk)
+};
+
+// The inner walk of one outer object over a group list: the members the
+// grid finds, then, once a pair acted (boxes may have moved), the plain
+// walk on from the member after it. `era` counts the pairs that acted.
+template <class T, class Pair>
+int WalkInner(std::list<T*>& list, GroupGrid<T>* grid, const HitGridBox& box, std::vector<std::uint32_t>& found,
+              long long& era, Pair pair) {
+  auto from = list.begin();
+  if (grid != nullptr && grid->grid.Query(box, found)) {
+    from = list.end();
+    for (std::uint32_t ordinal : found) {
+      const auto place = grid->places[ordinal];
+      const int r = pair(*place);
+      if (r > 0) return r;
+      if (r == kActed) {
+        ++era;
+        from = std::next(place);
+        break;
+      }
+    }
+  }
+  for (auto it = from; it != list.end(); ++it) {
+    const int r = pair(*it);
+    if (r > 0) return r;
+    if (r == kActed) ++era;
+  }
+  return 0;
+}
+
+// The grids of a walk's group lists, rebuilt when stale within a budget.
+// Their storage is kept from walk to walk (a walk inside a walk takes its
+// own), so that a pass allocates nothing once the lists stop growing.
+template <class T>
+class WalkGrids {
+ public:
+  explicit WalkGrids(std::size_t groups) {
+    if (!Spare().empty()) {
+      grids_ = std::move(Spare().back());
+      Spare().pop_back();
+    }
+    if (grids_.size() < groups || grids_.empty()) grids_.resize(std::max<std::size_t>(groups, 1));
+    for (GroupGrid<T>& g : grids_) g.era = -1;
+  }
+  ~WalkGrids() { Spare().push_back(std::move(grids_)); }
+  WalkGrids(const WalkGrids&) = delete;
+  WalkGrids& operator=(const WalkGrids&) = delete;
+
+  // The grid of `list` (group `group`) for the current era, or none: the
+  // walk goes plain. `file` gives a member's box, or false to leave it out.
+  template <class File>
+  GroupGrid<T>* For(std::size_t group, std::list<T*>& list, long long era, File file) {
+    GroupGrid<T>& g = grids_[group];
+    if (g.era == era) return &g;
+    if (rebuilds_ >= kGridRebuilds && CurrentHitBroadPhase() != HitBroadPhase::kAlways) return nullptr;
+    if (g.era >= 0) ++rebuilds_;
+    g.grid.Clear();
+    g.places.clear();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      HitGridBox box;
+      if (!file(**it, box)) continue;
+      g.grid.Add(box);
+      g.places.push_back(it);
+    }
+    g.grid.Build();
+    g.era = era;
+    return &g;
+  }
+  std::vector<std::uint32_t>& Found() { return grids_.front().found; }
+
+ private:
+  static std::vector<std::vector<GroupGrid<T>>>& Spare() {
+    static thread_local std::vector<std::vector<GroupGrid<T>>> spare;
+    return spare;
+  }
+  std::vector<GroupGrid<T>> grids_;
+  int rebuilds_ = 0;
+};
 
 }  // namespace
 
@@ -56,54 +167,72 @@ int cSceneStage::ResolveHits() {
 int cSceneStage::ShotsAgainstCharas() {
   const bool onScreenOnly = settings::OnScreenHitsOnly();
   const int groups = static_cast<int>(std::min(m_vecGroupShot.size(), m_vecGroupObj.size()));
+  auto takesShots = [&](const cChara& ch) {
+    return Takes(ch) && ch.def.invincible != 2 && !(onScreenOnly && !ch.onScreen);
+  };
+  cShot* shot = nullptr;
+  auto pair = [&](cChara* ch) -> int {
+    if (!takesShots(*ch)) return kPassed;
+    if (!Overlap(ch->shotBox.left, ch->shotBox.top, ch->shotBox.right, ch->shotBox.bottom, shot->hitLeft,
+                 shot->hitTop, shot->hitRight, shot->hitBottom))
+      return kPassed;
+    if (std::find(shot->hitList.begin(), shot->hitList.end(), ch->id) != shot->hitList.end()) return kPassed;
+    const bool harmful = Harmful(*shot);
+    if (harmful && ch->IsInvincible()) return kPassed;
+    ch->FireTriggerWith(7, shot->ownerLink, 0);
+    if (shot->ownerLink != nullptr && shot->hitTrigger) shot->ownerLink->FireTriggerWith(20, ch, shot->hitTriggerKey);
+    if (!harmful && settings::HarmlessShotsPass()) return kActed;
+    const int defeated = ch->DamageByShot(*shot);
+    ch->FireShotDamageTriggers(*shot);
+    if (defeated) {
+      if (ch->controlKind == 1) SendSoundRequest(9);
+      const int r = DefeatChara(*ch);
+      if (r == 1 || r == 2) return r;
+    } else {
+      SendSoundRequest(7);
+      if (harmful) ch->SetInvincible();
+    }
+    if (shot->projectile == 0) {
+      shot->hitList.push_back(ch->id);
+    } else if ((ch->def.blockChara ? shot->pierceBlock : shot->pierceChara) == 1) {
+      shot->hitList.push_back(ch->id);
+    } else {
+      shot->removeAfterHit = 1;
+    }
+    if (shot->rewardKind != 0) {
+      if (cEdItem* def = FindItemDef(shot->rewardKind, shot->rewardIndex)) {
+        cHero* hero = StageHero();
+        if (hero != nullptr) {
+          cItem reward;
+          reward.InitFromDef(-1, *def, 0);
+          reward.present = 1;
+          const int r = RunItemPickup(&reward, *hero);
+          if (r != 0) return r;
+        }
+      }
+    }
+    return kActed;
+  };
+  WalkGrids<cChara> grids(static_cast<std::size_t>(groups));
+  std::vector<std::uint32_t>& found = grids.Found();
+  long long era = 0;
+  auto fileChara = [&](const cChara& ch, HitGridBox& box) {
+    box = BoxOf(ch.shotBox);
+    return takesShots(ch);
+  };
   for (int g = 0; g < groups; ++g) {
     for (int h = 0; h < groups; ++h) {
       if (h == g) continue;
-      for (cShot* shot : m_vecGroupShot[static_cast<std::size_t>(g)]) {
-        if (shot->removed || shot->consumed || (onScreenOnly && !shot->onScreen)) continue;
-        for (cChara* ch : m_vecGroupObj[static_cast<std::size_t>(h)]) {
-          if (!Takes(*ch) || ch->def.invincible == 2 || (onScreenOnly && !ch->onScreen)) continue;
-          if (!Overlap(ch->shotBox.left, ch->shotBox.top, ch->shotBox.right, ch->shotBox.bottom, shot->hitLeft,
-                       shot->hitTop, shot->hitRight, shot->hitBottom))
-            continue;
-          if (std::find(shot->hitList.begin(), shot->hitList.end(), ch->id) != shot->hitList.end()) continue;
-          const bool harmful = Harmful(*shot);
-          if (harmful && ch->IsInvincible()) continue;
-          ch->FireTriggerWith(7, shot->ownerLink, 0);
-          if (shot->ownerLink != nullptr && shot->hitTrigger)
-            shot->ownerLink->FireTriggerWith(20, ch, shot->hitTriggerKey);
-          if (!harmful && settings::HarmlessShotsPass()) continue;
-          const int defeated = ch->DamageByShot(*shot);
-          ch->FireShotDamageTriggers(*shot);
-          if (defeated) {
-            if (ch->controlKind == 1) SendSoundRequest(9);
-            const int r = DefeatChara(*ch);
-            if (r == 1 || r == 2) return r;
-          } else {
-            SendSoundRequest(7);
-            if (harmful) ch->SetInvincible();
-          }
-          if (shot->projectile == 0) {
-            shot->hitList.push_back(ch->id);
-          } else if ((ch->def.blockChara ? shot->pierceBlock : shot->pierceChara) == 1) {
-            shot->hitList.push_back(ch->id);
-          } else {
-            shot->removeAfterHit = 1;
-          }
-          if (shot->rewardKind != 0) {
-            if (cEdItem* def = FindItemDef(shot->rewardKind, shot->rewardIndex)) {
-              cHero* hero = StageHero();
-              if (hero != nullptr) {
-                cItem reward;
-                reward.InitFromDef(-1, *def, 0);
-                reward.present = 1;
-                const int r = RunItemPickup(&reward, *hero);
-                if (r != 0) return r;
-              }
-            }
-          }
-        }
-        if (shot->removeAfterHit && !shot->consumed) RemoveShot(*shot);
+      std::list<cShot*>& shots = m_vecGroupShot[static_cast<std::size_t>(g)];
+      std::list<cChara*>& charas = m_vecGroupObj[static_cast<std::size_t>(h)];
+      const bool gridPays = GridPays(shots.size(), charas.size());
+      for (cShot* s : shots) {
+        if (s->removed || s->consumed || (onScreenOnly && !s->onScreen)) continue;
+        shot = s;
+        GroupGrid<cChara>* grid = gridPays ? grids.For(static_cast<std::size_t>(h), charas, era, fileChara) : nullptr;
+        const HitGridBox box{s->hitLeft, s->hitTop, s->hitRight, s->hitBottom};
+        if (const int r = WalkInner(charas, grid, box, found, era, pair); r != 0) return r;
+        if (s->removeAfterHit && !s->consumed) RemoveShot(*s);
       }
     }
   }
@@ -117,88 +246,124 @@ int cSceneStage::CharasAgainstCharas() {
   auto eligible = [&](const cChara& c) {
     return Takes(c) && !c.def.blockChara && !(onScreenOnly && !c.onScreen);
   };
+  cChara* v = nullptr;
+  auto pair = [&](cChara* x) -> int {
+    if (!eligible(*v) || !eligible(*x)) return kPassed;
+    const CharaBox& vb = v->bodyBox;
+    const CharaBox& xb = x->bodyBox;
+    if (!Overlap(vb.left, vb.top, vb.right, vb.bottom, xb.left, xb.top, xb.right, xb.bottom)) return kPassed;
+    const bool vHurt = !v->IsInvincibleTo(x->id);
+    const bool xHurt = !x->IsInvincibleTo(v->id);
+    if (!vHurt && !xHurt) return kPassed;
+    auto contact = [](cChara& victim, cChara& other) {
+      if (other.parent != nullptr && other.relay) {
+        victim.FireTriggerWith(4, other.parent, 0);
+        other.parent->FireTriggerWith(20, &victim, other.relayKey);
+      } else {
+        victim.FireTriggerWith(4, &other, 0);
+      }
+    };
+    if (vHurt) contact(*v, *x);
+    if (xHurt) contact(*x, *v);
+    int vDefeated = -1, xDefeated = -1;  // -1: not damaged
+    if (vHurt && HasPowerOrImpact(*x)) {
+      vDefeated = v->DamageByChara(*x);
+      if (immediate) v->FireDamageTriggers(*x);
+    }
+    if (xHurt && HasPowerOrImpact(*v)) {
+      xDefeated = x->DamageByChara(*v);
+      if (immediate) x->FireDamageTriggers(*v);
+    }
+    if (!immediate) {
+      if (vDefeated >= 0) v->FireDamageTriggers(*x);
+      if (xDefeated >= 0) x->FireDamageTriggers(*v);
+    }
+    if (vDefeated < 0 && xDefeated < 0) return kActed;
+    SendSoundRequest(7);
+    auto settle = [&](cChara& victim, int defeated, cChara& other) {
+      if (defeated < 0) return 0;
+      if (defeated) {
+        if (victim.controlKind == 1) SendSoundRequest(9);
+        const int r = DefeatChara(victim);
+        if (r == 1 || r == 2) return r;
+      } else {
+        victim.AddKeyInvincible(other.id);
+      }
+      return 0;
+    };
+    if (const int r = settle(*v, vDefeated, *x); r != 0) return r;
+    if (const int r = settle(*x, xDefeated, *v); r != 0) return r;
+    return kActed;
+  };
+  WalkGrids<cChara> grids(static_cast<std::size_t>(groups));
+  std::vector<std::uint32_t>& found = grids.Found();
+  long long era = 0;
+  auto fileChara = [&](const cChara& c, HitGridBox& box) {
+    box = BoxOf(c.bodyBox);
+    return eligible(c);
+  };
   for (int i = 0; i < groups; ++i) {
     for (int j = i + 1; j < groups; ++j) {
-      for (cChara* v : m_vecGroupObj[static_cast<std::size_t>(i)]) {
-        for (cChara* x : m_vecGroupObj[static_cast<std::size_t>(j)]) {
-          if (!eligible(*v) || !eligible(*x)) continue;
-          const CharaBox& vb = v->bodyBox;
-          const CharaBox& xb = x->bodyBox;
-          if (!Overlap(vb.left, vb.top, vb.right, vb.bottom, xb.left, xb.top, xb.right, xb.bottom)) continue;
-          const bool vHurt = !v->IsInvincibleTo(x->id);
-          const bool xHurt = !x->IsInvincibleTo(v->id);
-          auto contact = [](cChara& victim, cChara& other) {
-            if (other.parent != nullptr && other.relay) {
-              victim.FireTriggerWith(4, other.parent, 0);
-              other.parent->FireTriggerWith(20, &victim, other.relayKey);
-            } else {
-              victim.FireTriggerWith(4, &other, 0);
-            }
-          };
-          if (vHurt) contact(*v, *x);
-          if (xHurt) contact(*x, *v);
-          int vDefeated = -1, xDefeated = -1;  // -1: not damaged
-          if (vHurt && HasPowerOrImpact(*x)) {
-            vDefeated = v->DamageByChara(*x);
-            if (immediate) v->FireDamageTriggers(*x);
-          }
-          if (xHurt && HasPowerOrImpact(*v)) {
-            xDefeated = x->DamageByChara(*v);
-            if (immediate) x->FireDamageTriggers(*v);
-          }
-          if (!immediate) {
-            if (vDefeated >= 0) v->FireDamageTriggers(*x);
-            if (xDefeated >= 0) x->FireDamageTriggers(*v);
-          }
-          if (vDefeated < 0 && xDefeated < 0) continue;
-          SendSoundRequest(7);
-          auto settle = [&](cChara& victim, int defeated, cChara& other) {
-            if (defeated < 0) return 0;
-            if (defeated) {
-              if (victim.controlKind == 1) SendSoundRequest(9);
-              const int r = DefeatChara(victim);
-              if (r == 1 || r == 2) return r;
-            } else {
-              victim.AddKeyInvincible(other.id);
-            }
-            return 0;
-          };
-          if (const int r = settle(*v, vDefeated, *x); r != 0) return r;
-          if (const int r = settle(*x, xDefeated, *v); r != 0) return r;
-        }
+      std::list<cChara*>& first = m_vecGroupObj[static_cast<std::size_t>(i)];
+      std::list<cChara*>& second = m_vecGroupObj[static_cast<std::size_t>(j)];
+      const bool gridPays = GridPays(first.size(), second.size());
+      for (cChara* c : first) {
+        // Nothing changes while a character cannot touch: no pair of it acts.
+        if (!eligible(*c)) continue;
+        v = c;
+        GroupGrid<cChara>* grid = gridPays ? grids.For(static_cast<std::size_t>(j), second, era, fileChara) : nullptr;
+        if (const int r = WalkInner(second, grid, BoxOf(c->bodyBox), found, era, pair); r != 0) return r;
       }
     }
   }
   return 0;
 }
 
+// Only removal marks happen here, and no box moves: a group's grid serves
+// the whole walk.
 void cSceneStage::ShotsAgainstShots() {
   const int groups = static_cast<int>(m_vecGroupShot.size());
+  cShot* p = nullptr;
+  bool destroyP = false;
+  auto pair = [&](cShot* w) -> int {
+    if (w->removed || (!p->erasable && !w->erasable)) return kPassed;
+    if (!Overlap(p->x, p->y, p->right, p->bottom, w->x, w->y, w->right, w->bottom)) return kPassed;
+    bool destroyW = false;
+    if (p->erasable && w->erasable) {
+      if (p->eraseValue < w->eraseValue) {
+        destroyP = true;
+      } else if (w->eraseValue < p->eraseValue) {
+        destroyW = true;
+      } else {
+        destroyP = destroyW = true;
+      }
+    } else if (p->erasable) {
+      destroyP = true;
+    } else {
+      destroyW = true;
+    }
+    if (destroyW) RemoveShot(*w);
+    return kPassed;  // a removal mark moves nothing
+  };
+  WalkGrids<cShot> grids(static_cast<std::size_t>(groups));
+  std::vector<std::uint32_t>& found = grids.Found();
+  long long era = 0;
+  auto fileShot = [](const cShot& s, HitGridBox& box) {
+    box = {s.x, s.y, s.right, s.bottom};
+    return true;
+  };
   for (int j = 0; j < groups; ++j) {
     for (int k = j + 1; k < groups; ++k) {
-      for (cShot* p : m_vecGroupShot[static_cast<std::size_t>(j)]) {
-        if (p->removed) continue;
-        bool destroyP = false;
-        for (cShot* w : m_vecGroupShot[static_cast<std::size_t>(k)]) {
-          if (w->removed || (!p->erasable && !w->erasable)) continue;
-          if (!Overlap(p->x, p->y, p->right, p->bottom, w->x, w->y, w->right, w->bottom)) continue;
-          bool destroyW = false;
-          if (p->erasable && w->erasable) {
-            if (p->eraseValue < w->eraseValue) {
-              destroyP = true;
-            } else if (w->eraseValue < p->eraseValue) {
-              destroyW = true;
-            } else {
-              destroyP = destroyW = true;
-            }
-          } else if (p->erasable) {
-            destroyP = true;
-          } else {
-            destroyW = true;
-          }
-          if (destroyW) RemoveShot(*w);
-        }
-        if (destroyP) RemoveShot(*p);
+      std::list<cShot*>& first = m_vecGroupShot[static_cast<std::size_t>(j)];
+      std::list<cShot*>& second = m_vecGroupShot[static_cast<std::size_t>(k)];
+      const bool gridPays = GridPays(first.size(), second.size());
+      for (cShot* s : first) {
+        if (s->removed) continue;
+        p = s;
+        destroyP = false;
+        GroupGrid<cShot>* grid = gridPays ? grids.For(static_cast<std::size_t>(k), second, era, fileShot) : nullptr;
+        WalkInner(second, grid, HitGridBox{s->x, s->y, s->right, s->bottom}, found, era, pair);
+        if (destroyP) RemoveShot(*s);
       }
     }
   }
