@@ -38,9 +38,14 @@ template <class Accept>
 cChara* Nearest(int x, int y, const CharaPtrList& list, const CharaFilter& filter, Accept accept) {
   long long best = INT_MAX;
   cChara* found = nullptr;
+  // A candidate no nearer than the best so far cannot win: its tests are
+  // skipped, unless a variable filter may report a bad index on the way.
+  const bool testEvery = filter.byVariable != 0;
   for (cChara* c : list) {
-    if (!c || !accept(*c) || !PassesFilter(*c, filter)) continue;
+    if (!c) continue;
     const long long d = DistanceTo(*c, x, y);
+    if (d >= best && !testEvery) continue;
+    if (!accept(*c) || !PassesFilter(*c, filter)) continue;
     if (d < best) {
       best = d;
       found = c;
