@@ -29,6 +29,14 @@ LaunchBox BoxOf(const cChara& c) {
   return b;
 }
 
+// A shot built on the stack for a launch (the one copied into the list, or an
+// aiming probe) was never registered with the characters: its end has
+// nothing to release, and need not search their shot links for itself.
+void ForgetUnregisteredLinks(cShot& built) {
+  built.targetLink = nullptr;
+  built.ownerLink = nullptr;
+}
+
 cChara* Hero() {
   std::vector<cHero>* heroes = World().heroes;
   return heroes && !heroes->empty() ? &heroes->front() : nullptr;
@@ -184,6 +192,7 @@ void LaunchSword(std::list<cShot>& list, cChara& chara, cEdShot& d) {
   cShot sword;
   sword.Init(scene->m_nNextShotId, chara, kLaunchSword, d, record);
   cShot& added = AddShot(list, scene->m_vecGroupShot, sword);
+  ForgetUnregisteredLinks(sword);
   scene->m_nNextShotId = WrapAdd(scene->m_nNextShotId, 1);
   added.targetLink = nullptr;
   if (added.ownerLink) added.ownerLink->AddShotLink(&added, kShotOwnerLink);
@@ -210,6 +219,7 @@ int AimAngle(int x, int y, cChara& chara, cEdShot& d, SHOTLAUNCH& record) {
   VelocityToward(vx, vy, direction, target, x - DoubleToInt(ax.position), y - DoubleToInt(ay.position),
                  target->ScreenCenterX(), target->ScreenCenterY(), speed, 0, 1, 0);
   record.speed = std::sqrt(vx * vx + vy * vy) * SubSteps();
+  ForgetUnregisteredLinks(probe);
   return DoubleToInt(std::atan2(vy, vx) * 57.29577951308232 + 180);
 }
 
@@ -222,6 +232,7 @@ void CreateLaunched(std::list<cShot>* list, SHOTLAUNCH& record, cChara& chara, i
       cShot shot;
       shot.Init(scene->m_nNextShotId, chara, kLaunchShot, d, record);
       cShot& added = AddShot(*list, scene->m_vecGroupShot, shot);
+      ForgetUnregisteredLinks(shot);
       scene->m_nNextShotId = WrapAdd(scene->m_nNextShotId, 1);
       if ((d.nMotion == 3 || d.nMotion == 6) && added.targetLink)
         added.targetLink->AddShotLink(&added, kShotTargetLink);
