@@ -42,7 +42,9 @@ HitGridBox BoxOf(const CharaBox& b) { return {b.left, b.top, b.right, b.bottom};
 constexpr int kPassed = -1;
 constexpr int kActed = 0;
 
-// Below these sizes the plain nested walks are cheaper than a grid.
+// Below these sizes the plain nested walks are cheaper than a grid (a grid
+// costs a sort of the inner list, and pays only over enough queries).
+constexpr std::size_t kGridMinOuter = 8;
 constexpr std::size_t kGridMinInner = 12;
 constexpr std::size_t kGridMinPairs = 256;
 // Grids rebuilt in one walk after pairs acted; beyond it the walk goes plain.
@@ -52,7 +54,7 @@ bool GridPays(std::size_t outer, std::size_t inner) {
   switch (CurrentHitBroadPhase()) {
     case HitBroadPhase::kAlways: return true;
     case HitBroadPhase::kNever: return false;
-    default: return inner >= kGridMinInner && outer * inner >= kGridMinPairs;
+    default: return outer >= kGridMinOuter && inner >= kGridMinInner && outer * inner >= kGridMinPairs;
   }
 }
 
@@ -306,6 +308,7 @@ int cSceneStage::CharasAgainstCharas() {
     for (int j = i + 1; j < groups; ++j) {
       std::list<cChara*>& first = m_vecGroupObj[static_cast<std::size_t>(i)];
       std::list<cChara*>& second = m_vecGroupObj[static_cast<std::size_t>(j)];
+      if (second.empty()) continue;  // no pair, so nothing can add one during the walk
       const bool gridPays = GridPays(first.size(), second.size());
       for (cChara* c : first) {
         // Nothing changes while a character cannot touch: no pair of it acts.
@@ -356,6 +359,7 @@ void cSceneStage::ShotsAgainstShots() {
     for (int k = j + 1; k < groups; ++k) {
       std::list<cShot*>& first = m_vecGroupShot[static_cast<std::size_t>(j)];
       std::list<cShot*>& second = m_vecGroupShot[static_cast<std::size_t>(k)];
+      if (second.empty()) continue;
       const bool gridPays = GridPays(first.size(), second.size());
       for (cShot* s : first) {
         if (s->removed) continue;
