@@ -36,16 +36,61 @@ void StageBlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, std::uin
   for (int i = 0; i < n; ++i) dst[i] = Over(Scale(src[i], k) | add, dst[i]);
 }
 
-void BlendTexelsRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
-  // Rows of opaque and clear texels only, as keyed pictures have, are a
-  // plain select.
+inline bool AllOpaque(const std::uint32_t* src, int n) {
+  std::uint32_t all = 0xFF000000u;
+  for (int i = 0; i < n; ++i) all &= src[i];
+  return all == 0xFF000000u;
+}
+
+// Alphas strictly between 0 and 255.
+inline bool AnyPartial(const std::uint32_t* src, int n) {
   std::uint32_t partial = 0;
   for (int i = 0; i < n; ++i) partial |= (src[i] >> 24) - 1u < 254u;
-  if (!partial) {
-    for (int i = 0; i < n; ++i) dst[i] = (src[i] >> 24) != 0 ? src[i] : dst[i];
+  return partial != 0;
+}
+
+// dst[i] = src[i] in order: a copy within one row of one surface may
+// overlap, and then it smears as the pixel-by-pixel walk does.
+inline void CopyInOrder(const std::uint32_t* src, std::uint32_t* dst, int n) {
+  const auto s = reinterpret_cast<std::uintptr_t>(src), d = reinterpret_cast<std::uintptr_t>(dst);
+  const std::uintptr_t bytes = static_cast<std::uintptr_t>(n) * 4;
+  if (d + bytes <= s || s + bytes <= d) {
+    __builtin_memcpy(dst, src, bytes);
     return;
   }
-  for (int i = 0; i < n; ++i) dst[i] = Over(src[i], dst[i]);
+  for (int i = 0; i < n; ++i) dst[i] = src[i];
+}
+
+// Texels blended by their own alpha onto `under(i)`, in runs short enough
+// to stay in the first-level cache between the look and the copy: opaque
+// runs are copies, runs of opaque and clear texels (keyed pictures) selects.
+template <class Under>
+inline void BlendTexelRuns(const std::uint32_t* src, std::uint32_t* dst, int n, Under under) {
+  if (AllOpaque(src, n)) {
+    CopyInOrder(src, dst, n);
+    return;
+  }
+  constexpr int kRun = 64;
+  for (int at = 0; at < n; at += kRun) {
+    const int m = n - at < kRun ? n - at : kRun;
+    const std::uint32_t* s = src + at;
+    std::uint32_t* d = dst + at;
+    if (AllOpaque(s, m)) {
+      CopyInOrder(s, d, m);
+    } else if (!AnyPartial(s, m)) {
+      for (int i = 0; i < m; ++i) d[i] = (s[i] >> 24) != 0 ? s[i] : under(d, i);
+    } else {
+      for (int i = 0; i < m; ++i) d[i] = Over(s[i], under(d, i));
+    }
+  }
+}
+
+void BlendTexelsRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
+  BlendTexelRuns(src, dst, n, [](const std::uint32_t* d, int i) { return d[i]; });
+}
+
+void BlendTexelsOnRow(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t under) {
+  BlendTexelRuns(src, dst, n, [under](const std::uint32_t*, int) { return under; });
 }
 
 void BlendColourRow(std::uint32_t* dst, int n, std::uint32_t colour) {
@@ -95,8 +140,9 @@ void Keyed32Row(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32
 namespace rowk {
 
 const RowKernels& ROWK_LEVEL() {
-  static const RowKernels kernels{StageRow,         StageBlendRow, BlendTexelsRow, BlendColourRow,
-                                  ExpandPaletteRow, OpaqueRow,     Keyed8Row,      Keyed32Row};
+  static const RowKernels kernels{StageRow,       StageBlendRow,    BlendTexelsRow, BlendTexelsOnRow,
+                                  BlendColourRow, ExpandPaletteRow, OpaqueRow,      Keyed8Row,
+                                  Keyed32Row};
   return kernels;
 }
 
