@@ -49,40 +49,54 @@ inline bool AnyPartial(const std::uint32_t* src, int n) {
   return partial != 0;
 }
 
-// dst[i] = src[i] in order: a copy within one row of one surface may
-// overlap, and then it smears as the pixel-by-pixel walk does.
-inline void CopyInOrder(const std::uint32_t* src, std::uint32_t* dst, int n) {
+inline bool Apart(const std::uint32_t* src, const std::uint32_t* dst, int n) {
   const auto s = reinterpret_cast<std::uintptr_t>(src), d = reinterpret_cast<std::uintptr_t>(dst);
   const std::uintptr_t bytes = static_cast<std::uintptr_t>(n) * 4;
-  if (d + bytes <= s || s + bytes <= d) {
-    __builtin_memcpy(dst, src, bytes);
-    return;
-  }
-  for (int i = 0; i < n; ++i) dst[i] = src[i];
+  return d + bytes <= s || s + bytes <= d;
 }
 
-// Texels blended by their own alpha onto `under(i)`, in runs short enough
-// to stay in the first-level cache between the look and the copy: opaque
-// runs are copies, runs of opaque and clear texels (keyed pictures) selects.
+// Texels blended by their own alpha onto `under(d, i)`: opaque runs are
+// copies, runs of opaque and clear texels (keyed pictures) selects. A copy
+// within one row of one surface may overlap; it goes pixel by pixel in
+// order then, and smears as the per-pixel walk does.
+template <class Under>
+inline void BlendTexelRun(const std::uint32_t* s, std::uint32_t* d, int m, Under under) {
+  if (AllOpaque(s, m)) {
+    for (int i = 0; i < m; ++i) d[i] = s[i];
+  } else if (!AnyPartial(s, m)) {
+    for (int i = 0; i < m; ++i) d[i] = (s[i] >> 24) != 0 ? s[i] : under(d, i);
+  } else {
+    for (int i = 0; i < m; ++i) d[i] = Over(s[i], under(d, i));
+  }
+}
+
+// Rows apart, the usual case: each run of texels copied as it is looked at,
+// one pass over the pixels.
+template <class Under>
+inline void BlendTexelsApart(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst, int n,
+                             Under under) {
+  constexpr int kRun = 64;
+  int at = 0;
+  for (; at + kRun <= n; at += kRun) {
+    std::uint32_t all = 0xFF000000u;
+    for (int i = 0; i < kRun; ++i) all &= src[at + i];
+    if (all == 0xFF000000u) {
+      __builtin_memcpy(dst + at, src + at, kRun * 4);
+    } else {
+      BlendTexelRun(src + at, dst + at, kRun, under);
+    }
+  }
+  if (at < n) BlendTexelRun(src + at, dst + at, n - at, under);
+}
+
 template <class Under>
 inline void BlendTexelRuns(const std::uint32_t* src, std::uint32_t* dst, int n, Under under) {
-  if (AllOpaque(src, n)) {
-    CopyInOrder(src, dst, n);
+  if (Apart(src, dst, n)) {
+    BlendTexelsApart(src, dst, n, under);
     return;
   }
   constexpr int kRun = 64;
-  for (int at = 0; at < n; at += kRun) {
-    const int m = n - at < kRun ? n - at : kRun;
-    const std::uint32_t* s = src + at;
-    std::uint32_t* d = dst + at;
-    if (AllOpaque(s, m)) {
-      CopyInOrder(s, d, m);
-    } else if (!AnyPartial(s, m)) {
-      for (int i = 0; i < m; ++i) d[i] = (s[i] >> 24) != 0 ? s[i] : under(d, i);
-    } else {
-      for (int i = 0; i < m; ++i) d[i] = Over(s[i], under(d, i));
-    }
-  }
+  for (int at = 0; at < n; at += kRun) BlendTexelRun(src + at, dst + at, n - at < kRun ? n - at : kRun, under);
 }
 
 void BlendTexelsRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
