@@ -36,12 +36,6 @@ void StageBlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, std::uin
   for (int i = 0; i < n; ++i) dst[i] = Over(Scale(src[i], k) | add, dst[i]);
 }
 
-inline bool AllOpaque(const std::uint32_t* src, int n) {
-  std::uint32_t all = 0xFF000000u;
-  for (int i = 0; i < n; ++i) all &= src[i];
-  return all == 0xFF000000u;
-}
-
 // Alphas strictly between 0 and 255.
 inline bool AnyPartial(const std::uint32_t* src, int n) {
   std::uint32_t partial = 0;
@@ -55,23 +49,21 @@ inline bool Apart(const std::uint32_t* src, const std::uint32_t* dst, int n) {
   return d + bytes <= s || s + bytes <= d;
 }
 
-// Texels blended by their own alpha onto `under(d, i)`: opaque runs are
-// copies, runs of opaque and clear texels (keyed pictures) selects. A copy
-// within one row of one surface may overlap; it goes pixel by pixel in
-// order then, and smears as the per-pixel walk does.
+// Texels blended by their own alpha onto `under(d, i)`: runs of opaque and
+// clear texels (keyed pictures) are selects. A copy within one row of one
+// surface may overlap; it goes pixel by pixel in order then, and smears as
+// the per-pixel walk does.
 template <class Under>
 inline void BlendTexelRun(const std::uint32_t* s, std::uint32_t* d, int m, Under under) {
-  if (AllOpaque(s, m)) {
-    for (int i = 0; i < m; ++i) d[i] = s[i];
-  } else if (!AnyPartial(s, m)) {
+  if (!AnyPartial(s, m)) {
     for (int i = 0; i < m; ++i) d[i] = (s[i] >> 24) != 0 ? s[i] : under(d, i);
   } else {
     for (int i = 0; i < m; ++i) d[i] = Over(s[i], under(d, i));
   }
 }
 
-// Rows apart, the usual case: each run of texels copied as it is looked at,
-// one pass over the pixels.
+// Rows apart, the usual case: each run of opaque texels copied as it is
+// looked at, one pass over the pixels.
 template <class Under>
 inline void BlendTexelsApart(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst, int n,
                              Under under) {
@@ -91,12 +83,8 @@ inline void BlendTexelsApart(const std::uint32_t* __restrict src, std::uint32_t*
 
 template <class Under>
 inline void BlendTexelRuns(const std::uint32_t* src, std::uint32_t* dst, int n, Under under) {
-  if (Apart(src, dst, n)) {
-    BlendTexelsApart(src, dst, n, under);
-    return;
-  }
-  constexpr int kRun = 64;
-  for (int at = 0; at < n; at += kRun) BlendTexelRun(src + at, dst + at, n - at < kRun ? n - at : kRun, under);
+  if (Apart(src, dst, n)) BlendTexelsApart(src, dst, n, under);
+  else BlendTexelRun(src, dst, n, under);
 }
 
 void BlendTexelsRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
