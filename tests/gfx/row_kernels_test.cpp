@@ -63,19 +63,41 @@ TEST_P(RowKernelsTest, StageRowsMatchTheFormula) {
 }
 
 TEST_P(RowKernelsTest, TexelBlendMatchesTheFormula) {
-  // Rows of opaque and clear texels only, and rows with some in between.
-  for (int mixed = 0; mixed < 2; ++mixed) {
-    for (int n = 0; n <= 70; ++n) {
+  // Rows of opaque and clear texels only, opaque rows with a few others
+  // (and without), and rows with any alphas; onto the row itself and onto
+  // one colour.
+  enum Rows { kKeyed, kMostlyOpaque, kAny };
+  for (int rows : {kKeyed, kMostlyOpaque, kAny}) {
+    for (int n = 0; n <= 150; ++n) {
       auto src = Pixels(n), dst = Pixels(n);
       for (size_t i = 0; i < src.size(); ++i) {
-        if (mixed == 0 || i % 5 != 3) src[i] = (src[i] & 1) ? src[i] | 0xFF000000u : src[i] & 0xFFFFFF;
+        if (rows == kKeyed) src[i] = (src[i] & 1) ? src[i] | 0xFF000000u : src[i] & 0xFFFFFF;
+        if (rows == kMostlyOpaque && (n % 3 != 0 || i != static_cast<size_t>(n) / 2)) src[i] |= 0xFF000000u;
       }
-      auto out = dst;
+      const std::uint32_t under = static_cast<std::uint32_t>(rng_());
+      auto out = dst, onto = dst;
       kernels_->blendTexels(src.data() + 1, out.data() + 1, n);
+      kernels_->blendTexelsOn(src.data() + 1, onto.data() + 1, n, under);
       for (int i = 0; i < n + 3; ++i) {
         const bool in = i >= 1 && i < 1 + n;
-        ASSERT_EQ(in ? Blend(src[i], dst[i]) : dst[i], out[i]) << "n " << n << " i " << i;
+        ASSERT_EQ(in ? Blend(src[i], dst[i]) : dst[i], out[i]) << "rows " << rows << " n " << n << " i " << i;
+        ASSERT_EQ(in ? Blend(src[i], under) : dst[i], onto[i]) << "rows " << rows << " n " << n << " i " << i;
       }
+    }
+  }
+}
+
+// A copy within one row of one surface goes pixel by pixel in order, so a
+// source just behind the target smears as the per-pixel path does.
+TEST_P(RowKernelsTest, OverlappingOpaqueCopyGoesInOrder) {
+  for (int shift : {-5, -1, 1, 3, 17}) {
+    for (int n : {1, 7, 64, 65, 200}) {
+      std::vector<std::uint32_t> row(static_cast<size_t>(n) + 40), expected;
+      for (auto& p : row) p = static_cast<std::uint32_t>(rng_()) | 0xFF000000u;
+      expected = row;
+      for (int i = 0; i < n; ++i) expected[20 + shift + i] = expected[20 + i];
+      kernels_->blendTexels(row.data() + 20, row.data() + 20 + shift, n);
+      ASSERT_EQ(expected, row) << "shift " << shift << " n " << n;
     }
   }
 }

@@ -339,4 +339,83 @@ TEST(TriangleRaster, AxisAlignedQuadsMatchThePlainPath) {
   }
 }
 
+// Clears folded into the quad drawn over them, whole-target fills that wait
+// for the quad drawn next, textures of one colour and clears a quad hides:
+// every pixel as the plain path gives it with each clear done first.
+TEST(TriangleRaster, ClearsFoldedIntoQuadsMatchThePlainPath) {
+  enum TextureKind { kMixed, kOpaque, kKeyed, kOneColour, kTarget, kTextureKinds };
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    TriangleCase t(seed);
+    const int kind = t.Int(0, kTextureKinds - 1);
+    const int aw = t.Int(1, 81), ah = t.Int(1, 61);
+    std::unique_ptr<SoftSurface> texture(SoftSurface::Create(aw, ah, 32)), plainTexture;
+    if (kind == kOneColour) {
+      texture->Fill(t.Int(0, 1) ? t.Pixel() | 0xFF000000u : t.Pixel());
+    } else {
+      for (int y = 0; y < ah; ++y) {
+        for (int x = 0; x < aw; ++x) {
+          const std::uint32_t p = t.Pixel();
+          const int a = kind == kOpaque ? 2 : kind == kKeyed ? t.Int(0, 1) * 2 : t.Int(0, 2);
+          texture->Row32(y)[x] = a == 0 ? (p & 0xFFFFFF) : a == 1 ? p : (p | 0xFF000000u);
+        }
+      }
+    }
+    plainTexture.reset(SoftSurface::Create(aw, ah, 32));
+    plainTexture->CopyFrom(*texture);
+    SoftDevice device(SoftSurface::Create(kWidth, kHeight, 32)), plain(SoftSurface::Create(kWidth, kHeight, 32));
+    plain.plainPixels = true;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) device.BackBuffer()->Row32(y)[x] = t.Pixel();
+    }
+    plain.BackBuffer()->CopyFrom(*device.BackBuffer());
+    device.SetTexture(kind == kTarget ? device.BackBuffer() : texture.get());
+    plain.SetTexture(kind == kTarget ? plain.BackBuffer() : plainTexture.get());
+    std::uint32_t clear = t.Pixel();
+    for (int q = 0; q < 10; ++q) {
+      // Mostly the copies the layer draws over clears: by the texels'
+      // alpha, or opaque with the alpha operation disabled.
+      const int s = t.Int(0, 3);
+      device.stage = s == 0 ? QuadStageOf(t.Int(0, kQuadStages - 1)) : s == 1 ? QuadStageOf(6) : TextureStage{};
+      device.textureFactor = t.Int(0, 2) == 0 ? 0xFFFFFFFFu : t.Pixel();
+      device.alphaBlend = t.Int(0, 4) != 0;
+      plain.stage = device.stage;
+      plain.textureFactor = device.textureFactor;
+      plain.alphaBlend = device.alphaBlend;
+      const std::uint32_t diffuse = t.Int(0, 1) ? 0xFFFFFFFFu : t.Pixel();
+      const int x = t.Int(-20, kWidth), y = t.Int(-20, kHeight), w = t.Int(1, 71), h = t.Int(1, 51);
+      const int sw = t.Int(0, 3) == 0 ? t.Int(1, 90) : w, sh = t.Int(0, 3) == 0 ? t.Int(1, 70) : h;
+      QuadVertex v[4];
+      BuildQuad(v, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h),
+                static_cast<float>(t.Int(-10, 90)), static_cast<float>(t.Int(-10, 70)), static_cast<float>(sw),
+                static_cast<float>(sh), static_cast<float>(aw), static_cast<float>(ah), diffuse);
+      const RECT rect = t.Int(0, 3) != 0 ? RECT{x, y, x + w, y + h}
+                                          : RECT{t.Int(-5, kWidth), t.Int(-5, kHeight), t.Int(0, 70), t.Int(0, 50)};
+      if (t.Int(0, 2) != 0) clear = t.Int(0, 1) ? t.Pixel() : t.Pixel() | 0xFF000000u;  // else the same again
+      const int way = t.Int(0, 3);
+      if (way == 0) {  // a whole-target fill, then the quad
+        device.Clear(nullptr, clear);
+        plain.Clear(nullptr, clear);
+        device.DrawTriangleStrip(v, 2);
+      } else if (way == 1) {
+        device.ClearAndDraw(rect, clear, v, 2);
+        plain.Clear(&rect, clear);
+      } else if (way == 2) {  // the clear left out where the quad hides it
+        if (!device.QuadOverwrites(v, rect)) device.Clear(&rect, clear);
+        device.DrawTriangleStrip(v, 2);
+        plain.Clear(&rect, clear);
+      } else {
+        device.DrawTriangleStrip(v, 2);
+      }
+      plain.DrawTriangleStrip(v, 2);
+      int differ = 0;
+      for (int py = 0; py < kHeight; ++py) {
+        for (int px = 0; px < kWidth; ++px) {
+          differ += device.BackBuffer()->Row32(py)[px] != plain.BackBuffer()->Row32(py)[px];
+        }
+      }
+      ASSERT_EQ(0, differ) << "seed " << seed << " quad " << q << " way " << way << " texture " << kind;
+    }
+  }
+}
+
 }  // namespace

@@ -292,15 +292,17 @@ int DDBltStretch(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* 
               lpDTCon->dwDiffuse);
     if (!DDBeginScene()) return 0;
     if (!DDSetRenderTarget(0, dst)) return 0;
+    ApplyQuadStates(lpDTCon->nColorOp, lpDTCon->nAlphaOp);
+    lpDevice->SetTexture(st->lpTexture);
     if (colorKey == 0 && st->bColorKey) {
       // An unkeyed copy of a keyed picture reproduces its holes: the
       // transparent colour on the screen, transparency in a texture.
-      RECT r{x, y, x + w, y + h};
-      lpDevice->Clear(&r, dst == &BackBuffer ? lpDTCon->dwOpaqueKey : lpDTCon->dwTransparent);
+      const RECT r{x, y, x + w, y + h};
+      lpDevice->ClearAndDraw(r, dst == &BackBuffer ? lpDTCon->dwOpaqueKey : lpDTCon->dwTransparent,
+                             st->lpVertexBuffer, 2);
+    } else {
+      lpDevice->DrawTriangleStrip(st->lpVertexBuffer, 2);
     }
-    ApplyQuadStates(lpDTCon->nColorOp, lpDTCon->nAlphaOp);
-    lpDevice->SetTexture(st->lpTexture);
-    lpDevice->DrawTriangleStrip(st->lpVertexBuffer, 2);
     return DDSetRenderTarget(0, lpDTCon->lpRestoreTarget);
   }
   return LockedCopy(dst, x, y, w, h, src, sx, sy, sw, sh, colorKey);

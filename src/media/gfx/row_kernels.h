@@ -17,6 +17,9 @@ struct RowKernels {
   void (*stageBlend)(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t k, std::uint32_t add);
   // dst = src blended onto dst by the texels' own alpha.
   void (*blendTexels)(const std::uint32_t* src, std::uint32_t* dst, int n);
+  // dst = src blended by the texels' own alpha onto a row of `under` (a
+  // clear and a blend in one pass).
+  void (*blendTexelsOn)(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t under);
   // dst = colour blended onto dst by the colour's alpha.
   void (*blendColour)(std::uint32_t* dst, int n, std::uint32_t colour);
   // dst = palette[src] (the palette as 256 ARGB words).

@@ -36,16 +36,63 @@ void StageBlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, std::uin
   for (int i = 0; i < n; ++i) dst[i] = Over(Scale(src[i], k) | add, dst[i]);
 }
 
-void BlendTexelsRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
-  // Rows of opaque and clear texels only, as keyed pictures have, are a
-  // plain select.
+// Alphas strictly between 0 and 255.
+inline bool AnyPartial(const std::uint32_t* src, int n) {
   std::uint32_t partial = 0;
   for (int i = 0; i < n; ++i) partial |= (src[i] >> 24) - 1u < 254u;
-  if (!partial) {
-    for (int i = 0; i < n; ++i) dst[i] = (src[i] >> 24) != 0 ? src[i] : dst[i];
-    return;
+  return partial != 0;
+}
+
+inline bool Apart(const std::uint32_t* src, const std::uint32_t* dst, int n) {
+  const auto s = reinterpret_cast<std::uintptr_t>(src), d = reinterpret_cast<std::uintptr_t>(dst);
+  const std::uintptr_t bytes = static_cast<std::uintptr_t>(n) * 4;
+  return d + bytes <= s || s + bytes <= d;
+}
+
+// Texels blended by their own alpha onto `under(d, i)`: runs of opaque and
+// clear texels (keyed pictures) are selects. A copy within one row of one
+// surface may overlap; it goes pixel by pixel in order then, and smears as
+// the per-pixel walk does.
+template <class Under>
+inline void BlendTexelRun(const std::uint32_t* s, std::uint32_t* d, int m, Under under) {
+  if (!AnyPartial(s, m)) {
+    for (int i = 0; i < m; ++i) d[i] = (s[i] >> 24) != 0 ? s[i] : under(d, i);
+  } else {
+    for (int i = 0; i < m; ++i) d[i] = Over(s[i], under(d, i));
   }
-  for (int i = 0; i < n; ++i) dst[i] = Over(src[i], dst[i]);
+}
+
+// Rows apart, the usual case: each run of opaque texels copied as it is
+// looked at, one pass over the pixels.
+template <class Under>
+inline void BlendTexelsApart(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst, int n,
+                             Under under) {
+  constexpr int kRun = 64;
+  int at = 0;
+  for (; at + kRun <= n; at += kRun) {
+    std::uint32_t all = 0xFF000000u;
+    for (int i = 0; i < kRun; ++i) all &= src[at + i];
+    if (all == 0xFF000000u) {
+      __builtin_memcpy(dst + at, src + at, kRun * 4);
+    } else {
+      BlendTexelRun(src + at, dst + at, kRun, under);
+    }
+  }
+  if (at < n) BlendTexelRun(src + at, dst + at, n - at, under);
+}
+
+template <class Under>
+inline void BlendTexelRuns(const std::uint32_t* src, std::uint32_t* dst, int n, Under under) {
+  if (Apart(src, dst, n)) BlendTexelsApart(src, dst, n, under);
+  else BlendTexelRun(src, dst, n, under);
+}
+
+void BlendTexelsRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
+  BlendTexelRuns(src, dst, n, [](const std::uint32_t* d, int i) { return d[i]; });
+}
+
+void BlendTexelsOnRow(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t under) {
+  BlendTexelRuns(src, dst, n, [under](const std::uint32_t*, int) { return under; });
 }
 
 void BlendColourRow(std::uint32_t* dst, int n, std::uint32_t colour) {
@@ -95,8 +142,9 @@ void Keyed32Row(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32
 namespace rowk {
 
 const RowKernels& ROWK_LEVEL() {
-  static const RowKernels kernels{StageRow,         StageBlendRow, BlendTexelsRow, BlendColourRow,
-                                  ExpandPaletteRow, OpaqueRow,     Keyed8Row,      Keyed32Row};
+  static const RowKernels kernels{StageRow,       StageBlendRow,    BlendTexelsRow, BlendTexelsOnRow,
+                                  BlendColourRow, ExpandPaletteRow, OpaqueRow,      Keyed8Row,
+                                  Keyed32Row};
   return kernels;
 }
 

@@ -33,11 +33,15 @@ bool NearInt(double v, double& out) {
 // (already offset by -0.5) carry texture coordinates t0..t1 of a texture
 // `size` texels long. Fills `index` for the covered pixels [first, last);
 // true when the indices run one by one from index[0].
+// The pixels [first, last) a quad edge pair p0..p1 covers along one axis.
+void CoveredSpan(double p0, double p1, int limit, int& first, int& last) {
+  first = std::max(0, static_cast<int>(std::ceil(std::min(p0, p1))));
+  last = std::min(limit, static_cast<int>(std::ceil(std::max(p0, p1))));
+}
+
 bool AxisTexels(double p0, double p1, double t0, double t1, int size, int limit, int& first, int& last,
                 std::vector<int>& index) {
-  double lo = std::min(p0, p1), hi = std::max(p0, p1);
-  first = std::max(0, static_cast<int>(std::ceil(lo)));
-  last = std::min(limit, static_cast<int>(std::ceil(hi)));
+  CoveredSpan(p0, p1, limit, first, last);
   if (last <= first) return false;
   index.resize(static_cast<size_t>(last - first));
   double start, span, tx0, tx1;
@@ -84,6 +88,19 @@ bool AxisTexels(double p0, double p1, double t0, double t1, int size, int limit,
   return contiguous;
 }
 
+// Strip order top-left, bottom-left, top-right, bottom-right, one diffuse.
+bool AxisAligned(const QuadVertex* v) {
+  return v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y && v[0].u == v[1].u &&
+         v[2].u == v[3].u && v[0].v == v[2].v && v[1].v == v[3].v && v[0].diffuse == v[1].diffuse &&
+         v[0].diffuse == v[2].diffuse && v[0].diffuse == v[3].diffuse;
+}
+
+// Whether a quad covers exactly the rectangle (as Clear clips it).
+bool CoversExactly(const RECT& r, int x0, int y0, int x1, int y1, const SoftSurface& target) {
+  return std::max<int>(0, r.left) == x0 && std::max<int>(0, r.top) == y0 &&
+         std::min<int>(target.Width(), r.right) == x1 && std::min<int>(target.Height(), r.bottom) == y1;
+}
+
 }  // namespace
 
 SoftDevice::SoftDevice(SoftSurface* backBuffer) : backBuffer_(backBuffer), renderTarget_(backBuffer) {}
@@ -100,14 +117,40 @@ HRESULT SoftDevice::Clear(const RECT* rect, DWORD colour) {
     x1 = std::min<int>(x1, rect->right);
     y1 = std::min<int>(y1, rect->bottom);
   }
+  if (t->BitsPerPixel() != 8) {
+    FillTarget(x0, y0, x1, y1, colour);
+    return D3D_OK;
+  }
   for (int y = y0; y < y1; ++y) {
-    if (t->BitsPerPixel() == 8) {
-      std::fill(t->Row8(y) + x0, t->Row8(y) + std::max(x0, x1), static_cast<std::uint8_t>(colour));
-    } else {
-      std::fill(t->Row32(y) + x0, t->Row32(y) + std::max(x0, x1), colour);
-    }
+    std::fill(t->Row8(y) + x0, t->Row8(y) + std::max(x0, x1), static_cast<std::uint8_t>(colour));
   }
   return D3D_OK;
+}
+
+void SoftDevice::FillTarget(int x0, int y0, int x1, int y1, DWORD colour) {
+  SoftSurface* t = renderTarget_;
+  if (x1 <= x0 || y1 <= y0) return;
+  std::uint32_t held = 0;
+  if (t->Solid(held) && held == colour) return;
+  if (x0 == 0 && y0 == 0 && x1 == t->Width() && y1 == t->Height()) {
+    t->FillLater(colour);
+    return;
+  }
+  for (int y = y0; y < y1; ++y) std::fill(t->Row32(y) + x0, t->Row32(y) + x1, colour);
+}
+
+void SoftDevice::FillAround(int x0, int y0, int x1, int y1, DWORD colour) {
+  SoftSurface* t = renderTarget_;
+  const int w = t->Width();
+  for (int y = 0; y < t->Height(); ++y) {
+    std::uint32_t* row = t->Row32(y);
+    if (y < y0 || y >= y1) {
+      std::fill(row, row + w, colour);
+    } else {
+      std::fill(row, row + x0, colour);
+      std::fill(row + x1, row + w, colour);
+    }
+  }
 }
 
 const std::uint8_t (*SoftDevice::StageTables(std::uint32_t diffuse))[256] {
@@ -122,13 +165,33 @@ const std::uint8_t (*SoftDevice::StageTables(std::uint32_t diffuse))[256] {
   return c.built ? c.lut : nullptr;
 }
 
-bool SoftDevice::DrawAxisAlignedQuad(const QuadVertex* v) {
-  // Strip order top-left, bottom-left, top-right, bottom-right.
-  if (v[0].x != v[1].x || v[2].x != v[3].x || v[0].y != v[2].y || v[1].y != v[3].y) return false;
-  if (v[0].u != v[1].u || v[2].u != v[3].u || v[0].v != v[2].v || v[1].v != v[3].v) return false;
-  if (v[0].diffuse != v[1].diffuse || v[0].diffuse != v[2].diffuse || v[0].diffuse != v[3].diffuse) return false;
+bool SoftDevice::QuadOverwrites(const QuadVertex* v, const RECT& rect) const {
+  const SoftSurface* target = renderTarget_;
+  if (plainPixels || !v || !AxisAligned(v) || !target || target->BitsPerPixel() != 32 || !texture_ ||
+      texture_ == target || texture_->BitsPerPixel() != 32) {
+    return false;
+  }
+  std::uint32_t k = 0, add = 0;
+  if (!Combiner{stage, textureFactor}.AsScale(v[0].diffuse, k, add)) return false;
+  if (alphaBlend && ((k >> 24) != 0 || (add >> 24) != 255)) return false;
+  int x0, x1, y0, y1;
+  CoveredSpan(v[0].x, v[2].x, target->Width(), x0, x1);
+  CoveredSpan(v[0].y, v[1].y, target->Height(), y0, y1);
+  return x1 > x0 && y1 > y0 && CoversExactly(rect, x0, y0, x1, y1, *target);
+}
+
+bool SoftDevice::DrawAxisAlignedQuad(const QuadVertex* v, const Underlay* underlay) {
+  if (!AxisAligned(v)) return false;
+  // Every way out clears the underlay first, unless the row loop takes it in.
+  auto clearUnderlay = [&] {
+    if (underlay) Clear(&underlay->rect, underlay->colour);
+    underlay = nullptr;
+  };
   SoftSurface* target = renderTarget_;
-  if (!target || target->BitsPerPixel() != 32) return true;
+  if (!target || target->BitsPerPixel() != 32) {
+    clearUnderlay();
+    return true;
+  }
 
   const std::uint32_t diffuse = v[0].diffuse;
   const Combiner comb{stage, textureFactor};
@@ -142,6 +205,13 @@ bool SoftDevice::DrawAxisAlignedQuad(const QuadVertex* v) {
     k = 0;
     scaled = true;
   }
+  // A texture of one colour (a cleared work surface) is that colour.
+  std::uint32_t texel = 0;
+  if (textured && !plainPixels && texture_ != target && texture_->Solid(texel)) {
+    add = comb.Apply(texel, diffuse);
+    k = 0;
+    scaled = true;
+  }
 
   static thread_local std::vector<int> cols, rows;
   static thread_local std::vector<std::uint32_t> gathered;
@@ -149,18 +219,22 @@ bool SoftDevice::DrawAxisAlignedQuad(const QuadVertex* v) {
   int x0, x1, y0, y1;
   const bool contiguous = AxisTexels(v[0].x, v[2].x, v[0].u, v[2].u, tw, target->Width(), x0, x1, cols);
   AxisTexels(v[0].y, v[1].y, v[0].v, v[1].v, th, target->Height(), y0, y1, rows);
-  if (x1 <= x0 || y1 <= y0) return true;
+  if (x1 <= x0 || y1 <= y0) {
+    clearUnderlay();
+    return true;
+  }
   const int n = x1 - x0;
   const rowk::RowKernels& kernels = rowk::Kernels();
 
   if (scaled && k == 0) {  // one colour all over
+    clearUnderlay();
     const std::uint32_t alpha = add >> 24;
     if (alphaBlend && alpha == 0) return true;
-    for (int y = y0; y < y1; ++y) {
-      std::uint32_t* dst = target->Row32(y) + x0;
-      if (!alphaBlend || alpha == 255) std::fill(dst, dst + n, add);
-      else kernels.blendColour(dst, n, add);
+    if (!alphaBlend || alpha == 255) {
+      FillTarget(x0, y0, x1, y1, add);
+      return true;
     }
+    for (int y = y0; y < y1; ++y) kernels.blendColour(target->Row32(y) + x0, n, add);
     return true;
   }
 
@@ -171,6 +245,17 @@ bool SoftDevice::DrawAxisAlignedQuad(const QuadVertex* v) {
   // Texels gathered ahead of a row would miss the row's own writes when
   // the texture is the target: then pixel by pixel, in order.
   const bool rowKernels = scaled && (contiguous || texture_ != target);
+  // Rows that write without reading the target.
+  const bool overwrites = rowKernels && texture_ != target && (!alphaBlend || opaqueOut);
+  // A clear that lies exactly under the quad: hidden by rows that
+  // overwrite it, or taken into one pass by a copy by the texels' alpha.
+  const bool underQuad = underlay && CoversExactly(underlay->rect, x0, y0, x1, y1, *target);
+  const bool onUnderlay = underQuad && passes && alphaBlend && rowKernels && texture_ != target;
+  if (!onUnderlay && !(underQuad && overwrites)) clearUnderlay();
+  // Overwriting rows take over a waiting fill of the target: the fill goes
+  // only where the quad does not.
+  std::uint32_t waitingFill = 0;
+  if (overwrites && target->TakeWaitingFill(waitingFill)) FillAround(x0, y0, x1, y1, waitingFill);
   if (!contiguous) gathered.resize(static_cast<size_t>(n));
 
   for (int y = y0; y < y1; ++y) {
@@ -195,6 +280,7 @@ bool SoftDevice::DrawAxisAlignedQuad(const QuadVertex* v) {
     }
     if (passes) {
       if (!alphaBlend) std::copy(src, src + n, dst);
+      else if (onUnderlay) kernels.blendTexelsOn(src, dst, n, underlay->colour);
       else kernels.blendTexels(src, dst, n);
     } else if (opaqueOut && k == 0x00FFFFFFu) {
       kernels.opaque(src, dst, n);
@@ -215,9 +301,16 @@ void SoftDevice::DrawTriangle(const QuadVertex& a, const QuadVertex& b, const Qu
 
 HRESULT SoftDevice::DrawTriangleStrip(const QuadVertex* vertices, int primitives) {
   if (!vertices || primitives <= 0) return D3DERR_INVALIDCALL;
-  if (primitives == 2 && DrawAxisAlignedQuad(vertices)) return D3D_OK;
+  if (primitives == 2 && DrawAxisAlignedQuad(vertices, nullptr)) return D3D_OK;
   for (int i = 0; i < primitives; ++i) DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
   return D3D_OK;
+}
+
+HRESULT SoftDevice::ClearAndDraw(const RECT& rect, DWORD colour, const QuadVertex* vertices, int primitives) {
+  const Underlay underlay{rect, colour};
+  if (vertices && primitives == 2 && DrawAxisAlignedQuad(vertices, &underlay)) return D3D_OK;
+  Clear(&rect, colour);
+  return DrawTriangleStrip(vertices, primitives);
 }
 
 HRESULT SoftDevice::Present() { return lost_ ? D3DERR_DEVICELOST : D3D_OK; }

@@ -70,6 +70,13 @@ class SoftDevice {
   HRESULT Clear(const RECT* rect, DWORD colour);
   // Draws a triangle strip of `primitives` triangles.
   HRESULT DrawTriangleStrip(const QuadVertex* vertices, int primitives);
+  // Clear (rect, colour) and then the strip: one pass over the pixels
+  // where the strip is a quad that covers the rectangle exactly.
+  HRESULT ClearAndDraw(const RECT& rect, DWORD colour, const QuadVertex* vertices, int primitives);
+  // Whether the quad, drawn with the current states, writes every pixel of
+  // the rectangle without reading the target (a clear of it beforehand
+  // would leave no trace); false where that is not known cheaply.
+  bool QuadOverwrites(const QuadVertex* v, const RECT& rect) const;
 
   // Device loss (simulated): Present fails while lost; TestCooperativeLevel
   // tells when Reset may be called.
@@ -79,8 +86,20 @@ class SoftDevice {
   void SimulateLoss() { lost_ = true; }
 
  private:
+  // A clear the next quad may fold into its own pass.
+  struct Underlay {
+    RECT rect;
+    DWORD colour;
+  };
   void DrawTriangle(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c);
-  bool DrawAxisAlignedQuad(const QuadVertex* v);
+  // False when the quad is not axis-aligned (nothing drawn, the underlay
+  // not cleared); otherwise the underlay is cleared or folded in.
+  bool DrawAxisAlignedQuad(const QuadVertex* v, const Underlay* underlay);
+  // Writes one colour over [x0, x1) x [y0, y1) of the target, skipped when
+  // the whole target holds that colour already.
+  void FillTarget(int x0, int y0, int x1, int y1, DWORD colour);
+  // Writes the colour everywhere on the target but [x0, x1) x [y0, y1).
+  void FillAround(int x0, int y0, int x1, int y1, DWORD colour);
   // The per-channel tables of the stage for a diffuse colour, kept while the
   // stage, the factor and the diffuse stay the same; null when the stage
   // has no such tables.

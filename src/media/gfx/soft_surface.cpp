@@ -1,5 +1,6 @@
 #include "media/gfx/soft_surface.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -16,16 +17,29 @@ SoftSurface* SoftSurface::Create(int width, int height, int bitsPerPixel) {
 void SoftSurface::Fill(std::uint32_t value) {
   if (bitsPerPixel_ == 8) {
     std::memset(Bits(), static_cast<int>(value & 0xFF), SizeBytes());
+    MarkSolid(value & 0xFF);
     return;
   }
+  waiting_ = false;
   std::uint32_t* p = store_.get();
   size_t n = static_cast<size_t>(width_) * height_;
   for (size_t i = 0; i < n; ++i) p[i] = value;
+  MarkSolid(value);
 }
 
 void SoftSurface::CopyFrom(const SoftSurface& other) {
   if (other.width_ != width_ || other.height_ != height_ || other.bitsPerPixel_ != bitsPerPixel_) return;
+  std::uint32_t value = 0;
+  if (other.Solid(value) && bitsPerPixel_ == 32) {
+    Fill(value);
+    return;
+  }
   std::memcpy(Bits(), other.store_.get(), SizeBytes());
+}
+
+void SoftSurface::DoWaitingFill() const {
+  waiting_ = false;
+  std::fill(store_.get(), store_.get() + static_cast<size_t>(width_) * height_, solidValue_);
 }
 
 void SoftSurface::Poison() {

@@ -20,12 +20,45 @@ class SoftSurface {
   int BitsPerPixel() const { return bitsPerPixel_; }
   int BytesPerPixel() const { return bitsPerPixel_ / 8; }
   int Pitch() const { return width_; }  // in pixels
-  std::uint8_t* Bits() { return reinterpret_cast<std::uint8_t*>(store_.get()); }
-  std::uint32_t* Row32(int y) { return store_.get() + static_cast<size_t>(y) * width_; }
+  // Every way to the pixels may write them: each first does a waiting fill
+  // and forgets the one colour.
+  std::uint8_t* Bits() {
+    Reach();
+    return reinterpret_cast<std::uint8_t*>(store_.get());
+  }
+  std::uint32_t* Row32(int y) {
+    Reach();
+    return store_.get() + static_cast<size_t>(y) * width_;
+  }
   std::uint8_t* Row8(int y) { return Bits() + static_cast<size_t>(y) * width_; }
   size_t SizeBytes() const { return static_cast<size_t>(width_) * height_ * BytesPerPixel(); }
 
   void Fill(std::uint32_t value);
+  // A fill of the whole (32-bit) surface that waits until the pixels are
+  // next reached, so that a drawing which covers most of them can take it
+  // over (TakeWaitingFill) and write each pixel once.
+  void FillLater(std::uint32_t value) {
+    waiting_ = solid_ = true;
+    solidValue_ = value;
+  }
+  // True once: the caller writes the waiting fill's pixels itself.
+  bool TakeWaitingFill(std::uint32_t& value) {
+    if (!waiting_) return false;
+    value = solidValue_;
+    waiting_ = solid_ = false;
+    return true;
+  }
+  // Whether the whole surface holds one value (known since a whole fill and
+  // until the pixels are next reached), and which: texels that need not be
+  // read and fills that need not be done again.
+  bool Solid(std::uint32_t& value) const {
+    value = solidValue_;
+    return solid_;
+  }
+  void MarkSolid(std::uint32_t value) {
+    solid_ = true;
+    solidValue_ = value;
+  }
   void CopyFrom(const SoftSurface& other);  // same size and depth
   // Fills with a pattern no drawing produces, as a lost video memory would.
   void Poison();
@@ -42,5 +75,14 @@ class SoftSurface {
   int width_;
   int height_;
   int bitsPerPixel_;
+  void Reach() const {
+    if (waiting_) DoWaitingFill();
+    solid_ = false;
+  }
+  void DoWaitingFill() const;
+
   std::unique_ptr<std::uint32_t[]> store_;
+  mutable bool waiting_ = false;
+  mutable bool solid_ = false;
+  std::uint32_t solidValue_ = 0;
 };

@@ -56,19 +56,21 @@ void DrawSpriteRun(size_t begin, size_t end) {
     sprites.vertices.clear();
     return;
   }
-  if (first.bColorKey == 0 && src->lpDT->bColorKey) {
-    const DWORD clear = first.lpDst == &BackBuffer ? lpDTCon->dwOpaqueKey : lpDTCon->dwTransparent;
-    for (size_t k = begin; k < end; ++k) {
-      const SPRITERECORD& r = sprites.records[k];
-      RECT rect{r.x, r.y, r.x + r.w, r.y + r.h};
-      lpDevice->Clear(&rect, clear);
-    }
-  }
   TextureStage& st = lpDevice->stage;
   st = TextureStage{};
   st.nColorOp = first.nColorOp;
   st.nAlphaOp = first.nAlphaOp;
   lpDevice->SetTexture(src->lpDT->lpTexture);
+  if (first.bColorKey == 0 && src->lpDT->bColorKey) {
+    // Every clear comes before every sprite; a sprite that overwrites its
+    // whole rectangle hides its own clear.
+    const DWORD clear = first.lpDst == &BackBuffer ? lpDTCon->dwOpaqueKey : lpDTCon->dwTransparent;
+    for (size_t k = begin; k < end; ++k) {
+      const SPRITERECORD& r = sprites.records[k];
+      RECT rect{r.x, r.y, r.x + r.w, r.y + r.h};
+      if (!lpDevice->QuadOverwrites(&sprites.vertices[(k - begin) * 4], rect)) lpDevice->Clear(&rect, clear);
+    }
+  }
   for (size_t k = begin; k < end; ++k) lpDevice->DrawTriangleStrip(&sprites.vertices[(k - begin) * 4], 2);
   sprites.vertices.clear();
   RestoreTarget();
