@@ -13,6 +13,16 @@ namespace fx {
 // any coordinate that it lies outside every source.
 constexpr std::int32_t kLensNowhere = INT32_MIN;
 
+// Per-column sums of the blur's box, one array a channel and one of counts.
+struct BlurColumns {
+  std::uint32_t *r, *g, *b, *n;
+};
+// The box sums of a row's pixels as differences of prefix sums: pixel k
+// sums hi[k] - lo[k] of each.
+struct BlurBoxes {
+  const std::uint32_t *rHi, *rLo, *gHi, *gLo, *bHi, *bLo, *nHi, *nLo;
+};
+
 struct FxKernels {
   // One row |dy| = ady of the lens's quadrant, for |dx| = 0..n-1: the source
   // offsets along x for +|dx| and -|dx| and along y for +|dy| and -|dy|, or
@@ -28,6 +38,22 @@ struct FxKernels {
                    std::int32_t cx, std::int32_t cy, std::uint32_t keyMask, std::uint32_t keyValue);
   void (*rotate8)(const std::uint8_t* src, int pitch, std::uint8_t* out, int n, std::int32_t ux, std::int32_t uy,
                   std::int32_t cx, std::int32_t cy, std::uint32_t keyMask, std::uint32_t keyValue);
+  // The blur's column sums moved down a row: the pixels of `in` counted once
+  // more, those of `out` once less (either may be null); a pixel with
+  // (p & keyMask) == keyValue counts for nothing.
+  void (*blurColumns)(const std::uint32_t* in, const std::uint32_t* out, int n, std::uint32_t keyMask,
+                      std::uint32_t keyValue, const BlurColumns& sums);
+  // Pixels [k0, k1) of a row blurred: the box's average colour (alpha
+  // opaque under Direct3D, kept otherwise), except where the box counts
+  // nothing or the row's own source pixel is transparent. The counts stay
+  // below 4096.
+  void (*blurAverages)(const std::uint32_t* srow, std::uint32_t* drow, int k0, int k1, const BlurBoxes& boxes,
+                       std::uint32_t keyMask, std::uint32_t keyValue, bool d3d);
+  // The same for boxes of 2rx columns summed from the column sums, which
+  // are indexed like the row (sums.r[k] for pixel k) and exist for
+  // [k0 - rx, k1 + rx - 1).
+  void (*blurNarrow)(const std::uint32_t* srow, std::uint32_t* drow, int k0, int k1, const BlurColumns& sums, int rx,
+                     std::uint32_t keyMask, std::uint32_t keyValue, bool d3d);
 };
 
 // The kernels of the best level this CPU runs.

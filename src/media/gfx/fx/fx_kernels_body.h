@@ -128,12 +128,113 @@ void Rotate(const Pixel* __restrict src, int pitch, Pixel* __restrict out, int n
   }
 }
 
+void BlurColumnSums(const std::uint32_t* __restrict in, const std::uint32_t* __restrict out, int n,
+                    std::uint32_t keyMask, std::uint32_t keyValue, const fx::BlurColumns& sums) {
+  std::uint32_t* __restrict r = sums.r;
+  std::uint32_t* __restrict g = sums.g;
+  std::uint32_t* __restrict b = sums.b;
+  std::uint32_t* __restrict c = sums.n;
+  // All ones where the pixel counts.
+  auto counted = [=](std::uint32_t v) { return 0u - static_cast<std::uint32_t>((v & keyMask) != keyValue); };
+  if (in && out) {
+    for (int i = 0; i < n; ++i) {
+      const std::uint32_t v = in[i], o = out[i], use = counted(v), drop = counted(o);
+      r[i] += ((v >> 16) & 255 & use) - ((o >> 16) & 255 & drop);
+      g[i] += ((v >> 8) & 255 & use) - ((o >> 8) & 255 & drop);
+      b[i] += (v & 255 & use) - (o & 255 & drop);
+      c[i] += (use & 1) - (drop & 1);
+    }
+  } else if (in) {
+    for (int i = 0; i < n; ++i) {
+      const std::uint32_t v = in[i], use = counted(v);
+      r[i] += (v >> 16) & 255 & use;
+      g[i] += (v >> 8) & 255 & use;
+      b[i] += v & 255 & use;
+      c[i] += use & 1;
+    }
+  } else if (out) {
+    for (int i = 0; i < n; ++i) {
+      const std::uint32_t o = out[i], drop = counted(o);
+      r[i] -= (o >> 16) & 255 & drop;
+      g[i] -= (o >> 8) & 255 & drop;
+      b[i] -= o & 255 & drop;
+      c[i] -= drop & 1;
+    }
+  }
+}
+
+// A blurred pixel from its box's sums. Each sum is at most 255 x 4095, so a
+// single-precision quotient truncates to the exact integer quotient (it
+// lies at least 1/n away from the next integer, far beyond its rounding).
+// Written without branches so that the loops around it vectorise.
+inline std::uint32_t BlurPixel(std::uint32_t old, std::uint32_t centre, std::uint32_t r, std::uint32_t g,
+                               std::uint32_t b, std::uint32_t count, std::uint32_t keyMask, std::uint32_t keyValue,
+                               bool d3d) {
+  auto quotient = [](std::uint32_t sum, float n) {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<float>(static_cast<std::int32_t>(sum)) / n));
+  };
+  const std::int32_t n = static_cast<std::int32_t>(count);
+  const float fn = static_cast<float>(n > 1 ? n : 1);
+  const std::uint32_t keep = d3d ? 0 : 0xFF000000u, set = d3d ? 0xFF000000u : 0;
+  const std::uint32_t out = (old & keep) | set | (quotient(r, fn) << 16) | (quotient(g, fn) << 8) | quotient(b, fn);
+  const std::uint32_t skip = 0u - static_cast<std::uint32_t>((n == 0) | ((centre & keyMask) == keyValue));
+  return (old & skip) | (out & ~skip);
+}
+
+void BlurAverages(const std::uint32_t* __restrict srow, std::uint32_t* __restrict drow, int k0, int k1,
+                  const fx::BlurBoxes& boxes, std::uint32_t keyMask, std::uint32_t keyValue, bool d3d) {
+  const std::uint32_t* __restrict rHi = boxes.rHi;
+  const std::uint32_t* __restrict rLo = boxes.rLo;
+  const std::uint32_t* __restrict gHi = boxes.gHi;
+  const std::uint32_t* __restrict gLo = boxes.gLo;
+  const std::uint32_t* __restrict bHi = boxes.bHi;
+  const std::uint32_t* __restrict bLo = boxes.bLo;
+  const std::uint32_t* __restrict nHi = boxes.nHi;
+  const std::uint32_t* __restrict nLo = boxes.nLo;
+  for (int k = k0; k < k1; ++k) {
+    drow[k] = BlurPixel(drow[k], srow[k], rHi[k] - rLo[k], gHi[k] - gLo[k], bHi[k] - bLo[k], nHi[k] - nLo[k],
+                        keyMask, keyValue, d3d);
+  }
+}
+
+// Narrow boxes summed column by column, a block of pixels at a time.
+void BlurNarrow(const std::uint32_t* __restrict srow, std::uint32_t* __restrict drow, int k0, int k1,
+                const fx::BlurColumns& sums, int rx, std::uint32_t keyMask, std::uint32_t keyValue, bool d3d) {
+  constexpr int kBlock = 64;
+  for (int at = k0; at < k1; at += kBlock) {
+    const int m = k1 - at < kBlock ? k1 - at : kBlock;
+    std::uint32_t r[kBlock], g[kBlock], b[kBlock], n[kBlock];
+    for (int i = 0; i < m; ++i) {
+      r[i] = sums.r[at - rx + i];
+      g[i] = sums.g[at - rx + i];
+      b[i] = sums.b[at - rx + i];
+      n[i] = sums.n[at - rx + i];
+    }
+    for (int t = 1 - rx; t < rx; ++t) {
+      const std::uint32_t* __restrict cr = sums.r + at + t;
+      const std::uint32_t* __restrict cg = sums.g + at + t;
+      const std::uint32_t* __restrict cb = sums.b + at + t;
+      const std::uint32_t* __restrict cn = sums.n + at + t;
+      for (int i = 0; i < m; ++i) {
+        r[i] += cr[i];
+        g[i] += cg[i];
+        b[i] += cb[i];
+        n[i] += cn[i];
+      }
+    }
+    for (int i = 0; i < m; ++i) {
+      drow[at + i] = BlurPixel(drow[at + i], srow[at + i], r[i], g[i], b[i], n[i], keyMask, keyValue, d3d);
+    }
+  }
+}
+
 }  // namespace
 
 namespace fx {
 
 const FxKernels& FXK_LEVEL() {
-  static const FxKernels kernels{LensRow, Rotate<std::uint32_t>, Rotate<std::uint8_t>};
+  static const FxKernels kernels{LensRow, Rotate<std::uint32_t>, Rotate<std::uint8_t>, BlurColumnSums, BlurAverages,
+                                 BlurNarrow};
   return kernels;
 }
 
