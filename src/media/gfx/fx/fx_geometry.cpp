@@ -82,37 +82,50 @@ struct LensQuadrant {
   }
 };
 
-// The disc through the quadrant's offsets, row by row, for one pixel type.
+// The disc's rows as runs of source offsets for the kernels: row, first
+// column and count of each run.
+template <typename Run>
+void LensRuns(const LensQuadrant& q, int cx, int cy, int64_t dx0, int64_t dx1, int64_t dy0, int64_t dy1, Run run) {
+  thread_local std::vector<int32_t> xs, ys;
+  const size_t n = static_cast<size_t>(dx1 - dx0 + 1);
+  xs.resize(n);
+  ys.resize(n);
+  for (int64_t dy = dy0; dy <= dy1; ++dy) {
+    const int64_t ady = dy < 0 ? -dy : dy;
+    const size_t at = static_cast<size_t>(ady * q.width);
+    const int32_t* xn = &q.xNeg[at];
+    const int32_t* xp = &q.xPos[at];
+    const int32_t* yr = dy < 0 ? &q.yNeg[at] : &q.yPos[at];
+    size_t i = 0;
+    for (int64_t dx = dx0; dx <= std::min<int64_t>(dx1, -1); ++dx, ++i) {
+      xs[i] = xn[-dx];
+      ys[i] = yr[-dx];
+    }
+    for (int64_t dx = std::max<int64_t>(dx0, 0); dx <= dx1; ++dx, ++i) {
+      xs[i] = xp[dx];
+      ys[i] = yr[dx];
+    }
+    run(xs.data(), ys.data(), cy + dy, cx + dx0, static_cast<int>(n));
+  }
+}
+
+// The disc through the quadrant's offsets for one pair of pixel types.
 template <typename SrcPixel, typename DstPixel, typename Take>
 void LensRows(const LensQuadrant& q, const PixelView& dst, const PixelView& src, int cx, int cy, int scx, int scy,
               int64_t dx0, int64_t dx1, int64_t dy0, int64_t dy1, bool clearing, Take take) {
   const uint64_t sw = static_cast<uint64_t>(src.width), sh = static_cast<uint64_t>(src.height);
   const SrcPixel* pixels = reinterpret_cast<const SrcPixel*>(src.bits);
   const std::ptrdiff_t pitch = src.pitch;
-  for (int64_t dy = dy0; dy <= dy1; ++dy) {
-    const int64_t ady = dy < 0 ? -dy : dy;
-    const size_t at = static_cast<size_t>(ady * q.width);
-    const int32_t* xn = &q.xNeg[at];
-    const int32_t* xp = &q.xPos[at];
-    const int32_t* ys = dy < 0 ? &q.yNeg[at] : &q.yPos[at];
-    DstPixel* out = reinterpret_cast<DstPixel*>(dst.bits) + (cy + dy) * static_cast<std::ptrdiff_t>(dst.pitch);
-    auto put = [&](int64_t dx, int32_t ox, int32_t oy) {
-      const int64_t col = cx + dx;
-      const int64_t px = scx + static_cast<int64_t>(ox), py = scy + static_cast<int64_t>(oy);
-      if (static_cast<uint64_t>(px) >= sw || static_cast<uint64_t>(py) >= sh) {
-        if (clearing) out[col] = 0;
-        return;
-      }
-      const uint32_t p = pixels[py * pitch + px];
-      if (take(p)) {
-        out[col] = static_cast<DstPixel>(p);
-      } else if (clearing) {
-        out[col] = 0;
-      }
-    };
-    for (int64_t dx = dx0; dx <= std::min<int64_t>(dx1, -1); ++dx) put(dx, xn[-dx], ys[-dx]);
-    for (int64_t dx = std::max<int64_t>(dx0, 0); dx <= dx1; ++dx) put(dx, xp[dx], ys[dx]);
-  }
+  LensRuns(q, cx, cy, dx0, dx1, dy0, dy1, [&](const int32_t* xs, const int32_t* ys, int64_t row, int64_t col, int n) {
+    DstPixel* out = reinterpret_cast<DstPixel*>(dst.bits) + row * static_cast<std::ptrdiff_t>(dst.pitch) + col;
+    for (int i = 0; i < n; ++i) {
+      const int64_t px = scx + static_cast<int64_t>(xs[i]), py = scy + static_cast<int64_t>(ys[i]);
+      const bool inside = static_cast<uint64_t>(px) < sw && static_cast<uint64_t>(py) < sh;
+      const uint32_t p = pixels[inside ? py * pitch + px : 0];
+      const DstPixel kept = clearing ? 0 : out[i];
+      out[i] = inside && take(p) ? static_cast<DstPixel>(p) : kept;
+    }
+  });
 }
 
 }  // namespace
@@ -143,8 +156,28 @@ void Lens(const PixelView& dst, int cx, int cy, int radius, int depth, const Pix
                       needWidth * needHeight <= (int64_t{1} << 19) && sphere2 < (int64_t{1} << 52);
   static thread_local LensQuadrant quadrant;
   if (tabled) quadrant.Build(kernels, radius, depth, needWidth, needHeight, sphere2, radius2);
-  if (tabled && quadrant.usable) {
+  if (tabled && quadrant.usable && src.width > 0 && src.height > 0) {
     const bool d3d = rules.IsD3D();
+    const uint32_t key = rules.transparent;
+    constexpr int64_t kNear = int64_t{1} << 30;
+    if (src.depth == dst.depth && std::abs(static_cast<int64_t>(scx)) <= kNear &&
+        std::abs(static_cast<int64_t>(scy)) <= kNear && src.width < kNear && src.height < kNear &&
+        static_cast<int64_t>(src.height) * src.pitch < (int64_t{1} << 31)) {
+      const uint32_t mask = d3d ? 0xFF000000u : rules.Is8() ? 0xFFu : 0xFFFFFFu;
+      const uint32_t value = d3d ? 0 : key & mask;
+      LensRuns(quadrant, cx, cy, dx0, dx1, dy0, dy1, [&](const int32_t* xs, const int32_t* ys, int64_t row,
+                                                          int64_t col, int n) {
+        if (src.depth == 8) {
+          kernels.lens8(src.bits, src.pitch, static_cast<uint32_t>(src.width), static_cast<uint32_t>(src.height), scx,
+                        scy, xs, ys, dst.Row8(static_cast<int>(row)) + col, n, mask, value, clearing);
+        } else {
+          kernels.lens32(src.Row32(0), src.pitch, static_cast<uint32_t>(src.width),
+                         static_cast<uint32_t>(src.height), scx, scy, xs, ys, dst.Row32(static_cast<int>(row)) + col,
+                         n, mask, value, clearing);
+        }
+      });
+      return;
+    }
     auto rows = [&](auto take) {
       if (src.depth == 8 && dst.depth == 8) {
         LensRows<uint8_t, uint8_t>(quadrant, dst, src, cx, cy, scx, scy, dx0, dx1, dy0, dy1, clearing, take);
@@ -156,7 +189,6 @@ void Lens(const PixelView& dst, int cx, int cy, int radius, int depth, const Pix
         LensRows<uint32_t, uint32_t>(quadrant, dst, src, cx, cy, scx, scy, dx0, dx1, dy0, dy1, clearing, take);
       }
     };
-    const uint32_t key = rules.transparent;
     if (d3d) rows([](uint32_t p) { return (p >> 24) != 0; });
     else if (rules.Is8()) rows([=](uint32_t p) { return (p & 0xFF) != (key & 0xFF); });
     else rows([=](uint32_t p) { return (p & 0xFFFFFF) != (key & 0xFFFFFF); });

@@ -31,6 +31,17 @@ struct FxKernels {
   // 32 bits (the row is then not usable).
   bool (*lensRow)(double ady, int n, double depth, double sphere2, double radius2, std::int32_t* xPos,
                   std::int32_t* xNeg, std::int32_t* yPos, std::int32_t* yNeg);
+  // A run of n lens pixels: pixel i takes the source pixel at (scx + xs[i],
+  // scy + ys[i]) when that lies inside the source's sw x sh and
+  // (p & keyMask) != keyValue; otherwise it becomes 0 when clearing and
+  // stays as it is when not. Coordinates and sizes stay within 2^30, and
+  // sh x pitch below 2^31.
+  void (*lens32)(const std::uint32_t* src, int pitch, std::uint32_t sw, std::uint32_t sh, std::int32_t scx,
+                 std::int32_t scy, const std::int32_t* xs, const std::int32_t* ys, std::uint32_t* out, int n,
+                 std::uint32_t keyMask, std::uint32_t keyValue, bool clearing);
+  void (*lens8)(const std::uint8_t* src, int pitch, std::uint32_t sw, std::uint32_t sh, std::int32_t scx,
+                std::int32_t scy, const std::int32_t* xs, const std::int32_t* ys, std::uint8_t* out, int n,
+                std::uint32_t keyMask, std::uint32_t keyValue, bool clearing);
   // A run of n rotated pixels: pixel i takes src[(uy_i >> 10) * pitch +
   // (ux_i >> 10)] with ux_i = ux + i * cx, uy_i = uy + i * cy, all of them
   // inside src, unless (p & keyMask) == keyValue.

@@ -118,6 +118,107 @@ bool LensRow(double ady, int n, double depth, double sphere2, double radius2, st
   return fits;
 }
 
+// Sums wrap in 32 bits: within the stated bounds a coordinate outside
+// [0, sw) stays outside once wrapped, so one unsigned compare tests both ends.
+template <typename Pixel>
+void LensPixels(const Pixel* __restrict src, int pitch, std::uint32_t sw, std::uint32_t sh, std::int32_t scx,
+                std::int32_t scy, const std::int32_t* __restrict xs, const std::int32_t* __restrict ys,
+                Pixel* __restrict out, int n, std::uint32_t keyMask, std::uint32_t keyValue, bool clearing) {
+  const std::uint32_t ux = static_cast<std::uint32_t>(scx), uy = static_cast<std::uint32_t>(scy);
+  const std::uint32_t stride = static_cast<std::uint32_t>(pitch);
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t px = ux + static_cast<std::uint32_t>(xs[i]), py = uy + static_cast<std::uint32_t>(ys[i]);
+    const bool inside = px < sw && py < sh;
+    const Pixel p = src[static_cast<std::int32_t>(inside ? py * stride + px : 0)];
+    const Pixel kept = clearing ? 0 : out[i];
+    out[i] = inside && (p & keyMask) != keyValue ? p : kept;
+  }
+}
+
+#if defined(__AVX2__)
+// Eight lens pixels at a time: which lie inside the source, and their
+// indices (0 where outside).
+struct LensLanes8 {
+  __m256i bias, vx, vy, vw, vh, stride;
+
+  LensLanes8(int pitch, std::uint32_t sw, std::uint32_t sh, std::int32_t scx, std::int32_t scy)
+      : bias(_mm256_set1_epi32(INT32_MIN)),
+        vx(_mm256_set1_epi32(scx)),
+        vy(_mm256_set1_epi32(scy)),
+        vw(_mm256_xor_si256(_mm256_set1_epi32(static_cast<std::int32_t>(sw)), bias)),
+        vh(_mm256_xor_si256(_mm256_set1_epi32(static_cast<std::int32_t>(sh)), bias)),
+        stride(_mm256_set1_epi32(pitch)) {}
+
+  void Locate(const std::int32_t* xs, const std::int32_t* ys, __m256i& inside, __m256i& index) const {
+    const __m256i px = _mm256_add_epi32(vx, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xs)));
+    const __m256i py = _mm256_add_epi32(vy, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ys)));
+    // Unsigned px < sw and py < sh as signed compares of biased values.
+    inside = _mm256_and_si256(_mm256_cmpgt_epi32(vw, _mm256_xor_si256(px, bias)),
+                              _mm256_cmpgt_epi32(vh, _mm256_xor_si256(py, bias)));
+    index = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(py, stride), px), inside);
+  }
+};
+
+// Masked gathers read only the pixels inside.
+void Lens32(const std::uint32_t* src, int pitch, std::uint32_t sw, std::uint32_t sh, std::int32_t scx,
+            std::int32_t scy, const std::int32_t* xs, const std::int32_t* ys, std::uint32_t* out, int n,
+            std::uint32_t keyMask, std::uint32_t keyValue, bool clearing) {
+  const LensLanes8 lanes(pitch, sw, sh, scx, scy);
+  const __m256i mask = _mm256_set1_epi32(static_cast<std::int32_t>(keyMask));
+  const __m256i value = _mm256_set1_epi32(static_cast<std::int32_t>(keyValue));
+  const __m256i zero = _mm256_setzero_si256();
+  const int* base = reinterpret_cast<const int*>(src);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i inside, index;
+    lanes.Locate(xs + i, ys + i, inside, index);
+    const __m256i p = _mm256_mask_i32gather_epi32(zero, base, index, inside, 4);
+    const __m256i take = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(p, mask), value), inside);
+    __m256i* at = reinterpret_cast<__m256i*>(out + i);
+    const __m256i kept = clearing ? zero : _mm256_loadu_si256(at);
+    _mm256_storeu_si256(at, _mm256_blendv_epi8(kept, p, take));
+  }
+  LensPixels<std::uint32_t>(src, pitch, sw, sh, scx, scy, xs + i, ys + i, out + i, n - i, keyMask, keyValue,
+                            clearing);
+}
+
+// The same for bytes: each gather reads the four bytes from the pixel on
+// (so not for the last three bytes of the source), and keeps the first.
+void Lens8(const std::uint8_t* src, int pitch, std::uint32_t sw, std::uint32_t sh, std::int32_t scx,
+           std::int32_t scy, const std::int32_t* xs, const std::int32_t* ys, std::uint8_t* out, int n,
+           std::uint32_t keyMask, std::uint32_t keyValue, bool clearing) {
+  const LensLanes8 lanes(pitch, sw, sh, scx, scy);
+  const __m256i mask = _mm256_set1_epi32(static_cast<std::int32_t>(keyMask & 0xFF));
+  const __m256i value = _mm256_set1_epi32(static_cast<std::int32_t>(keyValue));
+  const __m256i zero = _mm256_setzero_si256();
+  // The low byte of each word to the front of its half.
+  const __m256i first = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1,
+                                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  auto bytes = [&](__m256i v) {
+    const __m256i b = _mm256_shuffle_epi8(v, first);
+    return _mm_unpacklo_epi32(_mm256_castsi256_si128(b), _mm256_extracti128_si256(b, 1));
+  };
+  const __m256i lastSafe = _mm256_set1_epi32(static_cast<std::int32_t>(sh * static_cast<std::uint32_t>(pitch)) - 4);
+  const int* base = reinterpret_cast<const int*>(src);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i inside, index;
+    lanes.Locate(xs + i, ys + i, inside, index);
+    if (!_mm256_testz_si256(_mm256_cmpgt_epi32(index, lastSafe), inside)) break;  // the source's last bytes
+    const __m256i p = _mm256_mask_i32gather_epi32(zero, base, index, inside, 1);
+    const __m256i take = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(p, mask), value), inside);
+    __m128i* at = reinterpret_cast<__m128i*>(out + i);
+    const __m128i kept = clearing ? _mm_setzero_si128() : _mm_loadl_epi64(at);
+    _mm_storel_epi64(at, _mm_blendv_epi8(kept, bytes(p), bytes(take)));
+  }
+  LensPixels<std::uint8_t>(src, pitch, sw, sh, scx, scy, xs + i, ys + i, out + i, n - i, keyMask, keyValue,
+                           clearing);
+}
+#else
+constexpr auto Lens32 = LensPixels<std::uint32_t>;
+constexpr auto Lens8 = LensPixels<std::uint8_t>;
+#endif
+
 template <typename Pixel>
 void Rotate(const Pixel* __restrict src, int pitch, Pixel* __restrict out, int n, std::int32_t ux, std::int32_t uy,
             std::int32_t cx, std::int32_t cy, std::uint32_t keyMask, std::uint32_t keyValue) {
@@ -233,7 +334,10 @@ void BlurNarrow(const std::uint32_t* __restrict srow, std::uint32_t* __restrict 
 namespace fx {
 
 const FxKernels& FXK_LEVEL() {
-  static const FxKernels kernels{LensRow, Rotate<std::uint32_t>, Rotate<std::uint8_t>, BlurColumnSums, BlurAverages,
+  static const FxKernels kernels{LensRow,
+                                 Lens32,
+                                 Lens8,
+                                 Rotate<std::uint32_t>, Rotate<std::uint8_t>, BlurColumnSums, BlurAverages,
                                  BlurNarrow};
   return kernels;
 }
