@@ -62,23 +62,76 @@ void Mosaic(const PixelView& dst, int x, int y, int w, int h, int size, const Pi
   int dColLo, dColHi, dRowLo, dRowHi;
   Span(x, w, dst.width, dColLo, dColHi);
   Span(y, h, dst.height, dRowLo, dRowHi);
-  const bool keepAlpha = rules.mode == Personality::kDirectDraw32;
-  for (int by = 0; by < h; by += size) {
-    int bh = std::min(size, h - by);
-    if (by + bh <= dRowLo || by >= dRowHi) continue;
-    for (int bx = 0; bx < w; bx += size) {
-      int bw = std::min(size, w - bx);
-      if (bx + bw <= dColLo || bx >= dColHi) continue;
-      uint32_t colour = 0;
-      if (!MosaicColour(src, sx, sy, bx, by, bw, bh, colLo, colHi, rowLo, rowHi, key, rules, colour)) continue;
-      int c0 = std::max(bx, dColLo), c1 = std::min(bx + bw, dColHi);
-      int r0 = std::max(by, dRowLo), r1 = std::min(by + bh, dRowHi);
-      for (int j = r0; j < r1; ++j) {
-        if (dst.depth == 8) {
-          std::fill(dst.Row8(y + j) + x + c0, dst.Row8(y + j) + x + c1, static_cast<uint8_t>(colour));
-        } else {
-          uint32_t* row = dst.Row32(y + j);
-          for (int i = c0; i < c1; ++i) row[x + i] = keepAlpha ? KeepAlpha(row[x + i], colour) : colour;
+  if (dColLo >= dColHi || dRowLo >= dRowHi) return;
+  const bool averaged = rules.mode == Personality::kDirectDraw32;
+  // A band of blocks at a time: the colours of its visible columns, then
+  // its rows drawn whole. Averages add up per column first.
+  const int visible = dColHi - dColLo;
+  thread_local std::vector<uint32_t> colour, written, sums[4];
+  colour.resize(static_cast<size_t>(visible));
+  written.resize(static_cast<size_t>(visible));
+  const int firstBlock = dColLo / size * size, endBlock = std::min<int64_t>(int64_t{dColHi - 1} / size * size + size, w);
+  const int sumLo = std::max(firstBlock, colLo), sumHi = std::min(endBlock, colHi);
+  const uint32_t keyMask = key ? 0xFFFFFFu : 0, keyValue = key ? rules.transparent & 0xFFFFFFu : 1;
+  for (int by = dRowLo / size * size; by < dRowHi; by += size) {
+    const int bh = std::min(size, h - by);
+    // Column sums over the band's source rows, when they cannot wrap.
+    const int s0 = std::max(by, rowLo), s1 = std::min(by + bh, rowHi);
+    const bool summed = averaged && s1 - s0 < (1 << 24) && sumLo < sumHi;
+    if (summed) {
+      for (std::vector<uint32_t>& v : sums) v.assign(static_cast<size_t>(sumHi - sumLo), 0);
+      uint32_t* __restrict cr = sums[0].data();
+      uint32_t* __restrict cg = sums[1].data();
+      uint32_t* __restrict cb = sums[2].data();
+      uint32_t* __restrict cn = sums[3].data();
+      for (int j = s0; j < s1; ++j) {
+        const uint32_t* __restrict row = src.Row32(sy + j) + sx + sumLo;
+        for (int i = 0; i < sumHi - sumLo; ++i) {
+          const uint32_t p = row[i], counted = 0u - static_cast<uint32_t>((p & keyMask) != keyValue);
+          cr[i] += Red(p) & counted;
+          cg[i] += Green(p) & counted;
+          cb[i] += Blue(p) & counted;
+          cn[i] += counted & 1;
+        }
+      }
+    }
+    for (int bx = firstBlock; bx < dColHi; bx += size) {
+      const int bw = std::min(size, w - bx);
+      uint32_t c = 0;
+      bool drawn;
+      if (summed) {
+        uint64_t r = 0, g = 0, b = 0, n = 0;
+        for (int i = std::max(bx, colLo); i < std::min(bx + bw, colHi); ++i) {
+          r += sums[0][i - sumLo];
+          g += sums[1][i - sumLo];
+          b += sums[2][i - sumLo];
+          n += sums[3][i - sumLo];
+        }
+        drawn = n != 0;
+        if (drawn) {
+          c = Rgb(static_cast<uint32_t>(r / n), static_cast<uint32_t>(g / n), static_cast<uint32_t>(b / n));
+          drawn = !(key && rules.IsTransparent(c));
+        }
+      } else {
+        drawn = MosaicColour(src, sx, sy, bx, by, bw, bh, colLo, colHi, rowLo, rowHi, key, rules, c);
+      }
+      for (int i = std::max(bx, dColLo); i < std::min(bx + bw, dColHi); ++i) {
+        colour[i - dColLo] = c;
+        written[i - dColLo] = drawn ? ~0u : 0;
+      }
+    }
+    const uint32_t* __restrict cs = colour.data();
+    const uint32_t* __restrict ws = written.data();
+    for (int j = std::max(by, dRowLo); j < std::min(by + bh, dRowHi); ++j) {
+      if (dst.depth == 8) {
+        uint8_t* __restrict row = dst.Row8(y + j) + x + dColLo;
+        for (int i = 0; i < visible; ++i) row[i] = ws[i] ? static_cast<uint8_t>(cs[i]) : row[i];
+      } else {
+        uint32_t* __restrict row = dst.Row32(y + j) + x + dColLo;
+        const uint32_t keep = averaged ? 0xFF000000u : 0;
+        for (int i = 0; i < visible; ++i) {
+          const uint32_t v = (row[i] & keep) | cs[i];
+          row[i] = (v & ws[i]) | (row[i] & ~ws[i]);
         }
       }
     }
