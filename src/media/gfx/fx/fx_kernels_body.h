@@ -304,14 +304,17 @@ void BlurNarrow(const std::uint32_t* __restrict srow, std::uint32_t* __restrict 
   constexpr int kBlock = 64;
   for (int at = k0; at < k1; at += kBlock) {
     const int m = k1 - at < kBlock ? k1 - at : kBlock;
+    // The first two columns at once (a box has two or more), which also
+    // keeps the compiler from making the start a call to memcpy.
     std::uint32_t r[kBlock], g[kBlock], b[kBlock], n[kBlock];
+    const int first = at - rx;
     for (int i = 0; i < m; ++i) {
-      r[i] = sums.r[at - rx + i];
-      g[i] = sums.g[at - rx + i];
-      b[i] = sums.b[at - rx + i];
-      n[i] = sums.n[at - rx + i];
+      r[i] = sums.r[first + i] + sums.r[first + 1 + i];
+      g[i] = sums.g[first + i] + sums.g[first + 1 + i];
+      b[i] = sums.b[first + i] + sums.b[first + 1 + i];
+      n[i] = sums.n[first + i] + sums.n[first + 1 + i];
     }
-    for (int t = 1 - rx; t < rx; ++t) {
+    for (int t = 2 - rx; t < rx; ++t) {
       const std::uint32_t* __restrict cr = sums.r + at + t;
       const std::uint32_t* __restrict cg = sums.g + at + t;
       const std::uint32_t* __restrict cb = sums.b + at + t;
