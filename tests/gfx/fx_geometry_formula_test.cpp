@@ -4,19 +4,25 @@
 // sphere as large as the radius, so z reaches 0 on the rim, included),
 // centres near and past every edge, calls one after another with the same
 // and other values. Rotation: random angles, pivots, rectangles and sources
-// partly outside. Each personality, the clear flag and the key.
+// partly outside. Each personality, the clear flag and the key, at every CPU
+// level of the effects' kernels this machine runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "media/gfx/fx/fx_geometry.h"
+#include "media/gfx/fx/fx_kernels.h"
 #include "media/gfx/fx/fx_pixels.h"
+#include "pixel_case.h"
 
 namespace {
+
+using qmtest::PixelCase;
 
 void PlainLens(const fx::PixelView& dst, int cx, int cy, int radius, int depth, const fx::PixelView& src, int scx,
                int scy, bool clear, const fx::PixelRules& rules) {
@@ -60,51 +66,30 @@ void PlainLens(const fx::PixelView& dst, int cx, int cy, int radius, int depth, 
   }
 }
 
-// A random source and target in the personality's depth (the key value 7
-// and 0 among the source pixels), and the target again for the formula.
-class PixelCase {
- public:
-  PixelCase(std::mt19937& rng, const fx::PixelRules& rules, int sw, int sh, int dw, int dh)
-      : depth_(rules.Is8() ? 8 : 32), sw_(sw), sh_(sh), dw_(dw), dh_(dh) {
-    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const std::uint32_t mask = depth_ == 8 ? 0xFFu : 0xFFFFFFFFu;
-    src_.resize(static_cast<size_t>(sw) * sh);
-    dst_.resize(static_cast<size_t>(dw) * dh);
-    for (auto& p : src_) p = (any(0, 3) == 0 ? (any(0, 1) ? 7u : 0u) : static_cast<std::uint32_t>(rng())) & mask;
-    for (auto& p : dst_) p = static_cast<std::uint32_t>(rng()) & mask;
-    src8_.assign(src_.begin(), src_.end());
-    dst8_.assign(dst_.begin(), dst_.end());
-    expected_ = dst_;
-    expected8_ = dst8_;
-  }
-  // draw(target, source) on the target, plain(target, source) on its copy;
-  // true when both give the same pixels.
-  template <class Draw, class Plain>
-  bool Agree(Draw draw, Plain plain) {
-    if (depth_ == 8) {
-      draw(View(dst8_, dw_, dh_), View(src8_, sw_, sh_));
-      plain(View(expected8_, dw_, dh_), View(src8_, sw_, sh_));
-      return dst8_ == expected8_;
-    }
-    draw(View(dst_, dw_, dh_), View(src_, sw_, sh_));
-    plain(View(expected_, dw_, dh_), View(src_, sw_, sh_));
-    return dst_ == expected_;
-  }
-
- private:
-  template <class Pixels>
-  fx::PixelView View(Pixels& pixels, int w, int h) {
-    return fx::PixelView{reinterpret_cast<std::uint8_t*>(pixels.data()), w, w, h, depth_};
-  }
-  int depth_, sw_, sh_, dw_, dh_;
-  std::vector<std::uint32_t> src_, dst_, expected_;
-  std::vector<std::uint8_t> src8_, dst8_, expected8_;
-};
-
 const fx::Personality kModes[] = {fx::Personality::kDirect3D32, fx::Personality::kDirectDraw8,
                                   fx::Personality::kDirectDraw32};
 
-TEST(FxLens, MatchesThePlainFormula) {
+class FxFormula : public ::testing::TestWithParam<rowk::CpuLevel> {
+ protected:
+  void SetUp() override {
+    kernels_ = fx::KernelsAt(GetParam());
+    if (!kernels_) GTEST_SKIP() << "this CPU does not run " << rowk::LevelName(GetParam());
+  }
+  // The lens drawn by the kernels and by the formula on the same pixels.
+  bool LensAgrees(PixelCase& pixels, int cx, int cy, int radius, int depth, int scx, int scy, bool clear,
+                  const fx::PixelRules& rules) {
+    return pixels.Agree(
+        [&](const fx::PixelView& d, const fx::PixelView& p) {
+          fx::Lens(d, cx, cy, radius, depth, p, scx, scy, clear, rules, *kernels_);
+        },
+        [&](const fx::PixelView& d, const fx::PixelView& p) {
+          PlainLens(d, cx, cy, radius, depth, p, scx, scy, clear, rules);
+        });
+  }
+  const fx::FxKernels* kernels_ = nullptr;
+};
+
+TEST_P(FxFormula, LensMatchesThePlainFormula) {
   std::mt19937 rng(5);
   auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   int radius = 10, depth = 4;
@@ -129,14 +114,7 @@ TEST(FxLens, MatchesThePlainFormula) {
       cy = any(-radius, radius);
     }
     const bool clear = any(0, 1) != 0;
-    ASSERT_TRUE(pixels.Agree(
-        [&](const fx::PixelView& d, const fx::PixelView& p) {
-          fx::Lens(d, cx, cy, radius, depth, p, scx, scy, clear, rules);
-        },
-        [&](const fx::PixelView& d, const fx::PixelView& p) {
-          PlainLens(d, cx, cy, radius, depth, p, scx, scy, clear, rules);
-        }))
-        << "round " << round;
+    ASSERT_TRUE(LensAgrees(pixels, cx, cy, radius, depth, scx, scy, clear, rules)) << "round " << round;
   }
 }
 
@@ -185,7 +163,7 @@ void PlainRotate(const fx::PixelView& dst, int x, int y, int w, int h, int px, i
   }
 }
 
-TEST(FxRotate, MatchesThePlainFormula) {
+TEST_P(FxFormula, RotationMatchesThePlainFormula) {
   std::mt19937 rng(11);
   auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   for (int round = 0; round < 600; ++round) {
@@ -200,7 +178,7 @@ TEST(FxRotate, MatchesThePlainFormula) {
     const bool key = any(0, 1) != 0;
     ASSERT_TRUE(pixels.Agree(
         [&](const fx::PixelView& d, const fx::PixelView& p) {
-          fx::RotateSoft(d, x, y, w, h, px, py, angle, p, sx, sy, key, rules);
+          fx::RotateSoft(d, x, y, w, h, px, py, angle, p, sx, sy, key, rules, *kernels_);
         },
         [&](const fx::PixelView& d, const fx::PixelView& p) {
           PlainRotate(d, x, y, w, h, px, py, angle, p, sx, sy, key, rules);
@@ -208,5 +186,64 @@ TEST(FxRotate, MatchesThePlainFormula) {
         << "round " << round;
   }
 }
+
+// Spheres exactly as large as the disc: z is 0 wherever dx^2 + dy^2 is the
+// radius squared, at many points of these radii (65^2 is a sum of two
+// squares four ways), at every place of a row.
+TEST_P(FxFormula, LensRimsMatchThePlainFormula) {
+  struct RimCase {
+    int radius, depth;
+  };
+  const RimCase rims[] = {{25, 3}, {40, 4}, {45, 5}, {65, 8}, {85, 9}};
+  const int centres[][2] = {{80, 70}, {0, 0}, {159, 139}, {37, 101}, {81, 69}};
+  std::mt19937 rng(31);
+  for (const fx::Personality mode : kModes) {
+    const fx::PixelRules rules{mode, 7};
+    for (const RimCase& r : rims) {
+      for (const auto& c : centres) {
+        PixelCase pixels(rng, rules, 160, 140, 160, 140);
+        ASSERT_TRUE(LensAgrees(pixels, c[0], c[1], r.radius, r.depth, c[0], c[1], true, rules))
+            << "radius " << r.radius << " at " << c[0] << "," << c[1];
+      }
+    }
+  }
+}
+
+// Whole screens as the screen effects draw them: the lens centred on the
+// hero wherever it stands, the rotation about the screen's centre.
+TEST_P(FxFormula, ScreenSizedCallsMatchThePlainFormulas) {
+  struct LensCase {
+    int cx, cy, depth;
+  };
+  const LensCase lenses[] = {{320, 240, 0}, {320, 240, 37}, {320, 240, 451}, {17, 463, 120}, {639, 0, 300},
+                             {-40, 250, 90}, {500, 520, 64}};
+  const int angles[] = {0, 7, 45, 90, 133, 180, 271, -30, 359};
+  std::mt19937 rng(23);
+  for (const fx::Personality mode : kModes) {
+    const fx::PixelRules rules{mode, 7};
+    for (const LensCase& c : lenses) {
+      const int dx = c.cx >= 320 ? c.cx : 640 - c.cx, dy = c.cy >= 240 ? c.cy : 480 - c.cy;
+      const int radius = static_cast<int>(std::max(dx, dy) * std::sqrt(2.0));
+      PixelCase pixels(rng, rules, 640, 480, 640, 480);
+      ASSERT_TRUE(LensAgrees(pixels, c.cx, c.cy, radius, c.depth, c.cx, c.cy, true, rules))
+          << "lens at " << c.cx << "," << c.cy << " depth " << c.depth;
+    }
+    for (const int angle : angles) {
+      for (const bool key : {false, true}) {
+        PixelCase pixels(rng, rules, 640, 480, 640, 480);
+        ASSERT_TRUE(pixels.Agree(
+            [&](const fx::PixelView& d, const fx::PixelView& p) {
+              fx::RotateSoft(d, 320, 240, 640, 480, 320, 240, angle, p, 0, 0, key, rules, *kernels_);
+            },
+            [&](const fx::PixelView& d, const fx::PixelView& p) {
+              PlainRotate(d, 320, 240, 640, 480, 320, 240, angle, p, 0, 0, key, rules);
+            }))
+            << "rotation by " << angle << " key " << key;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FxFormula, qmtest::AllCpuLevels(), qmtest::CpuLevelTestName);
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
+#include "media/gfx/row_kernels.h"
 #include "media/gfx/soft_surface.h"
 #include "media/gfx/stage_combiner.h"
 
@@ -149,6 +151,9 @@ class Triangle {
   void Formula(int x, int y, std::uint32_t& texel, std::uint32_t& diffuse) const;
   bool FlatDiffuse(int x0, int x1, int y0, int y1) const;
   void DrawSpan(int y, int x0, int x1, const double rowTerm[3]);
+  // A span's texels through the stage under the flat diffuse colour and
+  // onto the target; the texels are overwritten.
+  void ShadeSpan(std::uint32_t* texels, std::uint32_t* dst, int n) const;
 
   SoftSurface& target_;
   SoftSurface* texture_ = nullptr;
@@ -161,6 +166,8 @@ class Triangle {
   bool flat_ = false;
   std::uint32_t flatDiffuse_ = 0;
   Shade shade_ = Shade::kStage;
+  bool scaled_ = false;  // the stage is Scale(texel, scaleK_) | scaleAdd_
+  std::uint32_t scaleK_ = 0, scaleAdd_ = 0;
   std::uint32_t constant_ = 0;
   std::uint8_t lut_[4][256];
 };
@@ -266,6 +273,8 @@ void Triangle::Draw(const QuadVertex& a, const QuadVertex& b, const QuadVertex& 
     shade_ = Shade::kTables;
   }
 
+  scaled_ = flat_ && texture_ && comb_.AsScale(flatDiffuse_, scaleK_, scaleAdd_);
+
   for (int y = y0; y <= y1; ++y) {
     int lo = x0, hi = x1;
     double rowTerm[3];
@@ -276,6 +285,40 @@ void Triangle::Draw(const QuadVertex& a, const QuadVertex& b, const QuadVertex& 
     }
     if (covered) DrawSpan(y, lo, hi, rowTerm);
   }
+}
+
+void Triangle::ShadeSpan(std::uint32_t* texels, std::uint32_t* dst, int n) const {
+  const rowk::RowKernels& kernels = rowk::Kernels();
+  if (scaled_) {
+    const std::uint32_t k = scaleK_, add = scaleAdd_;
+    // An output alpha of 255 whatever the texel makes the blend a copy.
+    const bool opaqueOut = (k >> 24) == 0 && (add >> 24) == 255;
+    if (k == 0xFFFFFFFFu && add == 0) {
+      if (alphaBlend_) kernels.blendTexels(texels, dst, n);
+      else std::copy(texels, texels + n, dst);
+    } else if (opaqueOut && k == 0x00FFFFFFu) {
+      kernels.opaque(texels, dst, n);
+    } else if (!alphaBlend_ || opaqueOut) {
+      kernels.stage(texels, dst, n, k, add);
+    } else {
+      kernels.stageBlend(texels, dst, n, k, add);
+    }
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t t = texels[i];
+    switch (shade_) {
+      case Shade::kTexel: break;
+      case Shade::kTables:
+        texels[i] = (static_cast<std::uint32_t>(lut_[0][t >> 24]) << 24) |
+                    (static_cast<std::uint32_t>(lut_[1][(t >> 16) & 255]) << 16) |
+                    (static_cast<std::uint32_t>(lut_[2][(t >> 8) & 255]) << 8) | lut_[3][t & 255];
+        break;
+      default: texels[i] = comb_.Apply(t, flatDiffuse_); break;
+    }
+  }
+  if (alphaBlend_) kernels.blendTexels(texels, dst, n);
+  else std::copy(texels, texels + n, dst);
 }
 
 void Triangle::DrawSpan(int y, int x0, int x1, const double rowTerm[3]) {
@@ -291,6 +334,29 @@ void Triangle::DrawSpan(int y, int x0, int x1, const double rowTerm[3]) {
   const std::uint32_t* texels = texture_ ? texture_->Row32(0) : nullptr;
   const std::uint32_t tw = static_cast<std::uint32_t>(tw_), th = static_cast<std::uint32_t>(th_);
   std::uint32_t* dst = target_.Row32(y);
+  if (texture_ && flat_ && texture_ != &target_) {
+    // The span's texels first, then its colours and the blend a row at a
+    // time (the texture is not the target, so no texel is one this span
+    // writes).
+    static thread_local std::vector<std::uint32_t> span;
+    span.resize(static_cast<size_t>(n));
+    std::uint32_t* __restrict out = span.data();
+    for (int i = 0; i < n; ++i) {
+      if (stepped && su.Clear() && sv.Clear()) {
+        std::int64_t tu = su.Floor(), tv = sv.Floor();
+        if (static_cast<std::uint64_t>(tu) >= tw) tu = Wrap(tu, tw_);
+        if (static_cast<std::uint64_t>(tv) >= th) tv = Wrap(tv, th_);
+        out[i] = texels[static_cast<size_t>(tv) * tw + static_cast<size_t>(tu)];
+      } else {
+        std::uint32_t diffuse;
+        Formula(x0 + i, y, out[i], diffuse);
+      }
+      su.Next();
+      sv.Next();
+    }
+    ShadeSpan(out, dst + x0, n);
+    return;
+  }
   for (int x = x0; x <= x1; ++x) {
     std::uint32_t texel = 0xFF000000u, diffuse = flatDiffuse_;
     bool clear = stepped;

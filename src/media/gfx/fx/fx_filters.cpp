@@ -4,8 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "media/gfx/fx/fx_kernels.h"
+
 namespace fx {
 namespace {
+
+// The widest box (in columns either side) whose columns are added directly.
+constexpr int kNarrowBox = 8;
 
 // The part [lo, hi) of offsets 0..n-1 from start whose pixels lie inside 0..limit-1.
 void Span(int start, int n, int limit, int& lo, int& hi) {
@@ -46,31 +51,6 @@ bool MosaicColour(const PixelView& src, int sx, int sy, int bx, int by, int bw, 
   return true;
 }
 
-// The averages of boxes wholly inside the columns, for pixels k in [k0, k1):
-// each sum is hi[k] - lo[k] of its prefix sums, at most 255 x 4095, so a
-// single-precision quotient truncates to the exact integer quotient (it
-// lies at least 1/n away from the next integer, far beyond its rounding).
-// Written without branches so that it vectorises.
-[[gnu::noinline]] void AverageInner(const uint32_t* srow, uint32_t* drow, int k0, int k1,
-                                   const uint32_t* __restrict rHi, const uint32_t* __restrict rLo,
-                                   const uint32_t* __restrict gHi, const uint32_t* __restrict gLo,
-                                   const uint32_t* __restrict bHi, const uint32_t* __restrict bLo,
-                                   const uint32_t* __restrict nHi, const uint32_t* __restrict nLo, uint32_t keyMask,
-                                   uint32_t keyValue, bool d3d) {
-  const uint32_t keep = d3d ? 0 : 0xFF000000u, set = d3d ? 0xFF000000u : 0;
-  for (int k = k0; k < k1; ++k) {
-    const int32_t n = static_cast<int32_t>(nHi[k] - nLo[k]);
-    const float fn = static_cast<float>(std::max(n, 1));
-    const uint32_t r = static_cast<uint32_t>(static_cast<int32_t>(static_cast<float>(static_cast<int32_t>(rHi[k] - rLo[k])) / fn));
-    const uint32_t g = static_cast<uint32_t>(static_cast<int32_t>(static_cast<float>(static_cast<int32_t>(gHi[k] - gLo[k])) / fn));
-    const uint32_t b = static_cast<uint32_t>(static_cast<int32_t>(static_cast<float>(static_cast<int32_t>(bHi[k] - bLo[k])) / fn));
-    const uint32_t old = drow[k];
-    const uint32_t out = (old & keep) | set | Rgb(r, g, b);
-    const uint32_t skip = 0u - static_cast<uint32_t>((n == 0) | ((srow[k] & keyMask) == keyValue));
-    drow[k] = (old & skip) | (out & ~skip);
-  }
-}
-
 }  // namespace
 
 void Mosaic(const PixelView& dst, int x, int y, int w, int h, int size, const PixelView& src, int sx,
@@ -82,23 +62,76 @@ void Mosaic(const PixelView& dst, int x, int y, int w, int h, int size, const Pi
   int dColLo, dColHi, dRowLo, dRowHi;
   Span(x, w, dst.width, dColLo, dColHi);
   Span(y, h, dst.height, dRowLo, dRowHi);
-  const bool keepAlpha = rules.mode == Personality::kDirectDraw32;
-  for (int by = 0; by < h; by += size) {
-    int bh = std::min(size, h - by);
-    if (by + bh <= dRowLo || by >= dRowHi) continue;
-    for (int bx = 0; bx < w; bx += size) {
-      int bw = std::min(size, w - bx);
-      if (bx + bw <= dColLo || bx >= dColHi) continue;
-      uint32_t colour = 0;
-      if (!MosaicColour(src, sx, sy, bx, by, bw, bh, colLo, colHi, rowLo, rowHi, key, rules, colour)) continue;
-      int c0 = std::max(bx, dColLo), c1 = std::min(bx + bw, dColHi);
-      int r0 = std::max(by, dRowLo), r1 = std::min(by + bh, dRowHi);
-      for (int j = r0; j < r1; ++j) {
-        if (dst.depth == 8) {
-          std::fill(dst.Row8(y + j) + x + c0, dst.Row8(y + j) + x + c1, static_cast<uint8_t>(colour));
-        } else {
-          uint32_t* row = dst.Row32(y + j);
-          for (int i = c0; i < c1; ++i) row[x + i] = keepAlpha ? KeepAlpha(row[x + i], colour) : colour;
+  if (dColLo >= dColHi || dRowLo >= dRowHi) return;
+  const bool averaged = rules.mode == Personality::kDirectDraw32;
+  // A band of blocks at a time: the colours of its visible columns, then
+  // its rows drawn whole. Averages add up per column first.
+  const int visible = dColHi - dColLo;
+  thread_local std::vector<uint32_t> colour, written, sums[4];
+  colour.resize(static_cast<size_t>(visible));
+  written.resize(static_cast<size_t>(visible));
+  const int firstBlock = dColLo / size * size, endBlock = std::min<int64_t>(int64_t{dColHi - 1} / size * size + size, w);
+  const int sumLo = std::max(firstBlock, colLo), sumHi = std::min(endBlock, colHi);
+  const uint32_t keyMask = key ? 0xFFFFFFu : 0, keyValue = key ? rules.transparent & 0xFFFFFFu : 1;
+  for (int by = dRowLo / size * size; by < dRowHi; by += size) {
+    const int bh = std::min(size, h - by);
+    // Column sums over the band's source rows, when they cannot wrap.
+    const int s0 = std::max(by, rowLo), s1 = std::min(by + bh, rowHi);
+    const bool summed = averaged && s1 - s0 < (1 << 24) && sumLo < sumHi;
+    if (summed) {
+      for (std::vector<uint32_t>& v : sums) v.assign(static_cast<size_t>(sumHi - sumLo), 0);
+      uint32_t* __restrict cr = sums[0].data();
+      uint32_t* __restrict cg = sums[1].data();
+      uint32_t* __restrict cb = sums[2].data();
+      uint32_t* __restrict cn = sums[3].data();
+      for (int j = s0; j < s1; ++j) {
+        const uint32_t* __restrict row = src.Row32(sy + j) + sx + sumLo;
+        for (int i = 0; i < sumHi - sumLo; ++i) {
+          const uint32_t p = row[i], counted = 0u - static_cast<uint32_t>((p & keyMask) != keyValue);
+          cr[i] += Red(p) & counted;
+          cg[i] += Green(p) & counted;
+          cb[i] += Blue(p) & counted;
+          cn[i] += counted & 1;
+        }
+      }
+    }
+    for (int bx = firstBlock; bx < dColHi; bx += size) {
+      const int bw = std::min(size, w - bx);
+      uint32_t c = 0;
+      bool drawn;
+      if (summed) {
+        uint64_t r = 0, g = 0, b = 0, n = 0;
+        for (int i = std::max(bx, colLo); i < std::min(bx + bw, colHi); ++i) {
+          r += sums[0][i - sumLo];
+          g += sums[1][i - sumLo];
+          b += sums[2][i - sumLo];
+          n += sums[3][i - sumLo];
+        }
+        drawn = n != 0;
+        if (drawn) {
+          c = Rgb(static_cast<uint32_t>(r / n), static_cast<uint32_t>(g / n), static_cast<uint32_t>(b / n));
+          drawn = !(key && rules.IsTransparent(c));
+        }
+      } else {
+        drawn = MosaicColour(src, sx, sy, bx, by, bw, bh, colLo, colHi, rowLo, rowHi, key, rules, c);
+      }
+      for (int i = std::max(bx, dColLo); i < std::min(bx + bw, dColHi); ++i) {
+        colour[i - dColLo] = c;
+        written[i - dColLo] = drawn ? ~0u : 0;
+      }
+    }
+    const uint32_t* __restrict cs = colour.data();
+    const uint32_t* __restrict ws = written.data();
+    for (int j = std::max(by, dRowLo); j < std::min(by + bh, dRowHi); ++j) {
+      if (dst.depth == 8) {
+        uint8_t* __restrict row = dst.Row8(y + j) + x + dColLo;
+        for (int i = 0; i < visible; ++i) row[i] = ws[i] ? static_cast<uint8_t>(cs[i]) : row[i];
+      } else {
+        uint32_t* __restrict row = dst.Row32(y + j) + x + dColLo;
+        const uint32_t keep = averaged ? 0xFF000000u : 0;
+        for (int i = 0; i < visible; ++i) {
+          const uint32_t v = (row[i] & keep) | cs[i];
+          row[i] = (v & ws[i]) | (row[i] & ~ws[i]);
         }
       }
     }
@@ -107,6 +140,11 @@ void Mosaic(const PixelView& dst, int x, int y, int w, int h, int size, const Pi
 
 void Blur(const PixelView& dst, int x, int y, int w, int h, int rx, int ry, const PixelView& src, int sx,
           int sy, bool key, const PixelRules& rules) {
+  Blur(dst, x, y, w, h, rx, ry, src, sx, sy, key, rules, Kernels());
+}
+
+void Blur(const PixelView& dst, int x, int y, int w, int h, int rx, int ry, const PixelView& src, int sx,
+          int sy, bool key, const PixelRules& rules, const FxKernels& kernels) {
   if (rx <= 0 || ry <= 0 || w <= 0 || h <= 0 || rules.Is8() || src.depth != 32 || dst.depth != 32) return;
   // Offsets whose source pixels exist; nothing outside them is counted.
   int colLo, colHi, rowLo, rowHi;
@@ -121,46 +159,19 @@ void Blur(const PixelView& dst, int x, int y, int w, int h, int rx, int ry, cons
   // Running sums per column over the box's rows, slid down row by row;
   // along a row, each box is the difference of two prefix sums of the
   // columns. Sums wrap alike either way, so every box sum equals the sum
-  // taken pixel by pixel.
-  struct Sums {
-    uint32_t r = 0, g = 0, b = 0, n = 0;
-  };
+  // taken pixel by pixel. One array a channel, so that the kernels go
+  // many columns at a time.
   const int cols = colHi - colLo;
-  thread_local std::vector<Sums> column;
+  thread_local std::vector<uint32_t> column[4];
   thread_local std::vector<uint32_t> prefix[4];
-  column.assign(static_cast<size_t>(cols), Sums{});
+  for (std::vector<uint32_t>& c : column) c.assign(static_cast<size_t>(cols), 0);
   for (std::vector<uint32_t>& p : prefix) p.assign(static_cast<size_t>(cols) + 1, 0);
+  const BlurColumns sums{column[0].data(), column[1].data(), column[2].data(), column[3].data()};
   // The transparent test as a mask compare (32-bit personalities only).
   const uint32_t keyMask = !key ? 0 : rules.IsD3D() ? 0xFF000000u : 0x00FFFFFFu;
   const uint32_t keyValue = !key ? 1 : rules.IsD3D() ? 0 : (rules.transparent & 0xFFFFFF);
   auto transparent = [=](uint32_t v) { return (v & keyMask) == keyValue; };
-  auto addRow = [&](int row, int sign) {
-    const uint32_t* p = src.Row32(sy + row) + sx + colLo;
-    Sums* c = column.data();
-    const uint32_t one = static_cast<uint32_t>(sign);
-    for (int i = 0; i < cols; ++i) {
-      const uint32_t v = p[i];
-      const uint32_t use = transparent(v) ? 0 : one;
-      c[i].r += Red(v) * use;
-      c[i].g += Green(v) * use;
-      c[i].b += Blue(v) * use;
-      c[i].n += use;
-    }
-  };
-  // One row in, another out, in a single pass.
-  auto slideRows = [&](int in, int out) {
-    const uint32_t* p = src.Row32(sy + in) + sx + colLo;
-    const uint32_t* q = src.Row32(sy + out) + sx + colLo;
-    Sums* c = column.data();
-    for (int i = 0; i < cols; ++i) {
-      const uint32_t v = p[i], o = q[i];
-      const uint32_t use = transparent(v) ? 0 : 1, drop = transparent(o) ? 0 : 1;
-      c[i].r += Red(v) * use - Red(o) * drop;
-      c[i].g += Green(v) * use - Green(o) * drop;
-      c[i].b += Blue(v) * use - Blue(o) * drop;
-      c[i].n += use - drop;
-    }
-  };
+  auto sourceRow = [&](int row) { return src.Row32(sy + row) + sx + colLo; };
   // Division by the count through reciprocals: for sums of at most 255 n,
   // (sum x ceil(2^32 / n)) >> 32 is the exact quotient while n < 4096.
   const int64_t boxMax = std::min<int64_t>(int64_t{4} * rx * ry, int64_t{1} << 30);
@@ -176,35 +187,51 @@ void Blur(const PixelView& dst, int x, int y, int w, int h, int rx, int ry, cons
   const int k0 = std::max(dColLo, colLo), k1 = std::min(dColHi, colHi);
   if (j0 >= j1 || k0 >= k1) return;
   // The rows of the first box; later rows slide the window down.
-  for (int row = std::max(j0 - ry, rowLo); row <= std::min(j0 + ry - 1, rowHi - 1); ++row) addRow(row, 1);
+  for (int row = std::max(j0 - ry, rowLo); row <= std::min(j0 + ry - 1, rowHi - 1); ++row) {
+    kernels.blurColumns(sourceRow(row), nullptr, cols, keyMask, keyValue, sums);
+  }
   for (int j = j0; j < j1; ++j) {
     if (j > j0) {
       const bool in = j + ry - 1 < rowHi, out = j - ry - 1 >= rowLo;
-      if (in && out) {
-        slideRows(j + ry - 1, j - ry - 1);
-      } else if (in) {
-        addRow(j + ry - 1, 1);
-      } else if (out) {
-        addRow(j - ry - 1, -1);
+      if (in || out) {
+        kernels.blurColumns(in ? sourceRow(j + ry - 1) : nullptr, out ? sourceRow(j - ry - 1) : nullptr, cols,
+                            keyMask, keyValue, sums);
       }
     }
-    // prefix[i] sums the columns before colLo + i.
-    uint32_t* pr = prefix[0].data();
-    uint32_t* pg = prefix[1].data();
-    uint32_t* pb = prefix[2].data();
-    uint32_t* pn = prefix[3].data();
-    for (int i = 0; i < cols; ++i) {
-      pr[i + 1] = pr[i] + column[i].r;
-      pg[i + 1] = pg[i] + column[i].g;
-      pb[i + 1] = pb[i] + column[i].b;
-      pn[i + 1] = pn[i] + column[i].n;
+    // Narrow boxes add their columns directly; wide ones subtract prefix
+    // sums: prefix[i] sums the columns before colLo + i.
+    const bool narrow = useReciprocal && rx <= kNarrowBox;
+    uint32_t* __restrict pr = prefix[0].data();
+    uint32_t* __restrict pg = prefix[1].data();
+    uint32_t* __restrict pb = prefix[2].data();
+    uint32_t* __restrict pn = prefix[3].data();
+    if (!narrow) {
+      uint32_t ar = 0, ag = 0, ab = 0, an = 0;
+      for (int i = 0; i < cols; ++i) {
+        pr[i + 1] = ar += sums.r[i];
+        pg[i + 1] = ag += sums.g[i];
+        pb[i + 1] = ab += sums.b[i];
+        pn[i + 1] = an += sums.n[i];
+      }
     }
     const uint32_t* srow = src.Row32(sy + j) + sx;
     uint32_t* drow = dst.Row32(y + j) + x;
     auto average = [&](int k, int hi, int lo) {
-      const uint32_t n = pn[hi] - pn[lo];
+      uint32_t r = 0, g = 0, b = 0, n = 0;
+      if (narrow) {
+        for (int i = lo; i < hi; ++i) {
+          r += sums.r[i];
+          g += sums.g[i];
+          b += sums.b[i];
+          n += sums.n[i];
+        }
+      } else {
+        r = pr[hi] - pr[lo];
+        g = pg[hi] - pg[lo];
+        b = pb[hi] - pb[lo];
+        n = pn[hi] - pn[lo];
+      }
       if (n == 0 || transparent(srow[k])) return;
-      const uint32_t r = pr[hi] - pr[lo], g = pg[hi] - pg[lo], b = pb[hi] - pb[lo];
       uint32_t rgb;
       if (useReciprocal) {
         const uint64_t m = reciprocal[n];
@@ -218,9 +245,13 @@ void Blur(const PixelView& dst, int x, int y, int w, int h, int rx, int ry, cons
     // Boxes wholly inside the columns; the others one by one.
     const int inner0 = std::clamp(colLo + rx, k0, k1), inner1 = std::clamp(colHi - rx + 1, inner0, k1);
     for (int k = k0; k < inner0; ++k) average(k, std::min(k + rx, colHi) - colLo, std::max(k - rx, colLo) - colLo);
-    if (useReciprocal) {
-      AverageInner(srow, drow, inner0, inner1, pr + rx - colLo, pr - rx - colLo, pg + rx - colLo, pg - rx - colLo,
-                   pb + rx - colLo, pb - rx - colLo, pn + rx - colLo, pn - rx - colLo, keyMask, keyValue, d3d);
+    if (narrow) {
+      const BlurColumns shifted{sums.r - colLo, sums.g - colLo, sums.b - colLo, sums.n - colLo};
+      kernels.blurNarrow(srow, drow, inner0, inner1, shifted, rx, keyMask, keyValue, d3d);
+    } else if (useReciprocal) {
+      const BlurBoxes boxes{pr + rx - colLo, pr - rx - colLo, pg + rx - colLo, pg - rx - colLo,
+                            pb + rx - colLo, pb - rx - colLo, pn + rx - colLo, pn - rx - colLo};
+      kernels.blurAverages(srow, drow, inner0, inner1, boxes, keyMask, keyValue, d3d);
     } else {
       for (int k = inner0; k < inner1; ++k) average(k, k + rx - colLo, k - rx - colLo);
     }
