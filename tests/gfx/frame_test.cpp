@@ -169,6 +169,9 @@ TEST_P(FrameTest, BlitPresentBeforeAFlipLeavesItsFrameForTheChain) {
     }
     return expected;
   };
+  struct BlitModeRestored {
+    ~BlitModeRestored() { PresentByBlit = 0; }
+  } restored;
   std::vector<std::uint32_t> frame;
   int w = 0, h = 0;
   for (int byBlitOnly : {0, 1}) {
@@ -188,7 +191,6 @@ TEST_P(FrameTest, BlitPresentBeforeAFlipLeavesItsFrameForTheChain) {
     EXPECT_TRUE(frame == second);
     EXPECT_EQ(0, std::memcmp(BackBuffer.lpDDraw->lpSurface->Bits(), firstPixels.data(), firstPixels.size()));
   }
-  PresentByBlit = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Gfx, FrameTest, testing::Values(kD3D32, kDD8, kDD32), PersonalityName);
