@@ -18,9 +18,13 @@
 #include "app/input.h"
 #include "app/menu_cursor.h"
 #include "app/scene.h"
+#include "app/stage_registration.h"
+#include "data/database/database.h"
+#include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
 #include "data/worldmap/world_map.h"
 #include "front/front_registration.h"
+#include "front/play_start.h"
 #include "front/progress.h"
 #include "front/save_slots.h"
 #include "front/world_map_scene.h"
@@ -28,6 +32,7 @@
 #include "media/gfx/gfx.h"
 #include "media/gfx/palette.h"
 #include "media/gfx/surface_table.h"
+#include "stage/scene_stage.h"
 
 extern char** environ;
 
@@ -159,6 +164,46 @@ void BM_WorldMapFrame(benchmark::State& state) {
   Game.DeleteScenes();
 }
 BENCHMARK(BM_WorldMapFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A retry on the sample's forest: the stage scene entered from the title
+// (its pictures loaded, the first attempt built), then the attempt built
+// again as a death or the retry menu builds it (range(1) 0), or the stage
+// entered again from itself as the next stage is (range(1) 1); with the
+// sample's hero (range(0) 0), and with the hero given a round sight hole
+// of 8 cells.
+void BM_StageRetry(benchmark::State& state) {
+  Ready();
+  static const bool databaseLoaded = [] {
+    if (!GameDatabase.Load()) return false;
+    PrepareDatabaseTables(GameDatabase, GamePreparedTables);
+    return true;
+  }();
+  if (!databaseLoaded || !StartStageFileSession("data\\stg4\\forest.stg4_000", 0)) {
+    state.SkipWithError("cannot load the forest");
+    return;
+  }
+  if (state.range(0) != 0) {
+    HeroDef.sightRange = 8;
+    HeroDef.sightShape = 1;
+  }
+  RegisterStagePlay();
+  Keys(0, 0);
+  Game.DeleteScenes();
+  Game.m_nTitleChoice = 3;
+  Game.m_nKindLeft = kSceneTitle;
+  Game.m_nKind = kSceneStage;
+  Game.SwitchScene(kSceneStage);
+  auto* stage = static_cast<cSceneStage*>(Game.Scene(kSceneStage));
+  stage->Run();  // the scene's set-up and the first attempt
+  const bool stageChange = state.range(1) != 0;
+  Game.m_nKindLeft = kSceneStage;
+  for (auto _ : state) {
+    if (stageChange) stage->Init();
+    else stage->SetStage(1, 0);
+  }
+  Game.DeleteScenes();
+}
+BENCHMARK(BM_StageRetry)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The program started headless on the sample game until the title's first
 // frame is presented (QUILLMOTH_FRAMES=1), then closed.

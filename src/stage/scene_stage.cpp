@@ -22,6 +22,7 @@
 #include "media/gfx/surface.h"
 #include "media/gfx/surface_table.h"
 #include "platform/os/messages.h"
+#include "stage/kept_surfaces.h"
 #include "stage/stage_links.h"
 #include "stage/stage_objects.h"
 #include "stage/stage_resources.h"
@@ -128,9 +129,12 @@ void cSceneStage::Init() {
   SelectSheetSurfaces();
   SetBackgroundRecords(*CurrentData().liveStage);
   bool loaded;
+  std::vector<int> backgrounds;
+  for (int i = 0; i < kBackgroundSlots; ++i) backgrounds.push_back(kFirstBackground + i);
   if (Game.m_nKindLeft != kSceneStage) {
     loaded = LoadSurfaceNumbers(StageSurfaceNumbers());
     if (loaded) {
+      NoteNumberedLoaded(backgrounds);
       BuildShotSheets();
       LoadSpecialImages();
       LoadSwordImages();
@@ -140,9 +144,8 @@ void cSceneStage::Init() {
       if (Game.m_nTitleChoice != 4) UseLife(Progress);
     }
   } else {
-    std::vector<int> backgrounds;
-    for (int i = 0; i < kBackgroundSlots; ++i) backgrounds.push_back(kFirstBackground + i);
-    loaded = LoadSurfaceNumbers(backgrounds);
+    // The next stage: the pictures it shares with the last are kept.
+    loaded = LoadNumberedKeepingUnchanged(backgrounds);
   }
   if (!loaded) {
     PostMessageA(g_hwnd, WM_CLOSE, 0, 0);

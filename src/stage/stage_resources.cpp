@@ -1,5 +1,6 @@
 #include "stage/stage_resources.h"
 
+#include <cstdint>
 #include <string>
 
 #include "base/log.h"
@@ -10,10 +11,12 @@
 #include "media/gfx/fill.h"
 #include "media/gfx/geometry_effects.h"
 #include "media/gfx/gfx_device.h"
+#include "media/gfx/palette.h"
 #include "media/gfx/surface.h"
 #include "media/gfx/surface_table.h"
 #include "chara/sprite_source.h"
 #include "platform/os/text.h"
+#include "stage/kept_surfaces.h"
 #include "stage/scene_stage.h"
 
 PictureSet CharaExcSheets;
@@ -139,22 +142,33 @@ void cSceneStage::ReleaseMsgSurfaces() {
   Off_MsgInfo.clear();
 }
 
-void CreateSightMask(DDSURFACEDATA* mask, DDSURFACEDATA* brush, int sight, int shape) {
+namespace {
+
+// What the sight mask's pixels are made of, and the surfaces they were
+// made in: a retry or a stage change with the same hero keeps the mask.
+struct SightMaskInputs {
+  int radius = 0, shape = 0, useD3D = 0, bpp = 0, rgbTransparency = 0;
+  DWORD cover = 0, hole = 0, colourKey = 0, deviceTransparent = 0;
+  std::uint64_t maskSerial = 0, brushSerial = 0;
+  bool operator==(const SightMaskInputs&) const = default;
+};
+SightMaskInputs builtSightMask;
+
+bool BuildSightMask(DDSURFACEDATA* mask, DDSURFACEDATA* brush, int r, int shape) {
   DDReleaseSurface(mask);
   DDReleaseSurface(brush);
-  const int r = sight > 0 ? sight * 16 : 0;
   const int width = 1280 + 2 * r;
   const int height = 960 + 2 * r;
   if (!DDCreateSurface(mask, width, height, 1, 1, 0, 0, 0)) {
     OutOfMemory();
-    return;
+    return false;
   }
   DDFillRect(mask, 0, 0, width, height, 16);
-  if (r == 0) return;
+  if (r == 0) return true;
   if (shape == 1 || shape == 2) {
     if (!DDCreateSurface(brush, 2 * r, 2 * r, 1, 1, 0, 0, 0)) {
       OutOfMemory();
-      return;
+      return false;
     }
     if (settings::RgbTransparency()) {
       DDFillRectColor(brush, 0, 0, 2 * r, 2 * r, DDConfig.dwColorKey);
@@ -166,6 +180,33 @@ void CreateSightMask(DDSURFACEDATA* mask, DDSURFACEDATA* brush, int sight, int s
   } else {
     DDFillRect(mask, width / 2 - r, height / 2 - r, 2 * r, 2 * r, 0);
   }
+  return true;
+}
+
+}  // namespace
+
+void CreateSightMask(DDSURFACEDATA* mask, DDSURFACEDATA* brush, int sight, int shape) {
+  const int r = sight > 0 ? sight * 16 : 0;
+  SightMaskInputs inputs;
+  inputs.radius = r;
+  inputs.shape = r == 0 ? 0 : shape == 1 || shape == 2 ? 1 : 2;
+  inputs.useD3D = lpDTCon != nullptr;
+  inputs.bpp = DDConfig.nBpp;
+  inputs.rgbTransparency = settings::RgbTransparency();
+  inputs.cover = PalNumToRGB(16);
+  inputs.hole = inputs.rgbTransparency ? DDConfig.dwColorKey : PalNumToRGB(0);
+  inputs.colourKey = DDConfig.dwColorKey;
+  inputs.deviceTransparent = lpDTCon ? lpDTCon->dwTransparent : 0;
+  inputs.maskSerial = LiveSurfaceSerial(mask);
+  inputs.brushSerial = inputs.shape == 1 ? LiveSurfaceSerial(brush) : 0;
+  const bool brushAsBuilt = inputs.shape == 1 ? inputs.brushSerial != 0 : DDSurfacePixels(brush) == nullptr;
+  if (inputs.maskSerial != 0 && brushAsBuilt && inputs == builtSightMask) return;
+
+  builtSightMask = SightMaskInputs{};
+  if (!BuildSightMask(mask, brush, r, shape)) return;
+  inputs.maskSerial = LiveSurfaceSerial(mask);
+  inputs.brushSerial = inputs.shape == 1 ? LiveSurfaceSerial(brush) : 0;
+  builtSightMask = inputs;
 }
 
 void ReleaseStagePictures() {

@@ -30,7 +30,8 @@ extern std::list<DDSURFACEINFO> Off_MsgInfo;
 // The hero's sight mask (surface 65) and its circular brush (66): a
 // covering of palette colour 16 twice the screen plus the hole, with a
 // hole of radius 16 x sight pixels (shapes 1 and 2 round, others square).
-// A sight below 0 counts as 0 (fully covering).
+// A sight below 0 counts as 0 (fully covering). Masks the same sight,
+// device, colours and surfaces would give again are kept as they are.
 void CreateSightMask(DDSURFACEDATA* mask, DDSURFACEDATA* brush, int sight, int shape);
 
 // Everything above and the stage's numbered surfaces released.

@@ -99,6 +99,39 @@ TEST_P(PersonalityTest, PutPixelAndCircle) {
   EXPECT_EQ(26, PalNumAt(&BackBuffer, 50, 50));
 }
 
+// Circles inside, across each edge and centred off the surface: on
+// DirectDraw the part on the surface, pixel for pixel, of the same circle
+// drawn whole on a larger surface.
+TEST_P(PersonalityTest, ClippedCirclesAreTheWindowOfWholeOnes) {
+  if (GetParam().useD3D) GTEST_SKIP() << "Direct3D plots through fills";
+  constexpr int kOffset = 500;
+  DDSURFACEDATA whole;
+  ASSERT_TRUE(DDCreateSurface(&whole, 1600, 1400, 0, 0, 0, 0, 0));
+  struct Case {
+    int cx, cy, r;
+  };
+  const Case cases[] = {{320, 240, 1},  {320, 240, 57}, {3, 240, 20},  {636, 240, 20},
+                        {320, 2, 20},   {320, 477, 20}, {-10, -10, 30}, {650, 490, 25}, {320, 240, 400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cx << "," << c.cy << " r " << c.r);
+    DDClear(&BackBuffer, 26);
+    DDDrawCircle(&BackBuffer, c.cx, c.cy, c.r, 9);
+    DDClear(&whole, 26);
+    DDDrawCircle(&whole, c.cx + kOffset, c.cy + kOffset, c.r, 9);
+    SoftSurface* clipped = BackBuffer.lpDDraw->lpSurface;
+    SoftSurface* full = whole.lpDDraw->lpSurface;
+    const size_t rowBytes = static_cast<size_t>(clipped->Width()) * clipped->BytesPerPixel();
+    int rowsDiffering = 0;
+    for (int y = 0; y < clipped->Height(); ++y) {
+      const std::uint8_t* window = full->Bits() + (static_cast<size_t>(y + kOffset) * full->Width() + kOffset) *
+                                                      static_cast<size_t>(full->BytesPerPixel());
+      rowsDiffering += std::memcmp(clipped->Bits() + y * rowBytes, window, rowBytes) != 0;
+    }
+    EXPECT_EQ(0, rowsDiffering);
+  }
+  DDReleaseSurface(&whole);
+}
+
 TEST_P(PersonalityTest, PaletteNumbersToDeviceColours) {
   const Personality p = GetParam();
   if (p.useD3D) {

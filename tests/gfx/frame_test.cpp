@@ -139,6 +139,60 @@ TEST_P(FrameTest, PresentShowsEveryPixelAndFillsThePrimary) {
   }
 }
 
+// A blit present between flips (a stage above 60 fps in full screen) leaves
+// its frame on the front surface, which the next flip makes the back
+// buffer; presenting by blit only shows the frame just the same.
+TEST_P(FrameTest, BlitPresentBeforeAFlipLeavesItsFrameForTheChain) {
+  if (GetParam().useD3D) GTEST_SKIP() << "no flip chain on Direct3D";
+  GfxEnv env(GetParam());
+  ASSERT_TRUE(env.ok);
+  auto paint = [](SoftSurface* s, std::uint32_t seed) {
+    for (int y = 0; y < s->Height(); ++y) {
+      for (int x = 0; x < s->Width(); ++x) {
+        seed = seed * 214013u + 2531011u;
+        if (s->BitsPerPixel() == 8) s->Row8(y)[x] = static_cast<std::uint8_t>(seed >> 16);
+        else s->Row32(y)[x] = seed;
+      }
+    }
+  };
+  auto shown = [](SoftSurface* s) {
+    std::vector<std::uint32_t> expected;
+    for (int y = 0; y < s->Height(); ++y) {
+      for (int x = 0; x < s->Width(); ++x) {
+        if (s->BitsPerPixel() == 32) {
+          expected.push_back(s->Row32(y)[x] | 0xFF000000u);
+          continue;
+        }
+        const PALETTEENTRY& e = lpDDPalette->entries[s->Row8(y)[x]];
+        expected.push_back(0xFF000000u | (std::uint32_t{e.peRed} << 16) | (std::uint32_t{e.peGreen} << 8) | e.peBlue);
+      }
+    }
+    return expected;
+  };
+  struct BlitModeRestored {
+    ~BlitModeRestored() { PresentByBlit = 0; }
+  } restored;
+  std::vector<std::uint32_t> frame;
+  int w = 0, h = 0;
+  for (int byBlitOnly : {0, 1}) {
+    SCOPED_TRACE(byBlitOnly);
+    PresentByBlit = byBlitOnly;
+    paint(BackBuffer.lpDDraw->lpSurface, 1);
+    std::vector<std::uint8_t> firstPixels(BackBuffer.lpDDraw->lpSurface->SizeBytes());
+    std::memcpy(firstPixels.data(), BackBuffer.lpDDraw->lpSurface->Bits(), firstPixels.size());
+    ASSERT_EQ(1, DDBltToPrimary());
+    ASSERT_TRUE(DDGetScreenArgb(frame, w, h));
+    EXPECT_TRUE(frame == shown(BackBuffer.lpDDraw->lpSurface));
+    if (byBlitOnly) continue;
+    paint(BackBuffer.lpDDraw->lpSurface, 2);
+    const std::vector<std::uint32_t> second = shown(BackBuffer.lpDDraw->lpSurface);
+    ASSERT_EQ(1, DDFlip());
+    ASSERT_TRUE(DDGetScreenArgb(frame, w, h));
+    EXPECT_TRUE(frame == second);
+    EXPECT_EQ(0, std::memcmp(BackBuffer.lpDDraw->lpSurface->Bits(), firstPixels.data(), firstPixels.size()));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Gfx, FrameTest, testing::Values(kD3D32, kDD8, kDD32), PersonalityName);
 
 TEST(Present, PacesByTheLimiterOnlyWithoutVSync) {

@@ -126,15 +126,18 @@ TEST_P(RowKernelsTest, CopiesMatchTheFormula) {
       dst8[i] = static_cast<std::uint8_t>(dst[i]);
       if (src[i] % 3 == 0) src[i] = (src[i] & 0xFF000000u) | 0x00102030u;  // the key's colour, any alpha
     }
-    auto opaque = dst, keyed32 = dst, expanded = dst;
+    auto opaque = dst, keyed32 = dst, expanded = dst, opaqueWithCopy = dst, copy = dst;
     auto keyed8 = dst8;
     kernels_->opaque(src.data(), opaque.data(), n);
+    kernels_->opaqueAndCopy(src.data(), opaqueWithCopy.data(), copy.data(), n);
     kernels_->keyed32(src.data(), keyed32.data(), n, 0xAB102030u);
     kernels_->keyed8(src8.data(), keyed8.data(), n, 9);
     kernels_->expandPalette(src8.data(), expanded.data(), n, palette.data());
     for (int i = 0; i < n + 3; ++i) {
       const bool in = i < n;
       ASSERT_EQ(in ? src[i] | 0xFF000000u : dst[i], opaque[i]);
+      ASSERT_EQ(in ? src[i] | 0xFF000000u : dst[i], opaqueWithCopy[i]);
+      ASSERT_EQ(in ? src[i] : dst[i], copy[i]);
       ASSERT_EQ(in && (src[i] & 0xFFFFFF) != 0x102030 ? src[i] : dst[i], keyed32[i]);
       ASSERT_EQ(in && src8[i] != 9 ? src8[i] : dst8[i], keyed8[i]);
       ASSERT_EQ(in ? palette[src8[i]] : dst[i], expanded[i]);
@@ -142,10 +145,42 @@ TEST_P(RowKernelsTest, CopiesMatchTheFormula) {
   }
 }
 
+// Whole frame rows and the lengths around the widest vector step, at odd
+// starts, through palettes whose four channels all differ from entry to
+// entry, a ramp, and one colour in every entry but the last.
+TEST_P(RowKernelsTest, PaletteExpansionMatchesTheTableOverLongRows) {
+  std::vector<std::vector<std::uint32_t>> palettes(3, std::vector<std::uint32_t>(256));
+  for (int i = 0; i < 256; ++i) {
+    palettes[0][i] = static_cast<std::uint32_t>(rng_());
+    palettes[1][i] = 0xFF000000u | static_cast<std::uint32_t>(i) * 0x010203u;
+    palettes[2][i] = i == 255 ? 0x00FFFFFFu : 0xFF123456u;
+  }
+  for (const auto& palette : palettes) {
+    for (int n : {63, 64, 65, 127, 128, 129, 191, 200, 256, 639, 640, 641}) {
+      for (int offset : {0, 1, 7}) {
+        std::vector<std::uint8_t> src(static_cast<size_t>(n + offset));
+        for (auto& index : src) index = static_cast<std::uint8_t>(rng_());
+        if (n > 100) {  // a run of every index in order, both ends included
+          for (int i = 0; i < 100; ++i) src[static_cast<size_t>(offset + i)] = static_cast<std::uint8_t>(i * 255 / 99);
+        }
+        auto dst = Pixels(n + offset);
+        auto out = dst;
+        kernels_->expandPalette(src.data() + offset, out.data() + offset, n, palette.data());
+        for (int i = 0; i < n + offset + 3; ++i) {
+          const bool in = i >= offset && i < offset + n;
+          ASSERT_EQ(in ? palette[src[static_cast<size_t>(i)]] : dst[i], out[i]) << "n " << n << " i " << i;
+        }
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryLevel, RowKernelsTest,
-                         ::testing::Values(rowk::CpuLevel::kPlain, rowk::CpuLevel::kV2, rowk::CpuLevel::kV3),
+                         ::testing::Values(rowk::CpuLevel::kPlain, rowk::CpuLevel::kV2, rowk::CpuLevel::kV3,
+                                           rowk::CpuLevel::kV4),
                          [](const auto& info) { return std::string(info.param == rowk::CpuLevel::kPlain ? "plain"
                                                                    : info.param == rowk::CpuLevel::kV2  ? "v2"
-                                                                                                        : "v3"); });
+                                                                   : info.param == rowk::CpuLevel::kV3  ? "v3"
+                                                                                                        : "v4"); });
 
 }  // namespace

@@ -3,14 +3,19 @@
 // hole is a whole disc, and the forward shapes open ahead of the hero.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "../gfx/fx_fixture.h"
 #include "chara/hero.h"
 #include "media/gfx/fill.h"
 #include "media/gfx/gfx.h"
+#include "media/gfx/restore.h"
 #include "media/gfx/soft_device.h"
+#include "media/gfx/soft_surface.h"
+#include "media/gfx/surface.h"
 #include "media/gfx/surface_table.h"
 #include "stage/stage_resources.h"
 #include "support/temp_dir.h"
@@ -123,6 +128,73 @@ TEST_P(SightHole, ForwardShapesOpenAheadOfTheHero) {
     const auto span = VisibleSpan(216);  // the row through the hole's centre
     EXPECT_EQ(span.first, c.first);
     EXPECT_EQ(span.second, c.last);
+  }
+}
+
+// A retry or a stage change builds the mask again only when what it is
+// made of changed: kept, it is the very surface built before; either way it
+// equals a mask built from nothing in the same state.
+TEST_P(SightHole, IsKeptUntilWhatItIsMadeOfChanges) {
+  DDSURFACEDATA* mask = &SurfaceTable[65];
+  DDSURFACEDATA* brush = &SurfaceTable[66];
+  struct Picture {
+    std::vector<std::uint8_t> pixels;
+    bool keyed;
+    std::uint32_t key;
+    bool operator==(const Picture&) const = default;
+  };
+  auto picture = [](DDSURFACEDATA* sd) {
+    SoftSurface* s = DDSurfacePixels(sd);
+    return Picture{std::vector<std::uint8_t>(s->Bits(), s->Bits() + s->SizeBytes()), s->hasColorKey, s->colorKey};
+  };
+  const PALETTEENTRY entry16 = Palette[16], entry17 = Palette[17];
+  struct Case {
+    const char* name;
+    int sight, shape;
+    void (*change)();
+    int kept8, kept32;  // 1 kept, 0 built again, -1 either
+  };
+  const Case cases[] = {
+      {"nothing", 2, 1, [] {}, 1, 1},
+      {"the other round shape", 2, 2, [] {}, 1, 1},
+      {"the sight", 3, 1, [] {}, 0, 0},
+      {"square", 2, 3, [] {}, 0, 0},
+      {"no sight", 0, 1, [] {}, 0, 0},
+      {"palette entry 16", 2, 1, [] { Palette[16].peRed ^= 0x40; }, 1, 0},
+      {"palette entry 17", 2, 1, [] { Palette[17].peRed ^= 0x40; }, 1, 1},
+      {"the transparent colour", 2, 1, [] { DDSetTransmit(1, 2, 3); }, -1, -1},
+      {"the mask made again at its size",
+       2, 1,
+       [] {
+         DDReleaseSurface(&SurfaceTable[65]);
+         DDCreateSurface(&SurfaceTable[65], 1344, 1024, 1, 1, 0, 0, 0);
+       },
+       0, 0},
+      {"the brush released", 2, 1, [] { DDReleaseSurface(&SurfaceTable[66]); }, 0, 0},
+      {"the device lost and restored", 2, 1,
+       [] {
+         DDSimulateLoss();
+         if (lpDTCon) DDRestoreSurface();
+         else DDRestore();
+       },
+       -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CreateSightMask(mask, brush, 2, 1);
+    const std::uint64_t before = DDSurfacePixels(mask)->Serial();
+    c.change();
+    CreateSightMask(mask, brush, c.sight, c.shape);
+    const int kept = Is8() ? c.kept8 : c.kept32;
+    if (kept >= 0) EXPECT_EQ(kept == 1, DDSurfacePixels(mask)->Serial() == before);
+    const Picture got = picture(mask);
+    DDReleaseSurface(mask);
+    DDReleaseSurface(brush);
+    CreateSightMask(mask, brush, c.sight, c.shape);
+    EXPECT_TRUE(got == picture(mask));
+    Palette[16] = entry16;
+    Palette[17] = entry17;
+    ASSERT_TRUE(DDSetTransmit("bmp\\plt\\Palette.bmp"));  // the fixture's transparent colour
   }
 }
 

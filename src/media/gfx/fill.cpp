@@ -1,5 +1,6 @@
 #include "media/gfx/fill.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -113,9 +114,22 @@ void DDDrawCircle(DDSURFACEDATA* sd, int cx, int cy, int radius, DWORD palNum) {
   if (!sd || radius < 1) return;
   int x = 0, y = radius, d = 3 - 2 * radius;
   const DWORD colour = PalNumToRGB(palNum);
+  // DirectDraw: points written straight into the pixels, as a fill of one
+  // pixel would write them.
+  SoftSurface* direct = nullptr;
+  if (!lpDTCon) {
+    direct = sd->lpDDraw ? sd->lpDDraw->lpSurface : nullptr;
+    if (!direct || direct->lost) return;
+  }
+  const int width = direct ? std::min(sd->nWidth, direct->Width()) : sd->nWidth;
+  const int height = direct ? std::min(sd->nHeight, direct->Height()) : sd->nHeight;
   auto plot = [&](int px, int py) {
-    if (lpDTCon) DDFillRect(sd, px, py, 1, 1, palNum);
-    else if (px >= 0 && py >= 0 && px < sd->nWidth && py < sd->nHeight) DirectDrawFill(sd, px, py, 1, 1, colour);
+    if (!direct) {
+      DDFillRect(sd, px, py, 1, 1, palNum);
+    } else if (px >= 0 && py >= 0 && px < width && py < height) {
+      if (direct->BitsPerPixel() == 8) direct->Row8(py)[px] = static_cast<std::uint8_t>(colour & 0xFF);
+      else direct->Row32(py)[px] = colour;
+    }
   };
   while (x <= y) {
     plot(cx + x, cy + y);

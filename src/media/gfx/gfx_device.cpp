@@ -104,10 +104,10 @@ void WriteFrame(void* context, std::uint32_t* out) {
       const std::uint8_t* row = s->Row8(y);
       if (f.copyTo) std::memcpy(f.copyTo->Row8(y), row, static_cast<size_t>(width));
       kernels.expandPalette(row, o, width, f.palette);
+    } else if (f.copyTo) {
+      kernels.opaqueAndCopy(s->Row32(y), o, f.copyTo->Row32(y), width);
     } else {
-      const std::uint32_t* row = s->Row32(y);
-      if (f.copyTo) std::memcpy(f.copyTo->Row32(y), row, static_cast<size_t>(width) * 4);
-      kernels.opaque(row, o, width);
+      kernels.opaque(s->Row32(y), o, width);
     }
   }
 }
@@ -430,7 +430,11 @@ int DDBltToPrimary() {
   SoftSurface* back = BackBuffer.lpDDraw->lpSurface;
   SoftSurface* front = Primary.lpDDraw->lpSurface;
   if (!back || !front || back->lost || front->lost) return 0;
-  if (back->BitsPerPixel() == front->BitsPerPixel() && back->Width() == front->Width() &&
+  // The front surface keeps the frame only where a flip can follow (full
+  // screen presenting by flips, between frames of a stage above 60 fps), as
+  // the flip makes it the next back buffer; elsewhere nothing reads it.
+  const bool flipMayFollow = DDConfig.nWindowMode == 0 && !PresentByBlit;
+  if (flipMayFollow && back->BitsPerPixel() == front->BitsPerPixel() && back->Width() == front->Width() &&
       back->Height() == front->Height()) {
     SubmitSurface(back, front);  // the front surface receives the frame as it is converted
   } else {

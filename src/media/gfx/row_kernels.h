@@ -1,7 +1,8 @@
 // The pixel loops every drawing path spends its time in, one row at a time,
-// chosen once for the CPU: the same code built for the x86-64-v2 baseline
-// and for x86-64-v3 where the CPU has it (a plain build stays for a CPU
-// below v2). Every level gives bit-identical rows.
+// chosen once for the CPU: the same code built for the x86-64-v2 baseline,
+// for x86-64-v3 and for x86-64-v4 with byte permutes (VBMI) where the CPU
+// has them (a plain build stays for a CPU below v2). Every level gives
+// bit-identical rows.
 #pragma once
 
 #include <cstdint>
@@ -26,13 +27,15 @@ struct RowKernels {
   void (*expandPalette)(const std::uint8_t* src, std::uint32_t* dst, int n, const std::uint32_t* palette);
   // dst = src | 0xFF000000.
   void (*opaque)(const std::uint32_t* src, std::uint32_t* dst, int n);
+  // dst = src | 0xFF000000 and copy = src, in one pass over src.
+  void (*opaqueAndCopy)(const std::uint32_t* src, std::uint32_t* dst, std::uint32_t* copy, int n);
   // dst = src where src is not the key.
   void (*keyed8)(const std::uint8_t* src, std::uint8_t* dst, int n, std::uint8_t key);
   // dst = src where the colour bits of src are not the key's.
   void (*keyed32)(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t key);
 };
 
-enum class CpuLevel { kPlain, kV2, kV3 };
+enum class CpuLevel { kPlain, kV2, kV3, kV4 };
 
 // The kernels of the best level this CPU runs.
 const RowKernels& Kernels();

@@ -6,6 +6,10 @@
 
 #include "media/gfx/row_kernels.h"
 
+#if defined(__AVX512VBMI__) && defined(__AVX512BW__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 inline std::uint32_t Div255(std::uint32_t t) {
@@ -110,8 +114,8 @@ void BlendColourRow(std::uint32_t* dst, int n, std::uint32_t colour) {
 }
 
 // The frame never overlaps the palette or the indices.
-void ExpandPaletteRow(const std::uint8_t* __restrict src, std::uint32_t* __restrict dst, int n,
-                      const std::uint32_t* __restrict palette) {
+void ExpandPaletteRowScalar(const std::uint8_t* __restrict src, std::uint32_t* __restrict dst, int n,
+                            const std::uint32_t* __restrict palette) {
   int i = 0;
   for (; i + 4 <= n; i += 4) {  // four indices a load
     std::uint32_t q;
@@ -124,8 +128,86 @@ void ExpandPaletteRow(const std::uint8_t* __restrict src, std::uint32_t* __restr
   for (; i < n; ++i) dst[i] = palette[src[i]];
 }
 
+#if defined(__AVX512VBMI__) && defined(__AVX512BW__)
+// Byte permutes look up 64 indices at once in one channel of the palette
+// (256 bytes: four registers, two permutes of 128 entries and a select on
+// the index's top bit); the four channels are then interleaved into pixels.
+// The indices are first reordered so that the in-lane interleave leaves the
+// pixels in order.
+struct ByteTables {
+  alignas(64) std::uint8_t pick[4][64];  // byte c of the words 0..31, twice
+  alignas(64) std::uint8_t order[64];    // position 16L + 4m + j takes index 16m + 4L + j
+};
+constexpr ByteTables MakeByteTables() {
+  ByteTables t{};
+  for (int c = 0; c < 4; ++c) {
+    for (int i = 0; i < 64; ++i) t.pick[c][i] = static_cast<std::uint8_t>(4 * (i % 32) + c);
+  }
+  for (int v = 0; v < 64; ++v) t.order[v] = static_cast<std::uint8_t>(16 * ((v >> 2) & 3) + 4 * (v >> 4) + (v & 3));
+  return t;
+}
+constexpr ByteTables kByteTables = MakeByteTables();
+
+void ExpandPaletteRow(const std::uint8_t* __restrict src, std::uint32_t* __restrict dst, int n,
+                      const std::uint32_t* __restrict palette) {
+  if (n < 64) {
+    ExpandPaletteRowScalar(src, dst, n, palette);
+    return;
+  }
+  __m512i words[16];
+  for (int j = 0; j < 16; ++j) words[j] = _mm512_loadu_si512(palette + 16 * j);
+  // table[c][h]: channel c (byte c of the word) of entries 64h..64h+63.
+  __m512i table[4][4];
+  const __mmask64 upperHalf = 0xFFFFFFFF00000000ull;
+  for (int c = 0; c < 4; ++c) {
+    const __m512i pickIndex = _mm512_load_si512(kByteTables.pick[c]);
+    for (int h = 0; h < 4; ++h) {
+      const __m512i low = _mm512_permutex2var_epi8(words[4 * h], pickIndex, words[4 * h + 1]);
+      const __m512i high = _mm512_permutex2var_epi8(words[4 * h + 2], pickIndex, words[4 * h + 3]);
+      table[c][h] = _mm512_mask_blend_epi8(upperHalf, low, high);
+    }
+  }
+  const __m512i reorder = _mm512_load_si512(kByteTables.order);
+  int i = 0;
+  for (; i + 64 <= n; i += 64) {
+    const __m512i x = _mm512_maskz_permutexvar_epi8(~__mmask64{0}, reorder, _mm512_loadu_si512(src + i));
+    const __mmask64 top = _mm512_movepi8_mask(x);
+    __m512i channel[4];
+    for (int c = 0; c < 4; ++c) {
+      const __m512i low = _mm512_permutex2var_epi8(table[c][0], x, table[c][1]);
+      const __m512i high = _mm512_permutex2var_epi8(table[c][2], x, table[c][3]);
+      channel[c] = _mm512_mask_blend_epi8(top, low, high);
+    }
+    const __m512i bgLow = _mm512_unpacklo_epi8(channel[0], channel[1]);
+    const __m512i bgHigh = _mm512_unpackhi_epi8(channel[0], channel[1]);
+    const __m512i raLow = _mm512_unpacklo_epi8(channel[2], channel[3]);
+    const __m512i raHigh = _mm512_unpackhi_epi8(channel[2], channel[3]);
+    _mm512_storeu_si512(dst + i, _mm512_unpacklo_epi16(bgLow, raLow));
+    _mm512_storeu_si512(dst + i + 16, _mm512_unpackhi_epi16(bgLow, raLow));
+    _mm512_storeu_si512(dst + i + 32, _mm512_unpacklo_epi16(bgHigh, raHigh));
+    _mm512_storeu_si512(dst + i + 48, _mm512_unpackhi_epi16(bgHigh, raHigh));
+  }
+  ExpandPaletteRowScalar(src + i, dst + i, n - i, palette);
+}
+#else
+void ExpandPaletteRow(const std::uint8_t* __restrict src, std::uint32_t* __restrict dst, int n,
+                      const std::uint32_t* __restrict palette) {
+  ExpandPaletteRowScalar(src, dst, n, palette);
+}
+#endif
+
 void OpaqueRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
   for (int i = 0; i < n; ++i) dst[i] = src[i] | 0xFF000000u;
+}
+
+// The three rows never overlap.
+void OpaqueAndCopyRow(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst,
+                      std::uint32_t* __restrict copy, int n) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t p = src[i];
+    copy[i] = p;
+    dst[i] = p | 0xFF000000u;
+  }
 }
 
 void Keyed8Row(const std::uint8_t* src, std::uint8_t* dst, int n, std::uint8_t key) {
@@ -142,9 +224,9 @@ void Keyed32Row(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32
 namespace rowk {
 
 const RowKernels& ROWK_LEVEL() {
-  static const RowKernels kernels{StageRow,       StageBlendRow,    BlendTexelsRow, BlendTexelsOnRow,
-                                  BlendColourRow, ExpandPaletteRow, OpaqueRow,      Keyed8Row,
-                                  Keyed32Row};
+  static const RowKernels kernels{StageRow,         StageBlendRow,    BlendTexelsRow, BlendTexelsOnRow,
+                                  BlendColourRow,   ExpandPaletteRow, OpaqueRow,      OpaqueAndCopyRow,
+                                  Keyed8Row,        Keyed32Row};
   return kernels;
 }
 

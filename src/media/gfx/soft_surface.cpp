@@ -1,8 +1,15 @@
 #include "media/gfx/soft_surface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
+
+SoftSurface::SoftSurface(int width, int height, int bitsPerPixel, std::unique_ptr<std::uint32_t[]> store)
+    : width_(width), height_(height), bitsPerPixel_(bitsPerPixel), store_(std::move(store)) {
+  static std::atomic<std::uint64_t> lastSerial{0};
+  serial_ = ++lastSerial;
+}
 
 SoftSurface* SoftSurface::Create(int width, int height, int bitsPerPixel) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;

@@ -32,6 +32,9 @@ class SoftSurface {
   }
   std::uint8_t* Row8(int y) { return Bits() + static_cast<size_t>(y) * width_; }
   size_t SizeBytes() const { return static_cast<size_t>(width_) * height_ * BytesPerPixel(); }
+  // Different for every surface created in this run, so that a holder of
+  // derived pixels can tell its surface from a later one at the same address.
+  std::uint64_t Serial() const { return serial_; }
 
   void Fill(std::uint32_t value);
   // A fill of the whole (32-bit) surface that waits until the pixels are
@@ -70,8 +73,7 @@ class SoftSurface {
   bool systemMemory = false;
 
  private:
-  SoftSurface(int width, int height, int bitsPerPixel, std::unique_ptr<std::uint32_t[]> store)
-      : width_(width), height_(height), bitsPerPixel_(bitsPerPixel), store_(std::move(store)) {}
+  SoftSurface(int width, int height, int bitsPerPixel, std::unique_ptr<std::uint32_t[]> store);
   int width_;
   int height_;
   int bitsPerPixel_;
@@ -85,4 +87,5 @@ class SoftSurface {
   mutable bool waiting_ = false;
   mutable bool solid_ = false;
   std::uint32_t solidValue_ = 0;
+  std::uint64_t serial_;
 };

@@ -14,6 +14,7 @@ const FxKernels* KernelsAt(rowk::CpuLevel level) {
     case rowk::CpuLevel::kPlain: return &KernelsPlain();
     case rowk::CpuLevel::kV2: return &KernelsV2();
     case rowk::CpuLevel::kV3: return &KernelsV3();
+    case rowk::CpuLevel::kV4: return &KernelsV3();  // no build of their own above v3
   }
   return nullptr;
 }
