@@ -13,6 +13,7 @@
 #include "base/path_helpers.h"
 #include "app/start_dialog.h"
 #include "base/shell_state.h"
+#include "base/thread.h"
 #include "data/load_failed.h"
 #include "app/input.h"
 #include "app/key_config.h"
@@ -361,6 +362,12 @@ bool InitGame(const std::string& commandLine, int showCommand) {
 }
 
 void ExitGame() {
+  if (cThread::LeftRunning() > 0) {
+    // A worker that did not end may still use all of it; the process exit
+    // takes it back instead.
+    GameLog("Exit : %s", "threads left running; nothing released");
+    return;
+  }
   if (DDStarted) {
     if (FontTable[0].m_lpFastFont_FullAdd) GameLog("Font10 : %d", FontTable[0].CachedFullCount());
     if (FontTable[1].m_lpFastFont_FullAdd) GameLog("Font16 : %d", FontTable[1].CachedFullCount());

@@ -171,7 +171,7 @@ int WinMain(int argc, char** argv) {
   }
   platform::SetMessageBoxRoute(nullptr);
   ExitGame();
-  platform::StopVideo();
+  if (cThread::LeftRunning() == 0) platform::StopVideo();
   const int exitCode = FirstFrameEndedTheStart() ? FailedStart(StartReached::kShutDown) : static_cast<int>(msg.wParam);
   if (cThread::LeftRunning() > 0) {
     // A thread left running may still use what the destructors would free.

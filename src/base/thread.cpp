@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -18,6 +19,7 @@
 struct cThreadHandle {
   std::thread thread;
   std::atomic<bool> ended{false};
+  std::atomic<bool> quitAsked{false};
   std::mutex gateMutex;
   std::condition_variable gateOpened;
   int suspendCount = 0;
@@ -26,6 +28,11 @@ struct cThreadHandle {
 namespace {
 
 constexpr int kExitPolls = 200;
+// A thread in the middle of a slow frame (a large stage under the
+// sanitizers, say) sees its quit only when the frame ends: past the polls the
+// shutdown waits this much longer, as freeing what the thread still uses
+// would be worse than a late close.
+constexpr auto kExitGrace = std::chrono::milliseconds(5000);
 
 thread_local cThreadHandle* currentHandle = nullptr;
 
@@ -114,17 +121,25 @@ void cThread::Exit() {
     h->suspendCount = 0;
     h->gateOpened.notify_all();
   }
+  h->quitAsked.store(true);
   DWORD id = m_dwThreadId.load();
   ErrorLog("Exit A");
   PostThreadMessageA(id, WM_QUIT, 0, 0);
   ErrorLog("Exit B");
   int polls = 0;
+  std::chrono::steady_clock::time_point graceEnd;
   while (!h->ended.load()) {
     WaitOnePoll();
     PostThreadMessageA(id, WM_QUIT, 0, 0);
     ErrorLog("Exit C");
-    if (++polls >= kExitPolls && !h->ended.load()) {
-      GameLog("cThread::Exit: thread %u did not end after %d polls; it is left running", id, kExitPolls);
+    if (++polls == kExitPolls) {
+      GameLog("cThread::Exit: thread %u did not end after %d polls; waiting up to %d ms more", id, kExitPolls,
+              static_cast<int>(kExitGrace.count()));
+      graceEnd = std::chrono::steady_clock::now() + kExitGrace;
+    }
+    if (polls >= kExitPolls && std::chrono::steady_clock::now() >= graceEnd && !h->ended.load()) {
+      GameLog("cThread::Exit: thread %u did not end after %d polls and %d ms; it is left running", id, kExitPolls,
+              static_cast<int>(kExitGrace.count()));
       m_hThread.store(nullptr);
       std::lock_guard<std::mutex> lock(leftMutex);
       leftThreads.push_back(h);
@@ -156,6 +171,11 @@ int cThread::LeftRunning() {
 bool cThread::HasEnded() const {
   cThreadHandle* h = m_hThread.load();
   return h && h->ended.load();
+}
+
+bool QuitAskedOfThisThread() {
+  cThreadHandle* h = currentHandle;
+  return h != nullptr && h->quitAsked.load(std::memory_order_relaxed);
 }
 
 void PassSuspendGate() {

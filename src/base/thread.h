@@ -6,9 +6,10 @@
 // the thread stops at the gate the next time it passes it (PassSuspendGate,
 // once a frame inside WaitFrame) until Resume opens it. Exit posts WM_QUIT
 // and polls 200 times 1 ms, showing presented frames and answering sends
-// meanwhile; a thread that has not ended by then is logged and left running
-// (the shutdown goes on; the process then ends without running destructors,
-// so that none frees state that thread still uses).
+// meanwhile, then goes on polling a few seconds more for a thread in a slow
+// frame; a thread that has not ended by then is logged and left running
+// (the shutdown goes on, frees nothing that thread may use, and the process
+// then ends without running destructors).
 #pragma once
 
 #include <atomic>
@@ -36,7 +37,8 @@ class cThread {
   // The cooperative gate; true when no thread runs or the call worked.
   bool Suspend();
   bool Resume();
-  // Ends the thread: WM_QUIT, up to 200 polls of 1 ms, then it is left.
+  // Ends the thread: WM_QUIT, 200 polls of 1 ms, up to a few seconds more of
+  // them, then it is left.
   void Exit();
   // Threads left by Exit that still run.
   static int LeftRunning();
@@ -53,6 +55,11 @@ class cThread {
   std::atomic<DWORD> m_dwThreadId{0};
   std::atomic<cThreadHandle*> m_hThread{nullptr};  // null while no thread runs
 };
+
+// True on a thread whose cThread has been asked to end (Exit): long work
+// that reads no messages stops at its next safe point. False on a thread
+// that no cThread started.
+bool QuitAskedOfThisThread();
 
 // Stops here while the calling thread's cThread is suspended. Does nothing
 // on a thread that no cThread started.

@@ -143,8 +143,29 @@ TEST(ThreadsDeathTest, AThreadThatDoesNotEndIsLoggedAndLeft) {
       ::testing::ExitedWithCode(7), "");
   std::ifstream in(log);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("did not end after 200 polls; it is left running"), std::string::npos) << text;
+  EXPECT_NE(text.find("did not end after 200 polls and 5000 ms; it is left running"), std::string::npos) << text;
   std::remove(log.c_str());
+}
+
+std::atomic<int> safePointsPassed{0};
+
+// Long work that reads no messages, as the stage loader's.
+unsigned WorkUntilAskedToQuit(void*) {
+  while (!QuitAskedOfThisThread()) {
+    ++safePointsPassed;
+    Sleep(1);
+  }
+  return 1;
+}
+
+TEST(Threads, WorkThatReadsNoMessagesStopsWhenItsThreadIsAskedToEnd) {
+  EXPECT_FALSE(QuitAskedOfThisThread());
+  cThread t;
+  ASSERT_EQ(t.Start(WorkUntilAskedToQuit, nullptr), 1);
+  while (safePointsPassed.load() == 0) Sleep(1);
+  t.Exit();
+  EXPECT_FALSE(t.IsRunning());
+  EXPECT_EQ(cThread::LeftRunning(), 0);
 }
 
 TEST(Threads, TheFourProgramThreadsStartIdle) {

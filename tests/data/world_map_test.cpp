@@ -175,6 +175,8 @@ TEST(WorldMap, StoredSizeIsReconciledBeforeCellsAreIndexed) {
       {20, 0, 32, 5, 0, false},
       {-5, 15, 32, 5, 480, false},
       {20, 1 << 20, 32, 5, 0, false},  // far more cells than any map
+      {INT32_MIN, 15, 32, 5, 480, false},
+      {20, INT32_MIN, 32, 5, 480, false},
   };
   for (const Case& c : cases) {
     cWorldMapData map;
@@ -200,6 +202,8 @@ TEST(WorldMap, StoredSizeIsReconciledBeforeCellsAreIndexed) {
       EXPECT_EQ(loaded.pitch, 1 << loaded.shift);
       EXPECT_GE(loaded.cells.size(), static_cast<std::size_t>(loaded.height) << loaded.shift);
       EXPECT_EQ(loaded.Cell(loaded.width - 1, loaded.height - 1), c.cells >= 480 ? 1u : 0u);
+    } else {
+      ImageOf(loaded, CurrentVersion);  // what a failed load left still saves
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "data/stage/stage_data.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "data/data_context.h"
@@ -51,6 +52,15 @@ void SavePlacedList(cRecordFile& file, std::vector<T>& list) {
 void LowerToSizeLess(std::int32_t& limit, std::int32_t size, std::int32_t less) {
   const std::int64_t most = std::int64_t{size} - less;
   if (limit > most) limit = static_cast<std::int32_t>(std::max<std::int64_t>(most, INT32_MIN));
+}
+
+// Box sizes far beyond any character's: the sums of box edges and
+// positions made from them stay within int.
+constexpr std::int32_t kBoxSizeLimit = 1 << 16;
+
+template <std::size_t N>
+void BoundBoxSizes(std::int32_t (&sizes)[N]) {
+  for (std::int32_t& size : sizes) size = std::clamp(size, -kBoxSizeLimit, kBoxSizeLimit);
 }
 
 }  // namespace
@@ -221,6 +231,16 @@ void cStageData::Validate() {
   LowerToSizeLess(xMax, width, 1);
   LowerToSizeLess(yMin, height, 15);
   LowerToSizeLess(yMax, height, 1);
+  BoundBoxSizes(heroBox);
+  BoundBoxSizes(heroSizes2);
+  BoundBoxSizes(heroSizes3);
+  BoundBoxSizes(heroSizes4);
+  BoundBoxSizes(charaBox);
+  BoundBoxSizes(charaSizes2);
+  BoundBoxSizes(charaSizes3);
+  BoundBoxSizes(charaSizes4);
+  BoundBoxSizes(itemHit);
+  BoundBoxSizes(shotSizes);
   // Stage play divides by the frame rate.
   if (frameRate <= 0) frameRate = 60;
   DataContext& data = CurrentData();

@@ -66,7 +66,7 @@ void CopySettings(cStageData& to, cStageData& from) {
   to.itemPalette.clear();
 }
 
-bool StageLoadCancelled() { return cancelRequested.load(std::memory_order_relaxed); }
+bool StageLoadCancelled() { return cancelRequested.load(std::memory_order_relaxed) || QuitAskedOfThisThread(); }
 
 bool IsReplayFileName(const char* path) {
   if (path == nullptr) return false;

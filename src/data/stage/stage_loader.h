@@ -42,7 +42,8 @@ int CheckStageTrailer(const char* path);
 bool IsReplayFileName(const char* path);
 
 // The loader stops at its next definition once this is set (WM_QUIT during
-// a load); LoadStageFile clears it before each load.
+// a load, which LoadStageFile clears before each load, or its own thread
+// asked to end).
 bool StageLoadCancelled();
 
 extern cEdChara HeroDef;  // the hero's definition of the stage last loaded

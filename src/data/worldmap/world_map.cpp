@@ -1,5 +1,8 @@
 #include "data/worldmap/world_map.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "base/log.h"
 #include "base/path_helpers.h"
 #include "data/database/element_list.h"
@@ -136,8 +139,13 @@ bool cWorldMapData::Save(cRecordFile& file) {
 }
 
 void cWorldMapData::Validate() {
-  if (startX >= width) startX = width - 1;
-  if (startY >= height) startY = height - 1;
+  // The size may be anything a failed load left: the last cell is taken in
+  // 64 bits and saturated.
+  auto lastCell = [](std::int32_t size) {
+    return static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{size} - 1, INT32_MIN));
+  };
+  if (startX >= width) startX = lastCell(width);
+  if (startY >= height) startY = lastCell(height);
   // A map whose size was never reconciled (built in code) indexes nothing.
   if (width >= 1 && height >= 1 && shift >= 0 && shift <= kMaxShift &&
       cells.size() >= static_cast<std::size_t>(height) << shift && (std::int64_t{1} << shift) >= width) {
