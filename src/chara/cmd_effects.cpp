@@ -13,9 +13,9 @@
 #include "data/event/command.h"
 #include "media/gfx/back_end.h"
 #include "media/gfx/gfx_device.h"
-#include "stage/display_math.h"
-#include "stage/effect_obj.h"
-#include "stage/picture_obj.h"
+#include "display/display_math.h"
+#include "display/effect_obj.h"
+#include "display/picture_obj.h"
 #include "stage/scene_stage.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "data/event/command.h"
 #include "data/system/stage_settings.h"
 #include "stage/scene_stage.h"
-#include "stage/sound_requests.h"
+#include "chara/sound_requests.h"
 
 namespace {
 

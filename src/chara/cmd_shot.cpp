@@ -7,8 +7,8 @@
 #include "chara/run_flow.h"
 #include "data/event/command.h"
 #include "stage/launch.h"
-#include "stage/shot.h"
-#include "stage/sound_requests.h"
+#include "chara/shot.h"
+#include "chara/sound_requests.h"
 #include "stage/stage_objects.h"
 
 namespace {

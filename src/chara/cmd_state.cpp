@@ -20,7 +20,7 @@
 #include "data/event/command.h"
 #include "data/stage/stage_data.h"
 #include "stage/scene_stage.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 #include "stage/stage_objects.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include "chara/hero.h"
 #include "chara/run_flow.h"
 #include "data/event/command.h"
-#include "stage/msg_text.h"
-#include "stage/msg_wnd.h"
+#include "display/msg_text.h"
+#include "display/msg_wnd.h"
 #include "stage/scene_stage.h"
-#include "stage/sound_requests.h"
+#include "chara/sound_requests.h"
 #include "stage/stage_display_host.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "chara/hero.h"
 #include "data/stage/stage_data.h"
 #include "front/progress.h"
-#include "stage/effect_obj.h"
+#include "display/effect_obj.h"
 #include "stage/item_pickup.h"
 #include "stage/scene_stage.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 
 namespace {
 

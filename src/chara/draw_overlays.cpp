@@ -13,7 +13,7 @@
 #include "media/gfx/fill.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/surface_table.h"
-#include "stage/msg_wnd.h"
+#include "display/msg_wnd.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_display_host.h"
 

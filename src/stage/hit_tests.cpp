@@ -14,13 +14,13 @@
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
-#include "stage/item.h"
+#include "chara/item.h"
 #include "stage/item_pickup.h"
 #include "data/system/stage_settings.h"
 #include "stage/play_objects.h"
 #include "stage/scene_stage.h"
-#include "stage/shot.h"
-#include "stage/sound_requests.h"
+#include "chara/shot.h"
+#include "chara/sound_requests.h"
 
 namespace {
 bool Overlap(double l1, double t1, double r1, double b1, double l2, double t2, double r2, double b2) {

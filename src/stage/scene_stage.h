@@ -19,12 +19,12 @@
 #include "data/system/menu_entry.h"
 #include "front/ranking.h"
 #include "media/gfx/gfx_types.h"
-#include "stage/effect_obj.h"
-#include "stage/msg_wnd.h"
-#include "stage/picture_obj.h"
-#include "stage/scr_effect_anim.h"
+#include "display/effect_obj.h"
+#include "display/msg_wnd.h"
+#include "display/picture_obj.h"
+#include "display/scr_effect_anim.h"
 #include "stage/screen_colour.h"
-#include "stage/scroll_axis.h"
+#include "display/scroll_axis.h"
 #include "stage/state_hasher.h"
 
 class cChara;

@@ -11,7 +11,7 @@
 #include "data/data_context.h"
 #include "data/database/database.h"
 #include "stage/scene_stage.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 
 const ShotMotionHandler ShotMotionTable[kShotMotionKinds] = {
     nullptr,            &cShot::AimAtHero,     &cShot::AimAtNearest, &cShot::AimAtTarget, &cShot::HomeOnHero,

@@ -18,10 +18,10 @@
 #include "front/progress.h"
 #include "media/gfx/surface_table.h"
 #include "stage/create_objects.h"
-#include "stage/item.h"
-#include "stage/live_map.h"
+#include "chara/item.h"
+#include "display/live_map.h"
 #include "stage/scene_stage.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 #include "stage/stage_resources.h"
 
 std::vector<cHero> HeroVector;

@@ -19,7 +19,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/text.h"
 #include "scene_fixture.h"
-#include "stage/msg_text.h"
+#include "display/msg_text.h"
 #include "stage/stage_display_host.h"
 
 namespace {
