@@ -15,7 +15,7 @@
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
 #include "chara/item.h"
-#include "stage/item_pickup.h"
+#include "chara/item_pickup.h"
 #include "data/system/stage_settings.h"
 #include "stage/play_objects.h"
 #include "stage/scene_stage.h"
@@ -254,13 +254,4 @@ int cSceneStage::CheckItemPickup(cHero& hero) {
     }
   }
   return 0;
-}
-
-int RunItemPickup(cItem* item, cChara& chara) {
-  if (item == nullptr || item->def.pickUpKind == 2 || !item->present) return 0;
-  cHero* hero = chara.controlKind == 0 ? dynamic_cast<cHero*>(&chara) : nullptr;
-  if (hero == nullptr) return 0;
-  if (item->def.pickUpDisplay) hero->SpawnEffect(item->def.sheet, item->def.graphic, item->def.column);
-  SendStageSoundRequest(item->def.pickUpSound);
-  return hero->RunEventCmds(item->def.cmds);
 }

@@ -15,7 +15,7 @@
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
 #include "chara/item.h"
-#include "stage/item_pickup.h"
+#include "chara/item_pickup.h"
 #include "display/live_map.h"
 #include "data/system/stage_settings.h"
 #include "stage/play_objects.h"
