@@ -3,8 +3,8 @@
 #pragma once
 
 #include "chara/stage_obj.h"
-#include "stage/live_map.h"
-#include "stage/scroll_axis.h"
+#include "display/live_map.h"
+#include "display/scroll_axis.h"
 
 inline void SetBenchAxis(cScrollAxis& axis, int index, int size, int view) {
   axis = cScrollAxis();

@@ -15,11 +15,11 @@
 #include "data/data_context.h"
 #include "data/stage/stage_data.h"
 #include "data/system/system_data.h"
-#include "stage/item.h"
-#include "stage/live_map.h"
+#include "chara/item.h"
+#include "display/live_map.h"
 #include "stage/play_registration.h"
 #include "stage/scene_stage.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 #include "stage/stage_objects.h"
 
 inline constexpr int kWidth = 60;

@@ -9,9 +9,9 @@
 
 #include "display_screen.h"
 #include "media/gfx/gfx.h"
-#include "stage/msg_text.h"
-#include "stage/msg_wnd.h"
-#include "stage/scr_effect_anim.h"
+#include "display/msg_text.h"
+#include "display/msg_wnd.h"
+#include "display/scr_effect_anim.h"
 #include "stage/scr_effects.h"
 #include "stage/screen_colour.h"
 

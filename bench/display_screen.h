@@ -10,7 +10,7 @@
 
 #include "data/database/database.h"
 #include "media/gfx/gfx.h"
-#include "stage/display_host.h"
+#include "display/display_host.h"
 
 // Entries of every screen-effect kind at mid-run values.
 inline const int kKinds[][6] = {

@@ -23,10 +23,10 @@
 #include "data/stage/stage_data.h"
 #include "data/system/system_data.h"
 #include "data/database/database.h"
-#include "stage/live_map.h"
+#include "display/live_map.h"
 #include "stage/play_registration.h"
 #include "stage/scene_stage.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 #include "stage/stage_objects.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "media/gfx/geometry_effects.h"
 #include "media/gfx/gfx.h"
 #include "screen_text_block.h"
-#include "stage/scr_effect_anim.h"
+#include "display/scr_effect_anim.h"
 #include "stage/scr_effects.h"
 #include "stage/screen_colour.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "chara/chara.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 
 namespace {
 

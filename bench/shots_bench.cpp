@@ -14,10 +14,10 @@
 #include "data/system/system_data.h"
 #include "data/stage/stage_data.h"
 #include "media/gfx/gfx.h"
-#include "stage/live_map.h"
-#include "stage/scroll_axis.h"
-#include "stage/shot.h"
-#include "stage/shot_launch.h"
+#include "display/live_map.h"
+#include "display/scroll_axis.h"
+#include "chara/shot.h"
+#include "chara/shot_launch.h"
 
 namespace {
 

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 status=0
 check() {  # folder, allowed folders (a regular-expression alternation)
   local dir=$1 allowed=$2 hits
-  hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(app|base|media|data|chara|stage|front|platform)/' "src/$dir" 2>/dev/null |
+  hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(app|base|media|data|display|chara|stage|front|platform)/' "src/$dir" 2>/dev/null |
          grep -vE "\"($allowed)/")
   if [ -n "$hits" ]; then
     echo "src/$dir may include only $allowed:"
@@ -18,6 +18,8 @@ check platform 'platform'
 check base 'base|platform'
 check data 'data|base|platform'
 check media 'media|base|platform'
+check display 'display|data|media|base|platform'
+check chara 'chara|display|front|app|data|media|base|platform'
 # Outside libraries' headers belong to the platform layer alone.
 libs=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL|ft2build|freetype|fontconfig|fluidsynth|vorbis|ogg/)' src --include='*.h' --include='*.cpp' |
        grep -v '^src/platform/')

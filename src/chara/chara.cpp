@@ -9,7 +9,7 @@
 #include "chara/chara_world.h"
 #include "chara/hero.h"
 #include "chara/steering.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 
 namespace {
 constexpr int kTargetSlots = 4;

@@ -16,7 +16,7 @@
 #include "chara/sprite_source.h"
 #include "chara/stage_obj.h"
 #include "data/database/effect_params.h"
-#include "stage/chara_effect_anim.h"
+#include "display/chara_effect_anim.h"
 #include "data/defs/chara.h"
 
 class cChara;

@@ -7,7 +7,7 @@
 #include "data/system/stage_settings.h"
 #include "chara/chara_world.h"
 #include "chara/steering.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 
 namespace {
 constexpr double kOpposed = 1e-8;

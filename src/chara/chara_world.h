@@ -8,7 +8,7 @@
 #include <list>
 #include <vector>
 
-#include "stage/scroll_axis.h"
+#include "display/scroll_axis.h"
 
 class cChara;
 class cCpuChara;

@@ -9,14 +9,15 @@
 #include "chara/cmd_handlers.h"
 #include "chara/hero.h"
 #include "chara/run_flow.h"
+#include "chara/stage_services.h"
 #include "data/database/database.h"
 #include "data/event/command.h"
+#include "display/display_host.h"
 #include "media/gfx/back_end.h"
 #include "media/gfx/gfx_device.h"
-#include "stage/display_math.h"
-#include "stage/effect_obj.h"
-#include "stage/picture_obj.h"
-#include "stage/scene_stage.h"
+#include "display/display_math.h"
+#include "display/effect_obj.h"
+#include "display/picture_obj.h"
 
 namespace {
 
@@ -90,23 +91,23 @@ int EffectWaitFrames(const cEdEffect& entry) {
 }  // namespace
 
 void EffectCmdEvent(cChara& chara, cEdCmd& cmd) {
-  cSceneStage* scene = StageScene();
-  if (scene == nullptr || scene->m_bClosing) return;
+  StageServices* stage = Stage();
+  if (stage == nullptr || stage->Closing()) return;
   if (P(cmd, 0) == 0) {
-    scene->m_lstEffect.clear();
+    stage->Effects().clear();
     return;
   }
   // A bad number is reported and entry 0 stands in, as the object does.
   const int number = CheckedEffectNumber(P(cmd, 0));
   const cEdEffect& entry = CheckedAt(GameDatabase.effects, number);
-  EffectPlacement at = PlaceEffect(cmd, entry, chara, scene->m_AxisX.position, scene->m_AxisY.position);
+  EffectPlacement at = PlaceEffect(cmd, entry, chara, stage->DisplayHost().ScrollX(), stage->DisplayHost().ScrollY());
   at.x = std::clamp(at.x, -kFarthest, kFarthest);
   at.y = std::clamp(at.y, -kFarthest, kFarthest);
   const int modal = P(cmd, 7);
-  scene->m_lstEffect.emplace_back(EffectObjRecord{number, at.x, at.y, at.width, at.height, modal});
+  stage->Effects().emplace_back(EffectObjRecord{number, at.x, at.y, at.width, at.height, modal});
   if (!modal) return;
-  scene->SetWait(kWaitEffect, 0, EffectWaitFrames(entry), 0);
-  RunPauseLoop(*scene);
+  stage->SetWait(kWaitEffect, 0, EffectWaitFrames(entry), 0);
+  stage->RunPauseLoop();
 }
 
 void EffectCmd(cChara& chara, cRunCmd& cmd) {
@@ -120,9 +121,9 @@ void CharaEffectCmd(cChara& chara, cRunCmd& cmd) {
 }
 
 void ScreenEffectCmdEvent(cChara& /*chara*/, cEdCmd& cmd) {
-  cSceneStage* scene = StageScene();
-  if (scene == nullptr) return;
-  scene->m_ScrEffect.Start(P(cmd, 0), P(cmd, 1), P(cmd, 2));
+  StageServices* stage = Stage();
+  if (stage == nullptr) return;
+  stage->StartScreenEffect(P(cmd, 0), P(cmd, 1), P(cmd, 2));
   // Without an effect the frame is drawn straight into the back buffer again.
   if (P(cmd, 0) == 0 && Direct3DActive() && lpDTCon != nullptr && lpDTCon->bVirBackBuffer) DDSetVirBackBuffer(0);
 }
@@ -132,11 +133,11 @@ void ScreenEffectCmd(cChara& chara, cRunCmd& cmd) {
 }
 
 void ScreenColorCmdEvent(cChara& /*chara*/, cEdCmd& cmd) {
-  cSceneStage* scene = StageScene();
-  if (scene == nullptr) return;
+  StageServices* stage = Stage();
+  if (stage == nullptr) return;
   std::int32_t params[8];
   for (int i = 0; i < 8; ++i) params[i] = P(cmd, i);
-  scene->SetScreenColor(params);
+  stage->SetScreenColor(params);
 }
 
 void ScreenColorCmd(cChara& chara, cRunCmd& cmd) {

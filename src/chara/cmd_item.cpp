@@ -13,12 +13,12 @@
 #include "chara/hero.h"
 #include "chara/item_lists.h"
 #include "chara/run_flow.h"
+#include "chara/stage_services.h"
 #include "data/data_context.h"
 #include "data/defs/item.h"
 #include "data/event/command.h"
 #include "data/palette/palette.h"
 #include "data/stage/stage_data.h"
-#include "stage/scene_stage.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void DropItemWorkingLists() { workingLists.clear(); }
 
 void TakeItemCmdEvent(cChara& /*chara*/, cEdCmd& cmd) {
   const int result = RunItemList(cmd);
-  if (cSceneStage* scene = StageScene()) scene->m_nStageChange = result;
+  if (StageServices* stage = Stage()) stage->StageChange() = result;
 }
 
 void TakeItemCmd(cChara& chara, cRunCmd& cmd) {

@@ -12,10 +12,10 @@
 #include "chara/flow_context.h"
 #include "chara/hero.h"
 #include "chara/run_flow.h"
+#include "chara/stage_services.h"
 #include "data/event/command.h"
 #include "data/system/stage_settings.h"
-#include "stage/scene_stage.h"
-#include "stage/sound_requests.h"
+#include "chara/sound_requests.h"
 
 namespace {
 
@@ -41,9 +41,9 @@ void TakeOff(cChara& c, cRunCmd& cmd, double speed) {
 }
 
 bool LastSubStepOfFrame() {
-  const cSceneStage* scene = StageScene();
-  if (!scene) return true;
-  return scene->m_nCurSubStep + 1 >= SubSteps();
+  const StageServices* stage = Stage();
+  if (!stage) return true;
+  return stage->CurSubStep() + 1 >= SubSteps();
 }
 
 }  // namespace

@@ -16,8 +16,10 @@
 #include "chara/cmd_handlers.h"
 #include "chara/hero.h"
 #include "chara/run_flow.h"
+#include "chara/stage_services.h"
 #include "data/database/database.h"
 #include "data/event/command.h"
+#include "display/display_host.h"
 #include "media/gfx/back_end.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/surface.h"
@@ -25,11 +27,8 @@
 #include "media/gfx/video_memory.h"
 #include "platform/os/messages.h"
 #include "platform/os/text.h"
-#include "stage/display_math.h"
-#include "stage/picture_obj.h"
-#include "stage/scene_stage.h"
-#include "stage/stage_display_host.h"
-#include "stage/stage_resources.h"
+#include "display/display_math.h"
+#include "display/picture_obj.h"
 
 namespace {
 
@@ -54,22 +53,25 @@ long FindPictureById(const std::list<cPictureObj>& pictures, int id) {
 }
 
 // The picture at a list position with its surface and creation record.
-void ErasePictureAt(cSceneStage& scene, std::size_t i) {
-  if (i < scene.m_lstPicture.size()) scene.m_lstPicture.erase(At(scene.m_lstPicture, i));
-  if (i < PictureSurfaces.size()) {
-    auto s = At(PictureSurfaces, i);
+void ErasePictureAt(StageServices& stage, std::size_t i) {
+  std::list<cPictureObj>& pictures = stage.Pictures();
+  if (i < pictures.size()) pictures.erase(At(pictures, i));
+  std::list<DDSURFACEDATA>& surfaces = stage.PictureSurfaces();
+  std::list<DDSURFACEINFO>& infos = stage.PictureSurfaceInfos();
+  if (i < surfaces.size()) {
+    auto s = At(surfaces, i);
     DDReleaseSurface(&*s);
-    PictureSurfaces.erase(s);
+    surfaces.erase(s);
   }
-  if (i < PictureSurfaceInfos.size()) PictureSurfaceInfos.erase(At(PictureSurfaceInfos, i));
+  if (i < infos.size()) infos.erase(At(infos, i));
 }
 
 // Removes a picture that may already have ended by itself.
-void ErasePicture(cSceneStage& scene, const cPictureObj* picture) {
+void ErasePicture(StageServices& stage, const cPictureObj* picture) {
   std::size_t i = 0;
-  for (const cPictureObj& p : scene.m_lstPicture) {
+  for (const cPictureObj& p : stage.Pictures()) {
     if (&p == picture) {
-      ErasePictureAt(scene, i);
+      ErasePictureAt(stage, i);
       return;
     }
     ++i;
@@ -78,9 +80,9 @@ void ErasePicture(cSceneStage& scene, const cPictureObj* picture) {
 
 // DirectDraw keeps a picture in system memory when it is stretched without
 // the video-stretch setting, or when video memory runs short.
-int PictureMemoryKind(cSceneStage& scene, int scale) {
+int PictureMemoryKind(StageServices& stage, int scale) {
   if (!DirectDrawActive()) return 0;
-  if (scale != 100 && !cStageDisplayHost(scene).VideoStretch()) return 1;
+  if (scale != 100 && !stage.DisplayHost().VideoStretch()) return 1;
   int total = 0, free = 0;
   GetVideoMemory(total, free);
   if (total > 0 && std::int64_t{free} * 100 / total < 20) return 1;
@@ -90,26 +92,30 @@ int PictureMemoryKind(cSceneStage& scene, int scale) {
 // Loads the picture's bitmap into a new surface at the end of the surface
 // lists. A file that cannot be loaded leaves the lists as they were, shows
 // the error and asks the program to close.
-bool AppendPictureSurface(cSceneStage& scene, const std::string& file, int scale) {
-  const int memoryKind = PictureMemoryKind(scene, scale);
-  PictureSurfaces.emplace_back();
-  PictureSurfaceInfos.push_back(SetSurfaceDef(file.c_str(), 1, memoryKind, 0, 0, 0, 0, 0, 0, 0, 0));
-  DDSURFACEDATA& sd = PictureSurfaces.back();
+bool AppendPictureSurface(StageServices& stage, const std::string& file, int scale) {
+  const int memoryKind = PictureMemoryKind(stage, scale);
+  std::list<DDSURFACEDATA>& surfaces = stage.PictureSurfaces();
+  std::list<DDSURFACEINFO>& infos = stage.PictureSurfaceInfos();
+  surfaces.emplace_back();
+  infos.push_back(SetSurfaceDef(file.c_str(), 1, memoryKind, 0, 0, 0, 0, 0, 0, 0, 0));
+  DDSURFACEDATA& sd = surfaces.back();
   if (DDCreateSurfaceFromFile(&sd, file.c_str(), 1, DDConfig.nBpp, memoryKind, 0, 0, 0, 0, 0, 0) == 0) return true;
   DDReleaseSurface(&sd);
-  PictureSurfaces.pop_back();
-  PictureSurfaceInfos.pop_back();
+  surfaces.pop_back();
+  infos.pop_back();
   GameLogMsg(Sjis("%s 読み込み失敗！").c_str(), file.c_str());
   PostMessageA(g_hwnd.load(), WM_CLOSE, 0, 0);
   return false;
 }
 
 // Moves the last surface and creation record to list position i.
-void MoveLastSurfaceTo(std::size_t i) {
-  if (i < PictureSurfaces.size())
-    PictureSurfaces.splice(At(PictureSurfaces, i), PictureSurfaces, std::prev(PictureSurfaces.end()));
-  if (i < PictureSurfaceInfos.size())
-    PictureSurfaceInfos.splice(At(PictureSurfaceInfos, i), PictureSurfaceInfos, std::prev(PictureSurfaceInfos.end()));
+void MoveLastSurfaceTo(StageServices& stage, std::size_t i) {
+  std::list<DDSURFACEDATA>& surfaces = stage.PictureSurfaces();
+  std::list<DDSURFACEINFO>& infos = stage.PictureSurfaceInfos();
+  if (i < surfaces.size())
+    surfaces.splice(At(surfaces, i), surfaces, std::prev(surfaces.end()));
+  if (i < infos.size())
+    infos.splice(At(infos, i), infos, std::prev(infos.end()));
 }
 
 const cChara* OwnerOf(int position, const cChara& actor) {
@@ -122,24 +128,24 @@ const cChara* OwnerOf(int position, const cChara& actor) {
 }  // namespace
 
 void PictureCmdEvent(cChara& chara, cEdCmd& cmd) {
-  cSceneStage* scene = StageScene();
-  if (scene == nullptr || scene->m_bClosing) return;
+  StageServices* stage = Stage();
+  if (stage == nullptr || stage->Closing()) return;
   const int number = P(cmd, 0);
   const int withId = P(cmd, 12);
   if (number == 0 && !withId) {
-    scene->ReleasePictures();
+    stage->ReleasePictures();
     return;
   }
-  const long found = withId ? FindPictureById(scene->m_lstPicture, P(cmd, 13)) : -1;
+  const long found = withId ? FindPictureById(stage->Pictures(), P(cmd, 13)) : -1;
   if (number == 0) {
-    if (found >= 0) ErasePictureAt(*scene, static_cast<std::size_t>(found));
+    if (found >= 0) ErasePictureAt(*stage, static_cast<std::size_t>(found));
     return;
   }
   const cEdPicture& entry = CheckedAt(GameDatabase.pictures, number);
   const int scale = P(cmd, 7);
   // A picture that cannot be loaded changes nothing: no picture, no wait.
-  if (!AppendPictureSurface(*scene, entry.file, scale)) return;
-  const DDSURFACEDATA& surface = PictureSurfaces.back();
+  if (!AppendPictureSurface(*stage, entry.file, scale)) return;
+  const DDSURFACEDATA& surface = stage->PictureSurfaces().back();
 
   const int position = P(cmd, 1);
   const int display = P(cmd, 8);
@@ -170,12 +176,12 @@ void PictureCmdEvent(cChara& chara, cEdCmd& cmd) {
     picture.lastCentreY = owner->y + owner->drawHeight / 2;
   }
 
-  std::list<cPictureObj>& pictures = scene->m_lstPicture;
+  std::list<cPictureObj>& pictures = stage->Pictures();
   const cPictureObj* shown;
   if (found >= 0) {
     const auto i = static_cast<std::size_t>(found);
-    ErasePictureAt(*scene, i);
-    MoveLastSurfaceTo(i);
+    ErasePictureAt(*stage, i);
+    MoveLastSurfaceTo(*stage, i);
     shown = &*pictures.insert(At(pictures, i), picture);
   } else {
     pictures.push_back(picture);
@@ -184,13 +190,13 @@ void PictureCmdEvent(cChara& chara, cEdCmd& cmd) {
 
   if (!p.modal) return;
   if (display == kDisplayUntilKey) {
-    scene->SetWait(kWaitPicture, 1, 0, 0);
+    stage->SetWait(kWaitPicture, 1, 0, 0);
   } else if (display == kDisplayTimed) {
-    scene->SetWait(kWaitPicture, 0, frames, 0);
+    stage->SetWait(kWaitPicture, 0, frames, 0);
   }
   // Any other display keeps the wait block as it stands.
-  RunPauseLoop(*scene);
-  ErasePicture(*scene, shown);
+  stage->RunPauseLoop();
+  ErasePicture(*stage, shown);
 }
 
 void PictureCmd(cChara& chara, cRunCmd& cmd) {

@@ -5,11 +5,10 @@
 #include "chara/cmd_handlers.h"
 #include "chara/flow_context.h"
 #include "chara/run_flow.h"
+#include "chara/stage_services.h"
 #include "data/event/command.h"
-#include "stage/launch.h"
-#include "stage/shot.h"
-#include "stage/sound_requests.h"
-#include "stage/stage_objects.h"
+#include "chara/shot.h"
+#include "chara/sound_requests.h"
 
 namespace {
 
@@ -35,10 +34,18 @@ void PerTenth(cChara& chara, cRunCmd& cmd) {
   TenthDue(cmd);
 }
 
-void Fire(cChara& chara, cEdShot& shot) { FireShots(ShotList, chara, InputKind(), shot); }
-void Blocks(cChara& chara, cEdShot& shot) { SummonBlocks(chara, InputKind(), shot); }
-void Charas(cChara& chara, cEdShot& shot) { SummonCharas(chara, InputKind(), shot); }
-void Items(cChara& chara, cEdShot& shot) { SummonItems(chara, InputKind(), shot); }
+void Fire(cChara& chara, cEdShot& shot) {
+  if (StageServices* stage = Stage()) stage->FireShots(chara, InputKind(), shot);
+}
+void Blocks(cChara& chara, cEdShot& shot) {
+  if (StageServices* stage = Stage()) stage->SummonBlocks(chara, InputKind(), shot);
+}
+void Charas(cChara& chara, cEdShot& shot) {
+  if (StageServices* stage = Stage()) stage->SummonCharas(chara, InputKind(), shot);
+}
+void Items(cChara& chara, cEdShot& shot) {
+  if (StageServices* stage = Stage()) stage->SummonItems(chara, InputKind(), shot);
+}
 
 }  // namespace
 
@@ -53,7 +60,7 @@ void SwordCmd(cChara& chara, cRunCmd& cmd) {
   cEdCmd& def = *cmd.lpCmd;
   if (cmd.nCount == 0 && def.shot) {
     SoundIfVisible(chara, def);
-    LaunchSword(ShotList, chara, *def.shot);
+    if (StageServices* stage = Stage()) stage->LaunchSword(chara, *def.shot);
   }
   if (cmd.nCount < 1) ++cmd.nCount;
 }

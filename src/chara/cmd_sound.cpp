@@ -13,7 +13,7 @@
 #include "data/event/param_catalogue.h"
 #include "data/stage/stage_data.h"
 #include "data/stage/stage_parts.h"
-#include "stage/sound_requests.h"
+#include "chara/sound_requests.h"
 
 namespace {
 

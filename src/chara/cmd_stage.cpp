@@ -12,11 +12,11 @@
 #include "chara/cmd_stage.h"
 #include "chara/hero.h"
 #include "chara/run_flow.h"
+#include "chara/stage_services.h"
 #include "data/event/command.h"
 #include "data/worldmap/world_map.h"
 #include "front/progress.h"
 #include "platform/os/text.h"
-#include "stage/scene_stage.h"
 
 namespace {
 
@@ -82,15 +82,15 @@ void ChooseNextStage(const cEdCmd& cmd, std::int32_t& nextPart, std::string& nex
 }
 
 void StageClearCmdEvent(cChara& /*chara*/, cEdCmd& cmd) {
-  cSceneStage* scene = StageScene();
-  if (!scene) return;
-  ChooseNextStage(cmd, scene->m_nNextPart, scene->m_strNextStage);
+  StageServices* stage = Stage();
+  if (!stage) return;
+  ChooseNextStage(cmd, stage->NextPart(), stage->NextStage());
 }
 
 void StageClearCmd(cChara& chara, cRunCmd& cmd) {
   if (!cmd.lpCmd) return;
-  cSceneStage* scene = StageScene();
-  if (!scene) return;
+  StageServices* stage = Stage();
+  if (!stage) return;
   StageClearCmdEvent(chara, *cmd.lpCmd);
-  scene->m_nStageChange = 1;
+  stage->StageChange() = 1;
 }

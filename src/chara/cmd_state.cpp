@@ -15,13 +15,13 @@
 #include "chara/cmd_state.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
+#include "chara/object_lists.h"
 #include "chara/run_flow.h"
+#include "chara/stage_services.h"
 #include "data/data_context.h"
 #include "data/event/command.h"
 #include "data/stage/stage_data.h"
-#include "stage/scene_stage.h"
-#include "stage/shot.h"
-#include "stage/stage_objects.h"
+#include "chara/shot.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void VanishShots(const std::vector<cShot*>& shots) {
 }
 
 void MarkDefeatCheck() {
-  if (cSceneStage* scene = StageScene()) scene->m_bDefeatCheck = 1;
+  if (StageServices* stage = Stage()) stage->RequestDefeatCheck();
 }
 
 }  // namespace
@@ -82,13 +82,13 @@ std::vector<cChara*> Descendants(const cChara& root) {
 
 void VanishShot(cShot& shot) {
   if (shot.removed || shot.consumed) return;
-  cSceneStage* scene = StageScene();
+  StageServices* stage = Stage();
   // The hit pass walks the shot lists: there the shot is only flagged, and
   // the pass removes it.
-  if (scene != nullptr && scene->m_bInHits) {
+  if (stage != nullptr && stage->InHits()) {
     shot.consumed = 1;
-  } else if (scene != nullptr) {
-    scene->RemoveShot(shot);
+  } else if (stage != nullptr) {
+    stage->RemoveShot(shot);
   } else {
     shot.ReleaseLinks();
     shot.removed = 1;

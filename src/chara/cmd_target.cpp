@@ -9,8 +9,8 @@
 #include "chara/cmd_handlers.h"
 #include "chara/hero.h"
 #include "chara/run_flow.h"
+#include "chara/stage_services.h"
 #include "data/event/command.h"
-#include "stage/scene_stage.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ CharaFilter FilterOf(const cEdCmd& cmd, const cChara& chara) {
 
 cChara* Choose(cChara& chara, const cEdCmd& cmd) {
   const CharaFilter filter = FilterOf(cmd, chara);
-  cSceneStage* scene = StageScene();
+  StageServices* stage = Stage();
   const bool allGroups = P(cmd, 3) == 1;
   switch (P(cmd, 1)) {
     case 0: {
@@ -46,22 +46,22 @@ cChara* Choose(cChara& chara, const cEdCmd& cmd) {
     }
     case 1: return &chara;
     case 2: {
-      if (!scene) return nullptr;
+      if (!stage) return nullptr;
       const int x = chara.ScreenCenterX(), y = chara.ScreenCenterY();
-      if (!allGroups) return FindNearestChara(x, y, scene->GroupObjects(P(cmd, 2)), P(cmd, 4), filter);
+      if (!allGroups) return FindNearestChara(x, y, stage->GroupObjects(P(cmd, 2)), P(cmd, 4), filter);
       // The nearest of each group by the command's range and filters, then
       // simply the nearest of those: the winners are not searched again.
       CharaPtrList each;
       for (int g = 0; g < kGroups; ++g) {
-        if (cChara* c = FindNearestChara(x, y, scene->GroupObjects(g), P(cmd, 4), filter)) each.push_back(c);
+        if (cChara* c = FindNearestChara(x, y, stage->GroupObjects(g), P(cmd, 4), filter)) each.push_back(c);
       }
       return FindNearestChara(x, y, each, kEveryPresent, CharaFilter{});
     }
     case 3: {
-      if (!scene) return nullptr;
-      if (!allGroups) return FindFirstChara(scene->GroupObjects(P(cmd, 2)), filter);
+      if (!stage) return nullptr;
+      if (!allGroups) return FindFirstChara(stage->GroupObjects(P(cmd, 2)), filter);
       for (int g = 0; g < kGroups; ++g) {
-        if (cChara* c = FindFirstChara(scene->GroupObjects(g), filter)) return c;
+        if (cChara* c = FindFirstChara(stage->GroupObjects(g), filter)) return c;
       }
       return nullptr;
     }

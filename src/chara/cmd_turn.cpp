@@ -10,7 +10,7 @@
 #include "chara/cmd_move_math.h"
 #include "chara/run_flow.h"
 #include "data/event/command.h"
-#include "stage/sound_requests.h"
+#include "chara/sound_requests.h"
 
 void TurnCmd(cChara& chara, cRunCmd& cmd) {
   if (!cmd.lpCmd || !FixedDirection(chara)) return;

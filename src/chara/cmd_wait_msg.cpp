@@ -13,12 +13,12 @@
 #include "chara/flow_context.h"
 #include "chara/hero.h"
 #include "chara/run_flow.h"
+#include "chara/stage_services.h"
 #include "data/event/command.h"
-#include "stage/msg_text.h"
-#include "stage/msg_wnd.h"
-#include "stage/scene_stage.h"
-#include "stage/sound_requests.h"
-#include "stage/stage_display_host.h"
+#include "display/display_host.h"
+#include "display/msg_text.h"
+#include "display/msg_wnd.h"
+#include "chara/sound_requests.h"
 
 namespace {
 
@@ -74,12 +74,11 @@ void RemoveWindow(WindowList& windows, WindowList::iterator it, cDisplayHost& ho
 }
 
 // Takes the placed window out of the list; one already gone is left alone.
-void RemovePlaced(cSceneStage& scene, const PlacedWindow& placed) {
-  WindowList& windows = scene.m_lstMsgWnd;
+void RemovePlaced(StageServices& stage, const PlacedWindow& placed) {
+  WindowList& windows = stage.MsgWindows();
   for (const cMsgWnd& w : windows) {
     if (&w != placed.window) continue;
-    cStageDisplayHost host(scene);
-    RemoveWindow(windows, placed.position, host);
+    RemoveWindow(windows, placed.position, stage.DisplayHost());
     return;
   }
 }
@@ -124,8 +123,8 @@ MsgWndParams MessageWindow(const cChara& chara, const cEdCmd& cmd, int followsKe
 }
 
 void GameWait(const cEdCmd& cmd) {
-  cSceneStage* scene = StageScene();
-  if (!scene) return;
+  StageServices* stage = Stage();
+  if (!stage) return;
   const int frames = WrapMul(P(cmd, 0), 6);
   MsgWndParams timer;
   timer.kind = kTimerWindow;
@@ -133,19 +132,19 @@ void GameWait(const cEdCmd& cmd) {
   timer.closeMode = kForATime;
   timer.frames = frames;
   timer.modal = 1;
-  cStageDisplayHost host(*scene);
-  WindowList& windows = scene->m_lstMsgWnd;
+  cDisplayHost& host = stage->DisplayHost();
+  WindowList& windows = stage->MsgWindows();
   const PlacedWindow placed = Placed(windows.emplace(windows.end(), timer, host));
-  scene->SetWait(kWaitGame, 0, frames, 0);
-  RunPauseLoop(*scene);
-  RemovePlaced(*scene, placed);
+  stage->SetWait(kWaitGame, 0, frames, 0);
+  stage->RunPauseLoop();
+  RemovePlaced(*stage, placed);
 }
 
 void Message(cChara& chara, const cEdCmd& cmd, int followsKeyWait) {
-  cSceneStage* scene = StageScene();
-  if (!scene || scene->m_bClosing) return;
-  WindowList& windows = scene->m_lstMsgWnd;
-  cStageDisplayHost host(*scene);
+  StageServices* stage = Stage();
+  if (!stage || stage->Closing()) return;
+  WindowList& windows = stage->MsgWindows();
+  cDisplayHost& host = stage->DisplayHost();
 
   // A window with the same ID is closed, reused in place when the new text
   // has its size, or else replaced at its position in the list.
@@ -190,13 +189,13 @@ void Message(cChara& chara, const cEdCmd& cmd, int followsKeyWait) {
 
   // Display 1 (until the stage ends) leaves the wait block as it stands.
   if (p.closeMode == kUntilKey) {
-    scene->SetWait(kWaitMessage, 1, 0, followsKeyWait);
+    stage->SetWait(kWaitMessage, 1, 0, followsKeyWait);
     if (!followsKeyWait) SendSoundRequest(kOpeningSound);
   } else if (p.closeMode == kForATime) {
-    scene->SetWait(kWaitMessage, 0, p.frames, 0);
+    stage->SetWait(kWaitMessage, 0, p.frames, 0);
   }
-  RunPauseLoop(*scene);
-  RemovePlaced(*scene, placed);
+  stage->RunPauseLoop();
+  RemovePlaced(*stage, placed);
 }
 
 }  // namespace

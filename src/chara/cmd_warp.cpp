@@ -11,10 +11,10 @@
 #include "chara/cmd_move_math.h"
 #include "chara/flow_context.h"
 #include "chara/run_flow.h"
+#include "chara/stage_services.h"
 #include "data/event/command.h"
 #include "data/event/move.h"
 #include "data/system/stage_settings.h"
-#include "stage/scene_stage.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void PlaceInStage(cChara& c, const cEdMove& m) {
 }
 
 bool PlaceBlocked(cChara& c) {
-  if (cSceneStage* scene = StageScene()) return scene->IsPlaceBlocked(c);
+  if (StageServices* stage = Stage()) return stage->IsPlaceBlocked(c);
   return c.TestBlockCorners();
 }
 

@@ -8,10 +8,10 @@
 #include "chara/distance_span.h"
 #include "chara/flow_settings.h"
 #include "chara/hero.h"
+#include "chara/stage_services.h"
 #include "chara/status_fields.h"
 #include "chara/var_ops.h"
 #include "data/event/condition.h"
-#include "stage/scene_stage.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ bool SystemValue(int property, bool timeAsLimit, std::int32_t& out) {
   }
   out = slot.value;
   if (property == kSysTime && timeAsLimit) {
-    if (const cSceneStage* scene = StageScene(); scene && scene->m_bNoTimeLimit) out = 0;
+    if (const StageServices* stage = Stage(); stage && stage->NoTimeLimit()) out = 0;
   }
   if (property == kSysLives) out = LivesAsValue(out);
   return true;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "chara/chara.h"
-#include "stage/item.h"
+#include "chara/item.h"
 
 class cCpuChara : public cChara {
  public:

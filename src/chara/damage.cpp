@@ -6,12 +6,12 @@
 #include "chara/chara.h"
 #include "chara/chara_world.h"
 #include "chara/hero.h"
+#include "chara/stage_services.h"
 #include "data/stage/stage_data.h"
 #include "front/progress.h"
-#include "stage/effect_obj.h"
-#include "stage/item_pickup.h"
-#include "stage/scene_stage.h"
-#include "stage/shot.h"
+#include "display/effect_obj.h"
+#include "chara/item_pickup.h"
+#include "chara/shot.h"
 
 namespace {
 
@@ -40,11 +40,11 @@ int ChangedValue(int value, int delta, int maximum, int& applied) {
 DisplayRect RectOf(const CharaBox& box) { return {box.left, box.top, box.right, box.bottom}; }
 
 void AddHitEffect(int number, const DisplayRect& a, const DisplayRect& b, int sizeFactor) {
-  cSceneStage* scene = StageScene();
-  if (number == 0 || scene == nullptr) return;
+  StageServices* stage = Stage();
+  if (number == 0 || stage == nullptr) return;
   cEffectObj effect;
   effect.CreateAt(number, a, b, sizeFactor);
-  scene->m_lstEffect.push_back(effect);
+  stage->Effects().push_back(effect);
 }
 
 cHero* FirstHero() {
@@ -136,8 +136,8 @@ int cChara::Defeat() {
   if (cItem* carried = CarriedItem()) {
     if (cHero* hero = FirstHero()) pickup = RunItemPickup(carried, *hero);
   }
-  const cSceneStage* scene = StageScene();
-  if ((scene != nullptr && scene->m_nStageChange == 1) || pickup == 1) return 1;
+  StageServices* stage = Stage();
+  if ((stage != nullptr && stage->StageChange() == 1) || pickup == 1) return 1;
   Unlink();
   defeated = 1;
   StartDrawEffect(def.defeatEffect, def.defeatValue, 0);

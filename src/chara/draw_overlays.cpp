@@ -5,17 +5,17 @@
 
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
+#include "chara/stage_services.h"
 #include "data/data_context.h"
 #include "data/system/stage_settings.h"
 #include "data/system/system_data.h"
+#include "display/display_host.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/draw_ops.h"
 #include "media/gfx/fill.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/surface_table.h"
-#include "stage/msg_wnd.h"
-#include "stage/scene_stage.h"
-#include "stage/stage_display_host.h"
+#include "display/msg_wnd.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ void cCpuChara::ShowCarriedItemIcon(DDSURFACEDATA* target) {
 }
 
 void cHero::SpawnEffect(int iconSheet, int iconCell, int iconRow) {
-  cSceneStage* scene = StageScene();
-  if (scene == nullptr) return;
+  StageServices* stage = Stage();
+  if (stage == nullptr) return;
   MsgWndParams p;
   p.kind = 2;
   p.iconSheet = iconSheet;
@@ -48,8 +48,7 @@ void cHero::SpawnEffect(int iconSheet, int iconCell, int iconRow) {
   p.closeMode = 2;
   p.frames = 30;
   p.charaId = id;
-  cStageDisplayHost host(*scene);
-  scene->m_lstMsgWnd.emplace_back(p, host);
+  stage->MsgWindows().emplace_back(p, stage->DisplayHost());
 }
 
 namespace {

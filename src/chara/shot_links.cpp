@@ -1,6 +1,6 @@
 #include "chara/shot_links.h"
 
-#include "stage/shot.h"
+#include "chara/shot.h"
 
 namespace {
 

@@ -7,11 +7,10 @@
 #include "chara/chara_world.h"
 #include "chara/flow_settings.h"
 #include "chara/hero.h"
+#include "chara/stage_services.h"
 #include "data/data_context.h"
 #include "data/stage/stage_data.h"
 #include "front/progress.h"
-#include "stage/scene_stage.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -51,12 +50,12 @@ bool CharaStatusSlot(cChara& chara, int property, int varIndex, StatusSlot& slot
 }
 
 bool SystemStatusSlot(int property, StatusSlot& slot) {
-  cSceneStage* scene = StageScene();
+  StageServices* play = Stage();
   cStageData* stage = CurrentData().liveStage;
   switch (property) {
     case kSysTime:
-      if (!scene) return false;
-      Bind(slot, scene->m_nTimeLeft);
+      if (!play) return false;
+      Bind(slot, play->TimeLeft());
       return true;
     case kSysScrollX:
       if (!stage) return false;
@@ -131,13 +130,13 @@ void StartCharaHpGauge(cChara& chara, std::int32_t delta) { chara.StartHpGauge(d
 void StartCharaSpGauge(cChara& chara, std::int32_t delta) { chara.StartSpGauge(delta); }
 
 void RequestDefeatCheck() {
-  if (cSceneStage* scene = StageScene()) scene->m_bDefeatCheck = 1;
+  if (StageServices* stage = Stage()) stage->RequestDefeatCheck();
 }
 
 void ApplySightChange(cChara& chara) {
   if (chara.controlKind != 0) return;
   chara.sightDistance = static_cast<std::int8_t>(chara.def.sightRange) * 16;
-  CreateHeroSightMask();
+  if (StageServices* stage = Stage()) stage->CreateHeroSightMask();
 }
 
 std::int32_t AutoScrollSwitch(int axis) { return (axis == 0 ? AxisX() : AxisY()).autoScroll != 0 ? 1 : 0; }

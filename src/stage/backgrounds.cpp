@@ -7,7 +7,7 @@
 #include "media/gfx/fill.h"
 #include "media/gfx/surface.h"
 #include "media/gfx/surface_table.h"
-#include "stage/display_math.h"
+#include "display/display_math.h"
 
 namespace {
 

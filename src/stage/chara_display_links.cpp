@@ -2,7 +2,7 @@
 #include "chara/distance_span.h"
 #include "chara/hero.h"
 #include "chara/sprite_source.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 #include "stage/stage_draw_links.h"
 #include "stage/stage_objects.h"
 

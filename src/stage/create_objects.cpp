@@ -15,8 +15,8 @@
 #include "data/event/shot.h"
 #include "data/stage/stage_data.h"
 #include "data/system/stage_settings.h"
-#include "stage/item.h"
-#include "stage/live_map.h"
+#include "chara/item.h"
+#include "display/live_map.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_objects.h"
 

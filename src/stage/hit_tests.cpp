@@ -15,14 +15,14 @@
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
-#include "stage/item.h"
-#include "stage/item_pickup.h"
+#include "chara/item.h"
+#include "chara/item_pickup.h"
 #include "data/system/stage_settings.h"
 #include "stage/play_objects.h"
 #include "stage/hit_grid.h"
 #include "stage/scene_stage.h"
-#include "stage/shot.h"
-#include "stage/sound_requests.h"
+#include "chara/shot.h"
+#include "chara/sound_requests.h"
 
 namespace {
 bool Overlap(double l1, double t1, double r1, double b1, double l2, double t2, double r2, double b2) {
@@ -423,13 +423,4 @@ int cSceneStage::CheckItemPickup(cHero& hero) {
     }
   }
   return 0;
-}
-
-int RunItemPickup(cItem* item, cChara& chara) {
-  if (item == nullptr || item->def.pickUpKind == 2 || !item->present) return 0;
-  cHero* hero = chara.controlKind == 0 ? dynamic_cast<cHero*>(&chara) : nullptr;
-  if (hero == nullptr) return 0;
-  if (item->def.pickUpDisplay) hero->SpawnEffect(item->def.sheet, item->def.graphic, item->def.column);
-  SendStageSoundRequest(item->def.pickUpSound);
-  return hero->RunEventCmds(item->def.cmds);
 }

@@ -4,7 +4,7 @@
 #include "chara/sprite_source.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/surface_table.h"
-#include "stage/item.h"
+#include "chara/item.h"
 
 namespace {
 constexpr int kMarkImage = 43;  // the first image of bmp\Mark.bmp

@@ -16,8 +16,8 @@
 #include "base/string_helpers.h"
 #include "data/system/stage_settings.h"
 #include "stage/scene_stage.h"
-#include "stage/shot.h"
-#include "stage/shot_launch.h"
+#include "chara/shot.h"
+#include "chara/shot_launch.h"
 
 namespace {
 

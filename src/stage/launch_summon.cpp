@@ -7,10 +7,10 @@
 #include "data/palette/palette.h"
 #include "data/stage/stage_data.h"
 #include "stage/create_objects.h"
-#include "stage/item.h"
+#include "chara/item.h"
 #include "stage/launch.h"
 #include "stage/scene_stage.h"
-#include "stage/shot_launch.h"
+#include "chara/shot_launch.h"
 #include "stage/stage_objects.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
-#include "stage/item.h"
-#include "stage/item_pickup.h"
-#include "stage/live_map.h"
+#include "chara/item.h"
+#include "chara/item_pickup.h"
+#include "display/live_map.h"
 #include "data/system/stage_settings.h"
 #include "stage/play_objects.h"
 #include "stage/scene_stage.h"
-#include "stage/sound_requests.h"
+#include "chara/sound_requests.h"
 
 namespace {
 constexpr int kPass = 0;

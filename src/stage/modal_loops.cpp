@@ -21,7 +21,7 @@
 #include "platform/os/messages.h"
 #include "platform/window/input_script.h"
 #include "stage/scene_stage.h"
-#include "stage/sound_requests.h"
+#include "chara/sound_requests.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/sprite_batch.h"
 #include "media/gfx/surface_table.h"
-#include "stage/item.h"
+#include "chara/item.h"
 #include "stage/play_objects.h"
 #include "stage/scene_stage.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 #include "stage/stage_draw_links.h"
 #include "stage/stage_objects.h"
 

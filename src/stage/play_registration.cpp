@@ -4,7 +4,7 @@
 #include "chara/loop_expand.h"
 #include "data/defs/block.h"
 #include "stage/cond_check.h"
-#include "stage/item.h"
+#include "chara/item.h"
 #include "stage/play_objects.h"
 
 namespace {

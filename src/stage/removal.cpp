@@ -4,10 +4,10 @@
 // once and marks it removed; every walk skips marked objects, and they are
 // erased when the outermost walk has ended.
 #include "chara/cpu_chara.h"
-#include "stage/item.h"
+#include "chara/item.h"
 #include "stage/play_objects.h"
 #include "stage/scene_stage.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 
 void cSceneStage::RemoveChara(cCpuChara& c) {
   if (c.removed) return;

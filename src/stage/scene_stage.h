@@ -16,15 +16,16 @@
 #include <vector>
 
 #include "app/scene.h"
+#include "chara/stage_services.h"
 #include "data/system/menu_entry.h"
 #include "front/ranking.h"
 #include "media/gfx/gfx_types.h"
-#include "stage/effect_obj.h"
-#include "stage/msg_wnd.h"
-#include "stage/picture_obj.h"
-#include "stage/scr_effect_anim.h"
+#include "display/effect_obj.h"
+#include "display/msg_wnd.h"
+#include "display/picture_obj.h"
+#include "display/scr_effect_anim.h"
 #include "stage/screen_colour.h"
-#include "stage/scroll_axis.h"
+#include "display/scroll_axis.h"
 #include "stage/state_hasher.h"
 
 class cChara;
@@ -48,9 +49,6 @@ enum StageState {
   kStageGameOver = 6,
   kStageLeave = 7,
 };
-
-// Modes of the wait block.
-enum WaitMode { kWaitGame = 0, kWaitMessage = 1, kWaitEffect = 2, kWaitPicture = 3, kWaitExtraLife = 4 };
 
 constexpr int kGroupCount = 8;
 constexpr int kStageVariableCount = 1001;  // numbers 1..1000 are valid, index = number

@@ -13,9 +13,9 @@
 #include "media/gfx/filters.h"
 #include "media/gfx/geometry_effects.h"
 #include "media/gfx/surface_table.h"
-#include "stage/display_host.h"
-#include "stage/display_math.h"
-#include "stage/scr_effect_anim.h"
+#include "display/display_host.h"
+#include "display/display_math.h"
+#include "display/scr_effect_anim.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "media/gfx/palette.h"
 #include "media/gfx/palette_ops.h"
 #include "media/gfx/surface_table.h"
-#include "stage/display_math.h"
+#include "display/display_math.h"
 
 namespace {
 

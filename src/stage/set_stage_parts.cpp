@@ -2,7 +2,7 @@
 
 #include "data/stage/stage_data.h"
 #include "front/progress.h"
-#include "stage/sound_requests.h"
+#include "chara/sound_requests.h"
 
 // Shot-test flags of N sub-steps for M tests per frame: spread as evenly as
 // truncation gives, the last sub-step taking up a test the spreading left

@@ -6,7 +6,7 @@
 #include "data/database/database.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/surface_table.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 #include "stage/stage_resources.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // counter and variables, the message-window surfaces and effect pictures.
 #pragma once
 
-#include "stage/display_host.h"
+#include "display/display_host.h"
 
 class cSceneStage;
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "media/gfx/gfx_types.h"
-#include "stage/display_host.h"
+#include "display/display_host.h"
 
 class cSceneStage;
 class cShot;

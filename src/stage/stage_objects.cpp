@@ -18,16 +18,12 @@
 #include "front/progress.h"
 #include "media/gfx/surface_table.h"
 #include "stage/create_objects.h"
-#include "stage/item.h"
-#include "stage/live_map.h"
+#include "chara/item.h"
+#include "display/live_map.h"
 #include "stage/scene_stage.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
+#include "stage/scene_services.h"
 #include "stage/stage_resources.h"
-
-std::vector<cHero> HeroVector;
-std::list<cCpuChara> CharaList;
-std::list<cItem> ItemList;
-std::list<cShot> ShotList;
 
 namespace {
 
@@ -48,6 +44,8 @@ void AttachCharaWorld(cSceneStage& scene) {
   world.curFlow = &scene.m_pCurFlow;
   world.curCmd = &scene.m_pCurCmd;
   world.defeatedByCommand = &scene.m_bDefeatCheck;
+  // It answers for whichever stage scene is current, so it stays attached.
+  AttachStageServices(SceneServices);
 }
 
 void DetachCharaWorld() { World() = CharaWorld{}; }

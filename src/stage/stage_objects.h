@@ -1,26 +1,16 @@
-// The objects of the stage being played, emptied and rebuilt by every
-// SetStage: the hero (exactly one), the computer characters, the items and
-// the shots, each held by value in its list's own order.
+// The stage's object lists (chara/object_lists.h) and the set-up steps that
+// fill them, each SetStage.
 #pragma once
 
-#include <list>
 #include <vector>
 
-class cHero;
-class cCpuChara;
-class cItem;
-class cShot;
-
-extern std::vector<cHero> HeroVector;
-extern std::list<cCpuChara> CharaList;
-extern std::list<cItem> ItemList;
-extern std::list<cShot> ShotList;
+#include "chara/object_lists.h"
 
 class cSceneStage;
 class cStageData;
 
 // The characters' view of the stage (axes, lists, map cells, flow context)
-// pointed at the scene while it exists.
+// pointed at the scene while it exists, and the scene's services attached.
 void AttachCharaWorld(cSceneStage& scene);
 void DetachCharaWorld();
 

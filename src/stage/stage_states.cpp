@@ -26,7 +26,7 @@
 #include "platform/window/keyboard.h"
 #include "platform/window/virtual_keys.h"
 #include "stage/scene_stage.h"
-#include "stage/sound_requests.h"
+#include "chara/sound_requests.h"
 #include "stage/stage_objects.h"
 #include "stage/text_lines.h"
 

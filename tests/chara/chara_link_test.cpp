@@ -10,7 +10,7 @@
 
 #include "chara/chara.h"
 #include "chara_fixture.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 
 namespace {
 

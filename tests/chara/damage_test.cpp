@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "flow_fixture.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../gfx/fx_fixture.h"
-#include "../stage/effect_db_fixture.h"
+#include "display/effect_db_fixture.h"
 #include "chara/cpu_chara.h"
 #include "chara/sprite_source.h"
 #include "media/gfx/fill.h"

@@ -6,7 +6,7 @@
 #include "gfx_fixture.h"
 #include "media/gfx/gfx.h"
 #include "media/gfx/surface_table.h"
-#include "stage/item.h"
+#include "chara/item.h"
 
 using namespace gfxtest;
 

@@ -6,8 +6,8 @@
 
 #include "data/event/shot.h"
 #include "stage/create_objects.h"
-#include "stage/item.h"
-#include "stage/live_map.h"
+#include "chara/item.h"
+#include "display/live_map.h"
 #include "scene_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "data/event/move.h"
 #include "data/palette/palette.h"
 #include "play_fixture.h"
-#include "stage/item.h"
-#include "stage/shot.h"
+#include "chara/item.h"
+#include "chara/shot.h"
 
 namespace {
 

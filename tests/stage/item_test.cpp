@@ -1,6 +1,6 @@
 // Items on the stage: initialisation from a definition, placement on a
 // cell, and growing with the size factor.
-#include "stage/item.h"
+#include "chara/item.h"
 
 #include <gtest/gtest.h>
 

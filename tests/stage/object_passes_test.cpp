@@ -3,7 +3,7 @@
 // its effect stays, and the walk survives the removal.
 #include <gtest/gtest.h>
 
-#include "../stage/effect_db_fixture.h"
+#include "display/effect_db_fixture.h"
 #include "play_fixture.h"
 #include "stage/stage_draw_links.h"
 

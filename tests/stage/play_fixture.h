@@ -14,7 +14,7 @@
 #include "data/data_context.h"
 #include "data/stage/stage_data.h"
 #include "data/system/system_data.h"
-#include "stage/live_map.h"
+#include "display/live_map.h"
 #include "stage/play_registration.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_objects.h"

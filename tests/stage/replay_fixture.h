@@ -17,7 +17,7 @@
 #include "data/event/sub_records.h"
 #include "chara/hero.h"
 #include "front/attempt_start.h"
-#include "stage/live_map.h"
+#include "display/live_map.h"
 #include "front/replay.h"
 #include "front/replay_file.h"
 #include "front/replay_keys.h"

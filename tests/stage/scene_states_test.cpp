@@ -8,7 +8,7 @@
 
 #include "front/option_data.h"
 #include "platform/window/virtual_keys.h"
-#include "stage/live_map.h"
+#include "display/live_map.h"
 #include "stage/stage_links.h"
 #include "scene_fixture.h"
 

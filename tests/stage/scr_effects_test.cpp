@@ -6,11 +6,11 @@
 #include <string>
 
 #include "../gfx/fx_fixture.h"
-#include "effect_db_fixture.h"
-#include "fake_host.h"
+#include "display/effect_db_fixture.h"
+#include "display/fake_host.h"
 #include "media/gfx/fill.h"
 #include "media/gfx/gfx_device.h"
-#include "stage/scr_effect_anim.h"
+#include "display/scr_effect_anim.h"
 #include "stage/scr_effects.h"
 
 namespace {

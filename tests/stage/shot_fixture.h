@@ -18,10 +18,10 @@
 #include "data/palette/palette.h"
 #include "data/stage/stage_data.h"
 #include "data/system/system_data.h"
-#include "stage/live_map.h"
+#include "display/live_map.h"
 #include "stage/scene_stage.h"
-#include "stage/shot.h"
-#include "stage/shot_launch.h"
+#include "chara/shot.h"
+#include "chara/shot_launch.h"
 
 class ShotStage : public ::testing::Test {
  protected:

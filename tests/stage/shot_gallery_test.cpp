@@ -18,7 +18,7 @@
 #include "play_fixture.h"
 #include "platform/os/messages.h"
 #include "stage/launch.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 
 namespace {
 

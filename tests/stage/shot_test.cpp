@@ -1,7 +1,7 @@
 // The shot object: initialisation from a definition and a launch record,
 // flight sub-steps, lifetime and range, the auto-scroll part, map blocks,
 // links and the lists.
-#include "stage/shot.h"
+#include "chara/shot.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "media/gfx/fill.h"
 #include "media/gfx/surface_table.h"
 #include "play_fixture.h"
-#include "stage/item.h"
-#include "stage/shot.h"
+#include "chara/item.h"
+#include "chara/shot.h"
 #include "stage/stage_draw_links.h"
 #include "stage/stage_resources.h"
 

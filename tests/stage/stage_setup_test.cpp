@@ -7,10 +7,10 @@
 #include <string>
 
 #include "base/log.h"
-#include "stage/live_map.h"
-#include "stage/scroll_axis.h"
+#include "display/live_map.h"
+#include "display/scroll_axis.h"
 #include "stage/set_stage.h"
-#include "stage/sound_requests.h"
+#include "chara/sound_requests.h"
 #include "stage_fixture.h"
 
 namespace {

@@ -15,15 +15,15 @@
 #include "platform/os/crt_rand.h"
 #include "platform/window/virtual_keys.h"
 #include "replay_fixture.h"
-#include "stage/chara_effect_anim.h"
-#include "stage/effect_obj.h"
-#include "stage/item.h"
-#include "stage/live_map.h"
-#include "stage/msg_wnd.h"
-#include "stage/picture_obj.h"
-#include "stage/scr_effect_anim.h"
+#include "display/chara_effect_anim.h"
+#include "display/effect_obj.h"
+#include "chara/item.h"
+#include "display/live_map.h"
+#include "display/msg_wnd.h"
+#include "display/picture_obj.h"
+#include "display/scr_effect_anim.h"
 #include "stage/screen_colour.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 
 namespace replaytest {
 namespace {

@@ -10,7 +10,7 @@
 #include "chara/cmd_handlers.h"
 #include "data/event/command.h"
 #include "play_fixture.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// The game wait and message commands on a built stage scene: their windows
-// in the scene's list, the modal waits they run on thPause, and what is left
-// of both afterwards.
+// The game wait and message commands on a built stage scene: the modal waits
+// they run on thPause, and what is left of their windows afterwards (the
+// commands' own rules are tested against a stand-in in the chara tests).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,57 +13,21 @@
 #include "../gfx/gfx_fixture.h"
 #include "base/thread.h"
 #include "chara/cmd_handlers.h"
+#include "chara/msg_cmd_defs.h"
 #include "chara/run_flow.h"
 #include "data/event/command.h"
 #include "data/event/flow.h"
 #include "platform/os/clock.h"
 #include "platform/os/text.h"
 #include "scene_fixture.h"
-#include "stage/msg_text.h"
+#include "display/msg_text.h"
 #include "stage/stage_display_host.h"
 
 namespace {
 
-constexpr int kMessageKind = 19;
-constexpr int kEventMessageKind = 4;
+using namespace msgcmd;
+
 constexpr int kWitnessFrames = 1000;
-
-// Message parameters the tests set.
-constexpr int kPosition = 0, kDisplay = 6, kTenths = 7, kStopGame = 8, kExpand = 9, kRefresh = 11, kHasId = 12,
-              kId = 13, kCloseById = 15, kRefreshInterval = 16, kOneFrame = 17;
-
-struct Msg {
-  std::vector<std::int32_t> p = std::vector<std::int32_t>(18, 0);
-  std::string text = "ABC";
-
-  Msg() { p[kDisplay] = 1; }  // until the stage ends: no time-out of its own
-  Msg& Set(int i, int v) {
-    p[static_cast<std::size_t>(i)] = v;
-    return *this;
-  }
-  Msg& Text(std::string t) {
-    text = std::move(t);
-    return *this;
-  }
-  Msg& WithId(int id) { return Set(kHasId, 1).Set(kId, id); }
-  Msg& KeyWait() { return Set(kDisplay, 0).Set(kStopGame, 1); }
-  cEdCmd Def(bool event = true) const {
-    cEdCmd c;
-    c.family = event ? cEdCmd::kEventFamily : 0;
-    c.kind = static_cast<std::uint8_t>(event ? kEventMessageKind : kMessageKind);
-    c.params = p;
-    c.text = text;
-    return c;
-  }
-};
-
-cEdCmd GameWaitDef(int tenths) {
-  cEdCmd c;
-  c.family = cEdCmd::kEventFamily;
-  c.kind = 3;
-  c.params = {tenths};
-  return c;
-}
 
 struct WaitMsgTest : SceneTest {
   cCpuChara stranger;  // acts without being on the stage
@@ -107,10 +71,6 @@ struct WaitMsgTest : SceneTest {
     cStageDisplayHost host(*scene);
     return Windows().emplace_front(p, host);
   }
-  std::size_t MsgSurfaceCount() {
-    cStageDisplayHost host(*scene);
-    return host.MsgSurfaces().size();
-  }
   static int Drawn(const cMsgWnd& witness) { return kWitnessFrames - witness.framesLeft; }
 };
 
@@ -135,58 +95,6 @@ TEST_F(WaitMsgTest, AGameWaitOfNTenthsDrawsSixNFramesAndRemovesItsWindow) {
   GameWaitCmd(Hero(), run);
   EXPECT_EQ(Drawn(witness), 12);
   EXPECT_EQ(Windows().size(), 1u);
-}
-
-TEST_F(WaitMsgTest, AWindowReusedInPlaceOrReplacedAtItsPosition) {
-  Run(Msg().WithId(1).Text("AAAA"));
-  Run(Msg().WithId(2).Text("BBBB"));
-  Run(Msg().Text("CCCC"));
-  ASSERT_EQ(Windows().size(), 3u);
-  const std::size_t surfaces = MsgSurfaceCount();
-  cMsgWnd* second = &*std::next(Windows().begin());
-  DDSURFACEDATA* surface = second->surface;
-
-  // Same text size: the same window and surface, set anew.
-  Run(Msg().WithId(2).Text("BBBB").Set(3, 40));
-  ASSERT_EQ(Windows().size(), 3u);
-  EXPECT_EQ(&*std::next(Windows().begin()), second);
-  EXPECT_EQ(second->surface, surface);
-  EXPECT_EQ(second->offsetX, 40);
-
-  // A longer text: a new window at the same list position; the old surface
-  // gave way to the new one.
-  Run(Msg().WithId(2).Text("BBBBBBBBBBBB"));
-  ASSERT_EQ(Windows().size(), 3u);
-  const cMsgWnd& replaced = *std::next(Windows().begin());
-  EXPECT_EQ(replaced.text, "BBBBBBBBBBBB");
-  EXPECT_GT(replaced.width, Windows().front().width);
-  EXPECT_EQ(replaced.offsetX, 0);
-  EXPECT_EQ(Windows().back().text, "CCCC");
-  EXPECT_EQ(MsgSurfaceCount(), surfaces);
-
-  // Closing by ID: a window that has it goes; an ID without a window, or a
-  // close without an ID, does nothing.
-  Run(Msg().WithId(7).Set(kCloseById, 1));
-  Run(Msg().Set(kCloseById, 1));
-  EXPECT_EQ(Windows().size(), 3u);
-  Run(Msg().WithId(1).Set(kCloseById, 1));
-  ASSERT_EQ(Windows().size(), 2u);
-  EXPECT_EQ(Windows().front().id, 2);
-  EXPECT_EQ(MsgSurfaceCount(), surfaces - 1);
-}
-
-TEST_F(WaitMsgTest, AWindowFollowsTheActorTheHeroOrNoOne) {
-  Hero().id = 1;
-  stranger.id = 77;
-  const struct {
-    int position, owner;
-  } cases[] = {{0, 0}, {1, 77}, {2, 77}, {3, 77}, {4, 1}, {5, 1}, {6, 1}, {7, 0}, {8, 0}, {-1, 0}, {9, 0}};
-  for (const auto& c : cases) {
-    Windows().clear();
-    Run(Msg().Set(kPosition, c.position), &stranger);
-    ASSERT_EQ(Windows().size(), 1u);
-    EXPECT_EQ(Windows().front().charaId, c.owner) << "position " << c.position;
-  }
 }
 
 TEST_F(WaitMsgTest, AWindowAlreadyGoneAfterTheWaitIsNoError) {
@@ -214,14 +122,6 @@ TEST_F(WaitMsgTest, AStoppingMessageShownUntilTheStageEndsKeepsTheWaitBlock) {
   EXPECT_EQ(scene->m_Wait.mode.load(), kWaitMessage);
   EXPECT_EQ(Drawn(witness), 5);
   EXPECT_EQ(Windows().size(), 1u);
-}
-
-TEST_F(WaitMsgTest, NothingWhileTheProgramCloses) {
-  scene->m_bClosing = 1;
-  Run(Msg().KeyWait());
-  EXPECT_TRUE(Windows().empty());
-  EXPECT_TRUE(Sounds().empty());
-  scene->m_bClosing = 0;
 }
 
 TEST_F(WaitMsgTest, HostileParameters) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/msg_text.h"
+#include "display/msg_text.h"
 
 namespace {
 

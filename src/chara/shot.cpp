@@ -1,4 +1,4 @@
-#include "stage/shot.h"
+#include "chara/shot.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -12,8 +12,8 @@
 #include "data/database/database.h"
 #include "data/stage/stage_data.h"
 #include "data/system/stage_settings.h"
-#include "stage/live_map.h"
-#include "stage/shot_launch.h"
+#include "display/live_map.h"
+#include "chara/shot_launch.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "../gfx/fx_fixture.h"
 #include "fake_host.h"
 #include "media/gfx/fill.h"
-#include "stage/msg_wnd.h"
+#include "display/msg_wnd.h"
 
 namespace {
 

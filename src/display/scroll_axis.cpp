@@ -1,4 +1,4 @@
-#include "stage/scroll_axis.h"
+#include "display/scroll_axis.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "stage/scr_effect_anim.h"
+#include "display/scr_effect_anim.h"
 
 #include "base/checked_at.h"
 #include "data/database/database.h"
-#include "stage/effect_anim_load.h"
-#include "stage/display_math.h"
+#include "display/effect_anim_load.h"
+#include "display/display_math.h"
 
 void cScrEffectAnim::Load(const ScrEffectParam& entry) { LoadPreparedEntry<ScrEffectParam>(*this, entry); }
 

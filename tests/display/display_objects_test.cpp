@@ -11,8 +11,8 @@
 #include "media/gfx/fill.h"
 #include "media/gfx/video_memory.h"
 #include "platform/os/crt_rand.h"
-#include "stage/effect_obj.h"
-#include "stage/picture_obj.h"
+#include "display/effect_obj.h"
+#include "display/picture_obj.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stage/item.h"
+#include "chara/item.h"
 
 #include "chara/chara_math.h"
 #include "chara/chara_world.h"

@@ -1,4 +1,4 @@
-#include "stage/live_map.h"
+#include "display/live_map.h"
 
 #include <algorithm>
 #include <cstdint>

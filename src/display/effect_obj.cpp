@@ -1,4 +1,4 @@
-#include "stage/effect_obj.h"
+#include "display/effect_obj.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include "data/database/database.h"
 #include "media/gfx/back_end.h"
 #include "media/gfx/blit.h"
-#include "stage/display_host.h"
-#include "stage/display_math.h"
+#include "display/display_host.h"
+#include "display/display_math.h"
 
 namespace {
 

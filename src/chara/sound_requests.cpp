@@ -1,4 +1,4 @@
-#include "stage/sound_requests.h"
+#include "chara/sound_requests.h"
 
 #include "base/game_messages.h"
 #include "base/shell_state.h"

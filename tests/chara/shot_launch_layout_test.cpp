@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/event/shot.h"
-#include "stage/shot_launch.h"
+#include "chara/shot_launch.h"
 
 namespace {
 

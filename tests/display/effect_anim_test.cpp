@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "effect_db_fixture.h"
-#include "stage/chara_effect_anim.h"
-#include "stage/scr_effect_anim.h"
+#include "display/chara_effect_anim.h"
+#include "display/scr_effect_anim.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stage/msg_wnd.h"
+#include "display/msg_wnd.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,9 +13,9 @@
 #include "media/gfx/surface_table.h"
 #include "media/gfx/video_memory.h"
 #include "platform/os/messages.h"
-#include "stage/display_host.h"
-#include "stage/display_math.h"
-#include "stage/msg_text.h"
+#include "display/display_host.h"
+#include "display/display_math.h"
+#include "display/msg_text.h"
 
 namespace {
 

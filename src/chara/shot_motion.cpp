@@ -7,11 +7,11 @@
 #include "chara/chara_search.h"
 #include "chara/chara_world.h"
 #include "chara/hero.h"
+#include "chara/stage_services.h"
 #include "chara/steering.h"
 #include "data/data_context.h"
 #include "data/database/database.h"
-#include "stage/scene_stage.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 
 const ShotMotionHandler ShotMotionTable[kShotMotionKinds] = {
     nullptr,            &cShot::AimAtHero,     &cShot::AimAtNearest, &cShot::AimAtTarget, &cShot::HomeOnHero,
@@ -27,9 +27,9 @@ cChara* Hero() {
 
 // The nearest character of a group to the shot's drawn centre.
 cChara* NearestOfGroup(const cShot& shot, int group) {
-  cSceneStage* scene = StageScene();
-  if (!scene) return nullptr;
-  return CenterPoint(shot, scene->GroupObjects(group));
+  StageServices* stage = Stage();
+  if (!stage) return nullptr;
+  return CenterPoint(shot, stage->GroupObjects(group));
 }
 
 cChara* LiveTarget(cChara* link) { return link && !link->defeated ? link : nullptr; }

@@ -1,8 +1,8 @@
-#include "stage/chara_effect_anim.h"
+#include "display/chara_effect_anim.h"
 
 #include "base/checked_at.h"
 #include "data/database/database.h"
-#include "stage/effect_anim_load.h"
+#include "display/effect_anim_load.h"
 
 void cCharaEffectAnim::Load(const CharaEffectParam& entry) { LoadPreparedEntry<CharaEffectParam>(*this, entry); }
 

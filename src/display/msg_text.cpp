@@ -1,4 +1,4 @@
-#include "stage/msg_text.h"
+#include "display/msg_text.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,12 +1,12 @@
-#include "stage/picture_obj.h"
+#include "display/picture_obj.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "media/gfx/blit.h"
-#include "stage/display_host.h"
-#include "stage/display_math.h"
-#include "stage/msg_wnd.h"
+#include "display/display_host.h"
+#include "display/display_math.h"
+#include "display/msg_wnd.h"
 
 namespace {
 

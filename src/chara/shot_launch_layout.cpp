@@ -2,8 +2,8 @@
 
 #include "data/event/shot.h"
 #include "data/tables/cmd_tables.h"
-#include "stage/shot_launch.h"
-#include "stage/shot_numbers.h"
+#include "chara/shot_launch.h"
+#include "chara/shot_numbers.h"
 
 const double DirectionAngleTable[13] = {0, 0, 0, 180, 0, 0, 90, 270, 45, 315, 135, 225, 0};
 const std::int32_t DirectionAngleTableInt[13] = {0, 0, 0, 180, 0, 0, 90, 270, 45, 315, 135, 225, 0};

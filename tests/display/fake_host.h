@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "media/gfx/surface_table.h"
-#include "stage/display_host.h"
+#include "display/display_host.h"
 
 class FakeHost : public cDisplayHost {
  public:

@@ -1,0 +1,11 @@
+#include "chara/object_lists.h"
+
+#include "chara/cpu_chara.h"
+#include "chara/hero.h"
+#include "chara/item.h"
+#include "chara/shot.h"
+
+std::vector<cHero> HeroVector;
+std::list<cCpuChara> CharaList;
+std::list<cItem> ItemList;
+std::list<cShot> ShotList;
