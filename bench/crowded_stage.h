@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "bench_stage_setup.h"
-#include "app/input.h"
+#include "kit/input.h"
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench_stage_setup.h"
-#include "app/game.h"
+#include "kit/game.h"
 #include "chara/chara_world.h"
 #include "chara/code_cmd.h"
 #include "chara/cpu_chara.h"

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
-#include "app/input.h"
-#include "app/menu_cursor.h"
-#include "app/scene.h"
+#include "kit/game.h"
+#include "kit/input.h"
+#include "kit/menu_cursor.h"
+#include "kit/scene.h"
 #include "data/system/system_data.h"
 #include "data/worldmap/world_map.h"
 #include "front/front_registration.h"
-#include "front/progress.h"
-#include "front/save_slots.h"
+#include "records/progress.h"
+#include "records/save_slots.h"
 #include "front/world_map_scene.h"
 #include "media/font/font.h"
 #include "media/gfx/gfx.h"

@@ -1,6 +1,6 @@
 #include "app/folder_registration.h"
 
-#include "app/stage_registration.h"
+#include "stage/stage_registration.h"
 #include "front/front_registration.h"
 #include "stage/play_registration.h"
 

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <string_view>
 
-#include "app/window_base.h"
+#include "kit/window_base.h"
 #include "platform/os/win_types.h"
 
 class cMainWindow : public cWindowBase {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/dialog_base.h"
+#include "kit/dialog_base.h"
 
 class cStartDialog : public cDialogBase {
  public:

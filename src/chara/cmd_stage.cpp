@@ -14,7 +14,7 @@
 #include "chara/run_flow.h"
 #include "data/event/command.h"
 #include "data/worldmap/world_map.h"
-#include "front/progress.h"
+#include "records/progress.h"
 #include "platform/os/text.h"
 #include "stage/scene_stage.h"
 

@@ -7,7 +7,7 @@
 #include "chara/chara_world.h"
 #include "chara/hero.h"
 #include "data/stage/stage_data.h"
-#include "front/progress.h"
+#include "records/progress.h"
 #include "stage/effect_obj.h"
 #include "stage/item_pickup.h"
 #include "stage/scene_stage.h"

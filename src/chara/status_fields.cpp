@@ -9,7 +9,7 @@
 #include "chara/hero.h"
 #include "data/data_context.h"
 #include "data/stage/stage_data.h"
-#include "front/progress.h"
+#include "records/progress.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_objects.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/colour_cycle.h"
-#include "app/game.h"
-#include "app/menu_cursor.h"
+#include "kit/colour_cycle.h"
+#include "kit/game.h"
+#include "kit/menu_cursor.h"
 #include "base/checked_at.h"
 #include "base/format.h"
 #include "base/log.h"
@@ -15,10 +15,10 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
 #include "data/tables/path_table.h"
-#include "front/number_text.h"
-#include "front/progress.h"
-#include "front/ranking.h"
-#include "front/shell_queries.h"
+#include "records/number_text.h"
+#include "records/progress.h"
+#include "records/ranking.h"
+#include "records/shell_queries.h"
 #include "media/font/font.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/fill.h"

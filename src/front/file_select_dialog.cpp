@@ -3,14 +3,14 @@
 #include <cstring>
 #include <new>
 
-#include "app/file_dialogs.h"
+#include "kit/file_dialogs.h"
 #include "app/main_window.h"
-#include "app/window_registry.h"
+#include "kit/window_registry.h"
 #include "base/format.h"
 #include "base/log.h"
 #include "base/record_file.h"
 #include "front/name_entry_dialog.h"
-#include "front/shell_queries.h"
+#include "records/shell_queries.h"
 #include "platform/os/text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/dialog_base.h"
+#include "kit/dialog_base.h"
 
 class cFileSelectDialog : public cDialogBase {
  public:

@@ -1,7 +1,7 @@
 #include "front/front_scene.h"
 
-#include "app/game.h"
-#include "app/input.h"
+#include "kit/game.h"
+#include "kit/input.h"
 #include "base/checked_at.h"
 #include "base/shell_state.h"
 #include "media/gfx/fades.h"

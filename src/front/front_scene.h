@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/scene.h"
+#include "kit/scene.h"
 #include "media/gfx/gfx_types.h"
 
 // The panel or menu surface of the front-end scene in front; each scene

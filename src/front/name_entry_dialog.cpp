@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "app/game.h"
+#include "kit/game.h"
 #include "app/main_window.h"
-#include "app/system_ini.h"
-#include "app/window_registry.h"
+#include "kit/system_ini.h"
+#include "kit/window_registry.h"
 #include "base/log.h"
-#include "front/option_data.h"
+#include "records/option_data.h"
 #include "media/gfx/gfx_device.h"
 #include "platform/dialog/dialog_box.h"
 #include "platform/os/text.h"

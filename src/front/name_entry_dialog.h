@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/ctrl_binding.h"
-#include "app/dialog_base.h"
+#include "kit/ctrl_binding.h"
+#include "kit/dialog_base.h"
 
 class cNameEntryDialog : public cDialogBase {
  public:

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/game.h"
-#include "app/menu_cursor.h"
+#include "kit/game.h"
+#include "kit/menu_cursor.h"
 #include "chara/sprite_source.h"
 #include "base/checked_at.h"
 #include "base/game_messages.h"
@@ -11,10 +11,10 @@
 #include "data/data_context.h"
 #include "data/stage/stage_data.h"
 #include "data/system/stage_settings.h"
-#include "front/attempt_start.h"
-#include "front/progress.h"
-#include "front/ranking.h"
-#include "front/shell_queries.h"
+#include "records/attempt_start.h"
+#include "records/progress.h"
+#include "records/ranking.h"
+#include "records/shell_queries.h"
 #include "media/gfx/fades.h"
 #include "media/gfx/fill.h"
 #include "media/gfx/gfx_device.h"

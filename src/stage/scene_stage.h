@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/scene.h"
+#include "kit/scene.h"
 #include "data/system/menu_entry.h"
-#include "front/ranking.h"
+#include "records/ranking.h"
 #include "media/gfx/gfx_types.h"
 #include "stage/effect_obj.h"
 #include "stage/msg_wnd.h"

@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "app/game.h"
+#include "kit/game.h"
 #include "app/main_window.h"
-#include "app/scene.h"
+#include "kit/scene.h"
 #include "data/stage/stage_loader.h"
 #include "front/file_select_dialog.h"
-#include "front/front_fixture.h"
+#include "records/records_fixture.h"
 #include "front/name_entry_dialog.h"
-#include "front/option_data.h"
+#include "records/option_data.h"
 #include "platform/dialog/answers.h"
 #include "platform/dialog/file_browser.h"
 #include "platform/os/files.h"

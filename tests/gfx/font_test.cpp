@@ -1,7 +1,7 @@
 // Fonts on each pixel personality: cache sizes, cells of half- and
 // full-width characters, letter icons, measuring, boxes, fallbacks and the
 // glyph edges of each back end.
-#include "app/frame_overlays.h"
+#include "kit/frame_overlays.h"
 #include "data/system/system_data.h"
 #include <set>
 

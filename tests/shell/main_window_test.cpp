@@ -7,9 +7,9 @@
 #include "base/game_messages.h"
 #include "base/shell_state.h"
 #include "app/main_window.h"
-#include "app/shell_hooks.h"
-#include "front/progress.h"
-#include "app/window_base.h"
+#include "kit/shell_hooks.h"
+#include "records/progress.h"
+#include "kit/window_base.h"
 #include "app/window_data.h"
 #include "data/database/database.h"
 #include "data/stage/stage_data.h"
@@ -17,7 +17,7 @@
 #include "platform/os/messages.h"
 #include "platform/window/window.h"
 #include "support/temp_dir.h"
-#include "front/progress.h"
+#include "records/progress.h"
 
 namespace {
 

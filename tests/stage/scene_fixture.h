@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "app/game.h"
-#include "app/input.h"
-#include "app/menu_cursor.h"
+#include "kit/game.h"
+#include "kit/input.h"
+#include "kit/menu_cursor.h"
 #include "app/start_up.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "front/option_data.h"
+#include "records/option_data.h"
 #include "platform/window/virtual_keys.h"
 #include "stage/live_map.h"
 #include "stage/stage_links.h"
