@@ -24,7 +24,7 @@
 #include "data/system/system_data.h"
 #include "data/database/database.h"
 #include "stage/live_map.h"
-#include "stage/play_registration.h"
+#include "stage/stage_registration.h"
 #include "stage/scene_stage.h"
 #include "stage/shot.h"
 #include "stage/stage_objects.h"

@@ -28,9 +28,6 @@
 
 cMainWindow MainWindow;
 std::atomic<unsigned char> Running{0};
-std::atomic<int> NameEntryDone{0};
-std::atomic<int> DialogDone{0};
-std::atomic<int> DialogResult{0};
 
 namespace {
 
@@ -134,7 +131,7 @@ LRESULT FileDialogRequest(UINT msg, WPARAM wParam) {
       return 0;
     }
   }
-  const int chosen = DialogSequence([&] { return RunFileSelectDialog(mode, path); });
+  const int chosen = DialogSequence([&] { return RunFileSelectDialog(&MainWindow, mode, path); });
   bool ok = false;
   if (chosen) {
     if (msg == WM_GAME_OPENSTAGE) {
@@ -222,7 +219,7 @@ LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       // The device palette is applied to every shown frame; nothing to reattach.
       return 0;
     case WM_GAME_NAMEENTRY:
-      DialogSequence([] { return RunNameEntryDialog(); });
+      DialogSequence([] { return RunNameEntryDialog(&MainWindow); });
       NameEntryDone = 1;
       return 1;
     case WM_GAME_OPENSTAGE:

@@ -1,5 +1,5 @@
-// The main window: its object, its window procedure and the flags that the
-// worker threads' requests wait on.
+// The main window: its object, its window procedure and whether the game
+// has started running.
 #pragma once
 
 #include <atomic>
@@ -15,9 +15,6 @@ class cMainWindow : public cWindowBase {
 
 extern cMainWindow MainWindow;
 extern std::atomic<unsigned char> Running;     // 1 once InitGame succeeded
-extern std::atomic<int> NameEntryDone;
-extern std::atomic<int> DialogDone;
-extern std::atomic<int> DialogResult;
 
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_QUERYNEWPALETTE = 0x030F;

@@ -30,11 +30,9 @@
 #include "data/palette/palette.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
-#include "data/tables/cmd_tables.h"
 #include "data/tables/path_table.h"
 #include "data/worldmap/world_map.h"
 #include "records/option_data.h"
-#include "records/replay.h"
 #include "media/font/font.h"
 #include "media/gfx/gfx.h"
 #include "platform/window/video_window.h"
@@ -46,7 +44,6 @@
 #include "platform/os/text.h"
 #include "platform/window/window.h"
 
-int StartupStage = 0;
 
 namespace {
 
@@ -228,8 +225,6 @@ bool InitGame(const std::string& commandLine, int showCommand) {
   FileTooNew = 0;
   BuildParamCatalogue();
   GameDataContext().flags.testPlay = TestPlay != 0;
-  SetKindToCodeTitleChoice([] { return Game.m_nTitleChoice; });
-  SetKindToCodeReplayVersion(PlaybackReplayVersion);
 
   RemoveLeftoversOfInterruptedWrites();
   if (!CreateDefaultData(MainWindow.Handle())) {

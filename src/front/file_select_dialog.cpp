@@ -4,7 +4,6 @@
 #include <new>
 
 #include "kit/file_dialogs.h"
-#include "app/main_window.h"
 #include "kit/window_registry.h"
 #include "base/format.h"
 #include "base/log.h"
@@ -97,8 +96,8 @@ void cFileSelectDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   Close(chosen && path[0] ? 1 : 0);
 }
 
-int RunFileSelectDialogNow(int mode, std::string& path) {
-  cFileSelectDialog* dialog = new (std::nothrow) cFileSelectDialog(&MainWindow, &path, mode);
+int RunFileSelectDialogNow(cWindowBase* owner, int mode, std::string& path) {
+  cFileSelectDialog* dialog = new (std::nothrow) cFileSelectDialog(owner, &path, mode);
   if (!dialog) {
     OutOfMemory();
     return 0;

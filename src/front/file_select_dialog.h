@@ -24,6 +24,6 @@ class cFileSelectDialog : public cDialogBase {
 // then a zero.
 std::string FileSelectFilter(int mode);
 
-// What the main window runs for the file requests; 1 when a file was
-// chosen (its path in `path`; mode 2 starts from the proposed name).
-int RunFileSelectDialogNow(int mode, std::string& path);
+// What the main window runs for the file requests, over `owner`; 1 when a
+// file was chosen (its path in `path`; mode 2 starts from the proposed name).
+int RunFileSelectDialogNow(cWindowBase* owner, int mode, std::string& path);

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "kit/game.h"
-#include "app/main_window.h"
+#include "kit/shell_hooks.h"
 #include "kit/system_ini.h"
 #include "kit/window_registry.h"
 #include "base/log.h"
@@ -21,15 +21,12 @@ constexpr WORD kLabelId = 1007;
 constexpr int kNameLength = 3;
 
 cNameEntryDialog* openNameEntry = nullptr;
-RankingNameSource rankingNameSource = nullptr;
 
 LRESULT NameEntryProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return openNameEntry ? openNameEntry->WindowProc(hwnd, msg, wParam, lParam) : 0;
 }
 
 }  // namespace
-
-void SetRankingNameSource(RankingNameSource source) { rankingNameSource = source; }
 
 void DetachFromOwner(cDialogBase& dialog) {
   if (!dialog.Handle()) return;
@@ -96,16 +93,16 @@ void cNameEntryDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
 }
 
-int RunNameEntryDialogNow() {
+int RunNameEntryDialogNow(cWindowBase* owner) {
   std::string* name = nullptr;
   if (Game.m_nTitleChoice == 5) {
     name = &OptionData.m_strName;
-  } else if (g_pSceneStage && rankingNameSource) {
-    name = rankingNameSource();
+  } else if (g_pSceneStage) {
+    name = StageRankingName();
   }
   std::string scratch;
   if (!name) name = &scratch;
-  cNameEntryDialog* dialog = new (std::nothrow) cNameEntryDialog(&MainWindow, name);
+  cNameEntryDialog* dialog = new (std::nothrow) cNameEntryDialog(owner, name);
   if (!dialog) {
     OutOfMemory();
     return 0;

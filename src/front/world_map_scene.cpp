@@ -5,7 +5,7 @@
 
 #include "kit/colour_cycle.h"
 #include "kit/game.h"
-#include "kit/frame_overlays.h"
+#include "kit/text_lines.h"
 #include "base/checked_at.h"
 #include "base/log.h"
 #include "base/path_helpers.h"
@@ -364,7 +364,7 @@ void cSceneWorldMap::ConfirmState() {
   RankingKeys();
   Draw(true);
   if (!DDStarted) return;
-  DrawTextLines(MapConfirmPos.x, MapConfirmPos.y, 10, 2, 1);
+  DrawTextLines(&BackBuffer, MapConfirmPos.x, MapConfirmPos.y, 10, 2, 1);
   DDBlt(&BackBuffer, MenuCursor.Top().x, MenuCursor.Top().y, 16, 16, &SurfaceTable[49], 64, 0, 1);
 }
 

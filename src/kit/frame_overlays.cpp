@@ -16,7 +16,6 @@
 #include "media/gfx/palette.h"
 #include "media/gfx/surface_table.h"
 #include "platform/os/text.h"
-#include "kit/text_lines.h"
 
 namespace {
 
@@ -63,8 +62,4 @@ bool LoadHueTables(int colourSet) {
   std::copy(std::begin(Palette), std::end(Palette), PaletteBase);
   if (lpDDPalette) lpDDPalette->SetEntries(0, 255, PaletteBase);
   return true;
-}
-
-void DrawTextLines(int x, int y, int first, int count, int blank) {
-  DrawTextLines(&BackBuffer, x, y, first, count, blank);
 }

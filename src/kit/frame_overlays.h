@@ -11,9 +11,3 @@ void DrawFpsText(int showFps, const char* text);
 // palette bitmap, rotated (sets 0..11) or filled by blocks (12..23), and put
 // into the device palette.
 bool LoadHueTables(int colourSet);
-
-// System texts first..first+count-1 as one framed box in the main text font
-// at (x, y) on the back buffer: (widest + 1 when blank) x 16 wide and
-// count x 16 high; with blank each line starts with one space. The left
-// edge that centres such a box comes from MeasureTextLines.
-void DrawTextLines(int x, int y, int first, int count, int blank);

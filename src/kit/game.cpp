@@ -17,7 +17,6 @@
 #include "kit/shell_hooks.h"
 #include "kit/frame_overlays.h"
 #include "kit/scene.h"
-#include "app/start_up.h"
 #include "kit/system_ini.h"
 #include "kit/test_seams.h"
 #include "base/timing.h"

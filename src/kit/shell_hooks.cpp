@@ -1,6 +1,5 @@
 #include "kit/shell_hooks.h"
 
-#include "kit/game.h"
 #include "data/stage/stage_data.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
@@ -10,14 +9,14 @@ ShellHooks& RegisteredShellHooks() {
   return hooks;
 }
 
-int RunNameEntryDialog() {
+int RunNameEntryDialog(cWindowBase* owner) {
   auto hook = RegisteredShellHooks().runNameEntryDialog;
-  return hook ? hook() : 0;
+  return hook ? hook(owner) : 0;
 }
 
-int RunFileSelectDialog(int mode, std::string& path) {
+int RunFileSelectDialog(cWindowBase* owner, int mode, std::string& path) {
   auto hook = RegisteredShellHooks().runFileSelectDialog;
-  return hook ? hook(mode, path) : 0;
+  return hook ? hook(owner, mode, path) : 0;
 }
 
 bool StartSessionFromStageFile(const std::string& path, int resolve) {
@@ -34,4 +33,9 @@ void SetLiveStagePath(const std::string& path) {
 void RequestStageQuit() {
   auto hook = RegisteredShellHooks().requestStageQuit;
   if (hook) hook();
+}
+
+std::string* StageRankingName() {
+  auto hook = RegisteredShellHooks().stageRankingName;
+  return hook ? hook() : nullptr;
 }

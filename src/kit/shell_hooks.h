@@ -1,31 +1,39 @@
-// The shell's calls into stage play and the front end. Those folders stand
-// above nothing of the shell's start-up, so each registers its own entry
-// points (from its Register function, which start-up calls); until one is
-// registered, the call behaves as a program without that part: dialogs
-// count as cancelled, a stage file is only loaded.
+// What the kit asks of the folders above it: the front end's dialogs and
+// stage-file start, stage play's path, quit and ranking name. Each folder
+// fills the members it provides from its own registration file (front in
+// front_registration, stage play in stage_registration); until one does,
+// the call behaves as a program without that part: dialogs count as
+// cancelled, a stage file is only loaded, there is no stage ranking name.
 #pragma once
 
 #include <string>
 
+class cWindowBase;
+
 struct ShellHooks {
-  // The name-entry dialog of the main window; its result (0 cancelled).
-  int (*runNameEntryDialog)() = nullptr;
-  // The file-selection dialog in `mode`; the chosen path in `path`.
-  int (*runFileSelectDialog)(int mode, std::string& path) = nullptr;
-  // Starts a session on a stage file (command line, FreeStage, dialog).
+  // The name-entry dialog over `owner`; its result (0 cancelled).
+  int (*runNameEntryDialog)(cWindowBase* owner) = nullptr;
+  // The file-selection dialog over `owner` in `mode`; the chosen path in `path`.
+  int (*runFileSelectDialog)(cWindowBase* owner, int mode, std::string& path) = nullptr;
+  // Starts a session on a stage file (command line, FreeStage, dialog, and
+  // the restart after each attempt of a stage played from a file).
   bool (*startSessionFromStageFile)(const std::string& path, int resolve) = nullptr;
   // The stage path that stage loading keeps (it outlives the stage scene).
   void (*setLiveStagePath)(const std::string& path) = nullptr;
   // The stage-play scene's quit request (from the window thread).
   void (*requestStageQuit)() = nullptr;
+  // The name a new ranking entry registers, which the name entry edits
+  // outside the options; null without a stage scene.
+  std::string* (*stageRankingName)() = nullptr;
 };
 
 // The registered hooks; a folder sets the members it provides.
 ShellHooks& RegisteredShellHooks();
 
 // The calls, each through its hook or its default.
-int RunNameEntryDialog();
-int RunFileSelectDialog(int mode, std::string& path);
+int RunNameEntryDialog(cWindowBase* owner);
+int RunFileSelectDialog(cWindowBase* owner, int mode, std::string& path);
 bool StartSessionFromStageFile(const std::string& path, int resolve);
 void SetLiveStagePath(const std::string& path);
 void RequestStageQuit();
+std::string* StageRankingName();

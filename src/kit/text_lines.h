@@ -1,4 +1,4 @@
-// Text in the stage's frames: the main font (Font16) when it exists, and
+// Text in the scenes' frames: the main font (Font16) when it exists, and
 // boxes of system texts.
 #pragma once
 
@@ -11,5 +11,6 @@ Font* MainFont();
 
 // System texts first..first+count-1 as one framed box at (x, y): the widest
 // line (plus one character with `blank`, when each line starts with a
-// space) by count rows, 16 pixels each.
+// space) by count rows, 16 pixels each. The left edge that centres such a
+// box comes from MeasureTextLines.
 void DrawTextLines(DDSURFACEDATA* target, int x, int y, int first, int count, int blank);

@@ -3,8 +3,6 @@
 #include "kit/game.h"
 #include "base/game_messages.h"
 #include "base/shell_state.h"
-#include "app/main_window.h"
-#include "app/start_up.h"
 #include "kit/system_ini.h"
 #include "platform/os/clock.h"
 #include "platform/window/keyboard.h"

@@ -22,7 +22,7 @@
 #include "media/gfx/surface.h"
 #include "media/gfx/surface_table.h"
 #include "platform/os/messages.h"
-#include "stage/stage_links.h"
+#include "kit/shell_hooks.h"
 #include "stage/stage_objects.h"
 #include "stage/stage_resources.h"
 
@@ -165,7 +165,7 @@ void cSceneStage::Leave() {
     Progress.StageChain = 0;
     const cStageData* stage = CurrentData().liveStage;
     const std::string path = stage != nullptr ? stage->stagePath : std::string();
-    if (!StartStageFileSession(path)) PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
+    if (!StartSessionFromStageFile(path, 0)) PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
   }
   Game.m_nFrameRate = 60;
   Game.m_nKind = Game.m_nNextKind;

@@ -6,7 +6,6 @@
 
 #include "kit/game.h"
 #include "kit/menu_cursor.h"
-#include "app/start_up.h"
 #include "base/checked_at.h"
 #include "base/log.h"
 #include "base/path_helpers.h"
@@ -19,7 +18,6 @@
 #include "data/system/stage_settings.h"
 #include "data/system/system_data.h"
 #include "records/attempt_start.h"
-#include "front/name_entry_dialog.h"
 #include "records/option_data.h"
 #include "records/progress.h"
 #include "records/ranking.h"
@@ -77,7 +75,7 @@ void cSceneStage::EndStage() {
   m_bRankingShown = 0;
   m_bNewRanking = 0;
   m_vecRankPos.assign(kRankingKindCount, -1);
-  if (!StartupStage) {
+  if (!StartedWithStageFile()) {
     if (Game.m_nRankingOn == 0) return;
     if (!IsLastStage(m_nNextPart)) return;
   }
@@ -232,7 +230,7 @@ int cSceneStage::DecideNextScene() {
       return kSceneChallenge;
     }
     case 3:
-      if (Progress.StageChain && !StartupStage) {
+      if (Progress.StageChain && !StartedWithStageFile()) {
         if (LoadNextPart(m_nNextPart)) return kSceneStage;
         Progress.m_nPartNumber = saved;
         return kSceneTitle;
@@ -275,5 +273,3 @@ std::string* StageRegistrationName() {
   cSceneStage* scene = StageScene();
   return scene ? &scene->m_strEntryName : nullptr;
 }
-
-void InstallStageEndHooks() { SetRankingNameSource(&StageRegistrationName); }

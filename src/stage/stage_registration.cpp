@@ -1,15 +1,18 @@
-// Stage play's part of the start-up registration: the scene of kind 4, the
-// shell's calls into it, and its way back to the shell's stage-file start.
 #include "stage/stage_registration.h"
 
 #include <new>
 
+#include "chara/conditions.h"
+#include "chara/loop_expand.h"
+#include "data/defs/block.h"
+#include "data/stage/stage_data.h"
 #include "kit/game.h"
 #include "kit/shell_hooks.h"
-#include "data/stage/stage_data.h"
+#include "stage/cond_check.h"
+#include "stage/item.h"
+#include "stage/play_objects.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_end_rules.h"
-#include "stage/stage_links.h"
 
 namespace {
 
@@ -25,6 +28,9 @@ void QuitStage() {
 // before any stage scene exists).
 void SetStagePath(const std::string& path) { LiveStage.stagePath = path; }
 
+// The block's conditions against the hero.
+bool EvaluateBlockConds(const cEdBlock& block) { return StageCondsHold(block.conds, block.condMode, StageHero()); }
+
 }  // namespace
 
 void RegisterStagePlay() {
@@ -32,6 +38,12 @@ void RegisterStagePlay() {
   ShellHooks& hooks = RegisteredShellHooks();
   hooks.requestStageQuit = QuitStage;
   hooks.setLiveStagePath = SetStagePath;
-  RegisteredStageLinks().startSessionFromStageFile = StartSessionFromStageFile;
-  InstallStageEndHooks();
+  hooks.stageRankingName = StageRegistrationName;
+  RegisterPlayFrame();
+}
+
+void RegisterPlayFrame() {
+  SetBlockCondEvaluator(EvaluateBlockConds);
+  SetCondListChecker(CheckCondList);
+  SetItemCommandExpander(ExpandLoopsUncounted);
 }

@@ -11,7 +11,7 @@
 
 #include "kit/game.h"
 #include "kit/input.h"
-#include "app/start_up.h"
+#include "base/shell_state.h"
 #include "base/record_file.h"
 #include "base/shell_state.h"
 #include "data/stage/stage_data.h"

@@ -12,7 +12,7 @@
 #include "data/system/system_data.h"
 #include "data/worldmap/world_map.h"
 #include "kit/game.h"
-#include "app/start_up.h"
+#include "base/shell_state.h"
 #include "kit/system_ini.h"
 #include "platform/window/keyboard.h"
 #include "records/progress.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kit/game.h"
-#include "app/start_up.h"
+#include "base/shell_state.h"
 #include "chara/hero.h"
 #include "records/ranking.h"
 #include "scene_fixture.h"
