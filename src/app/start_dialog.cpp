@@ -75,16 +75,6 @@ void cStartDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   }
 }
 
-LRESULT cStartDialog::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  const LRESULT r = DialogProc(hwnd, msg, wParam, lParam);
-  if (msg == WM_DESTROY) return 1;
-  if (msg == WM_CLOSE) {
-    Close(0);
-    return 1;
-  }
-  return r ? 1 : 0;
-}
-
 void cStartDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   cDialogBase::OnCommand(wParam, lParam);
   switch (LOWORD(wParam)) {

@@ -11,7 +11,6 @@ class cStartDialog : public cDialogBase {
   cStartDialog(WORD resourceId, cWindowBase* owner, int dialogFlag, cWindowRegistry* registry);
   ~cStartDialog() override;
 
-  LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
   void OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 

@@ -63,16 +63,6 @@ cFileSelectDialog::~cFileSelectDialog() {
   if (openFileSelect == this) openFileSelect = nullptr;
 }
 
-LRESULT cFileSelectDialog::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  const LRESULT r = DialogProc(hwnd, msg, wParam, lParam);
-  if (msg == WM_DESTROY) return 1;
-  if (msg == WM_CLOSE) {
-    Close(0);
-    return 1;
-  }
-  return r ? 1 : 0;
-}
-
 void cFileSelectDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   cDialogBase::OnInitDialog(wParam, lParam);
   LoadCtrls();

@@ -12,7 +12,6 @@ class cFileSelectDialog : public cDialogBase {
   cFileSelectDialog(cWindowBase* owner, std::string* result, int mode);
   ~cFileSelectDialog() override;
 
-  LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
   void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 
  private:

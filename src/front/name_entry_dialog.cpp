@@ -68,16 +68,6 @@ void cNameEntryDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   if (SystemIni.English) SetWindowTextA(platform::GetDlgItem(m_hWnd, kLabelId), "     Name");
 }
 
-LRESULT cNameEntryDialog::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  const LRESULT r = DialogProc(hwnd, msg, wParam, lParam);
-  if (msg == WM_DESTROY) return 1;
-  if (msg == WM_CLOSE) {
-    Close(0);
-    return 1;
-  }
-  return r ? 1 : 0;
-}
-
 void cNameEntryDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
     case 1000:

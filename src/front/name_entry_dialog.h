@@ -13,7 +13,6 @@ class cNameEntryDialog : public cDialogBase {
   cNameEntryDialog(cWindowBase* owner, std::string* name);
   ~cNameEntryDialog() override;
 
-  LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
   void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
   void OnCommand(WPARAM wParam, LPARAM lParam) override;
 

@@ -31,6 +31,16 @@ LRESULT cDialogBase::StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
   return dialog ? dialog->WindowProc(hwnd, msg, wParam, lParam) : 0;
 }
 
+LRESULT cDialogBase::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const LRESULT r = DialogProc(hwnd, msg, wParam, lParam);
+  if (msg == WM_DESTROY) return 1;
+  if (msg == WM_CLOSE) {
+    Close(0);
+    return 1;
+  }
+  return r ? 1 : 0;
+}
+
 void cDialogBase::Create(WORD resourceId, cWindowBase* owner, int dialogFlag, cWindowRegistry* registry) {
   m_nDialog = dialogFlag;
   m_nModeless = 0;

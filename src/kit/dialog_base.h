@@ -31,6 +31,9 @@ class cDialogBase : public cWindowBase {
   void StoreCtrls();
   void AddCtrl(cCtrl* ctrl) { m_vecCtrl.push_back(ctrl); }
 
+  // What the dialog manager sends: the common handling and the dialog's
+  // own, then a close ends the dialog with 0; 1 for a message handled.
+  LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
   // The common handling, then the dialog's own (keys, scroll, init).
   LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
   LRESULT DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
