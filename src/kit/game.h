@@ -22,9 +22,6 @@ constexpr int kSceneStage = 4;
 constexpr int kSceneOption = 5;
 constexpr int kSceneKinds = 6;
 
-// Builds the scene of one kind; null when it cannot be built.
-using SceneFactory = cScene* (*)();
-
 class cGame {
  public:
   ~cGame();
@@ -68,11 +65,6 @@ extern std::atomic<std::uint32_t> FrameCount;
 bool RunFramesDone();
 extern int FpsValue;
 extern DWORD FrameTimeMs;
-
-// The scene classes of each kind plug in here (their subsystems register
-// them at start); a kind without one gets no scene and its frames run none.
-void SetSceneFactory(int kind, SceneFactory factory);
-bool HasSceneFactory(int kind);
 
 // Runs `body`; a thrown text (const char*, std::string or an exception)
 // goes to ErrorLogClose, which posts WM_CLOSE. Returns false when one was thrown.

@@ -1,5 +1,6 @@
-// What the kit asks of the folders above it: the front end's dialogs and
-// stage-file start, stage play's path, quit and ranking name. Each folder
+// What the kit asks of the folders above it: the scenes of each kind, the
+// front end's dialogs and stage-file start, stage play's path, quit and
+// ranking name. Each folder
 // fills the members it provides from its own registration file (front in
 // front_registration, stage play in stage_registration); until one does,
 // the call behaves as a program without that part: dialogs count as
@@ -8,7 +9,16 @@
 
 #include <string>
 
+class cScene;
 class cWindowBase;
+
+// Builds the scene of one kind; null when it cannot be built.
+using SceneFactory = cScene* (*)();
+
+// The scene classes of each kind (kit/game.h) plug in here; a kind without
+// one gets no scene and its frames run none.
+void SetSceneFactory(int kind, SceneFactory factory);
+bool HasSceneFactory(int kind);
 
 struct ShellHooks {
   // The name-entry dialog over `owner`; its result (0 cancelled).

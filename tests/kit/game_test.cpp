@@ -9,6 +9,7 @@
 #include "base/shell_state.h"
 #include "kit/menu_cursor.h"
 #include "kit/scene.h"
+#include "kit/shell_hooks.h"
 #include "platform/os/messages.h"
 
 namespace {
