@@ -1,6 +1,6 @@
 #include "app/folder_registration.h"
 
-#include "data/tables/cmd_tables.h"
+#include "data/data_hooks.h"
 #include "front/front_registration.h"
 #include "kit/game.h"
 #include "records/replay.h"

@@ -4,6 +4,7 @@
 
 #include "chara/conditions.h"
 #include "chara/loop_expand.h"
+#include "data/data_hooks.h"
 #include "data/defs/block.h"
 #include "data/stage/stage_data.h"
 #include "kit/game.h"

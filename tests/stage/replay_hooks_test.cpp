@@ -10,6 +10,7 @@
 #include "base/record_file.h"
 #include "base/thread.h"
 #include "chara/flow_settings.h"
+#include "data/data_hooks.h"
 #include "data/tables/cmd_tables.h"
 #include "records/ranking.h"
 #include "records/user_files.h"
