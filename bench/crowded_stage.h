@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "bench_stage_setup.h"
-#include "app/input.h"
+#include "kit/input.h"
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
@@ -17,7 +17,7 @@
 #include "data/system/system_data.h"
 #include "chara/item.h"
 #include "display/live_map.h"
-#include "stage/play_registration.h"
+#include "stage/stage_registration.h"
 #include "stage/scene_stage.h"
 #include "chara/shot.h"
 #include "stage/stage_objects.h"

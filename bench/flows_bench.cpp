@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench_stage_setup.h"
-#include "app/game.h"
+#include "kit/game.h"
 #include "chara/chara_world.h"
 #include "chara/code_cmd.h"
 #include "chara/cpu_chara.h"
@@ -24,7 +24,7 @@
 #include "data/system/system_data.h"
 #include "data/database/database.h"
 #include "display/live_map.h"
-#include "stage/play_registration.h"
+#include "stage/stage_registration.h"
 #include "stage/scene_stage.h"
 #include "chara/shot.h"
 #include "stage/stage_objects.h"

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "front/progress.h"
-#include "front/replay.h"
-#include "front/replay_file.h"
-#include "front/save_slots.h"
+#include "records/progress.h"
+#include "records/replay.h"
+#include "records/replay_file.h"
+#include "records/save_slots.h"
 #include "platform/os/files.h"
 
 namespace {

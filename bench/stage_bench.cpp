@@ -5,14 +5,14 @@
 
 #include <memory>
 
-#include "app/game.h"
-#include "app/input.h"
+#include "kit/game.h"
+#include "kit/input.h"
 #include "data/data_context.h"
 #include "data/database/database.h"
 #include "data/stage/stage_data.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
-#include "front/progress.h"
+#include "records/progress.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_objects.h"
 

@@ -10,7 +10,7 @@
 #include "crowded_stage.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/surface_table.h"
-#include "front/progress.h"
+#include "records/progress.h"
 #include "stage/state_hash.h"
 
 namespace {

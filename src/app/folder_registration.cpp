@@ -1,12 +1,14 @@
 #include "app/folder_registration.h"
 
-#include "app/stage_registration.h"
+#include "data/data_hooks.h"
 #include "front/front_registration.h"
-#include "stage/play_registration.h"
+#include "kit/game.h"
+#include "records/replay.h"
+#include "stage/stage_registration.h"
 
 void RegisterFolders() {
-  // Each folder's Register function is called here as the folder lands.
   RegisterStagePlay();
-  RegisterPlayFrame();
   RegisterFrontEnd();
+  SetKindToCodeTitleChoice([] { return Game.m_nTitleChoice; });
+  SetKindToCodeReplayVersion(PlaybackReplayVersion);
 }

@@ -7,16 +7,16 @@
 #include "base/game_messages.h"
 #include "base/shell_state.h"
 #include "base/log.h"
-#include "app/shell_hooks.h"
+#include "kit/shell_hooks.h"
 #include "app/start_outcome.h"
-#include "app/system_ini.h"
+#include "kit/system_ini.h"
 #include "base/thread.h"
 #include "app/window_data.h"
 #include "data/database/database.h"
 #include "data/system/system_data.h"
 #include "front/option_scene.h"
-#include "front/progress.h"
-#include "front/replay_window.h"
+#include "records/progress.h"
+#include "records/replay_window.h"
 #include "media/gfx/gfx.h"
 #include "media/music/bgm.h"
 #include "media/sound/sound.h"
@@ -28,9 +28,6 @@
 
 cMainWindow MainWindow;
 std::atomic<unsigned char> Running{0};
-std::atomic<int> NameEntryDone{0};
-std::atomic<int> DialogDone{0};
-std::atomic<int> DialogResult{0};
 
 namespace {
 
@@ -134,7 +131,7 @@ LRESULT FileDialogRequest(UINT msg, WPARAM wParam) {
       return 0;
     }
   }
-  const int chosen = DialogSequence([&] { return RunFileSelectDialog(mode, path); });
+  const int chosen = DialogSequence([&] { return RunFileSelectDialog(&MainWindow, mode, path); });
   bool ok = false;
   if (chosen) {
     if (msg == WM_GAME_OPENSTAGE) {
@@ -222,7 +219,7 @@ LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       // The device palette is applied to every shown frame; nothing to reattach.
       return 0;
     case WM_GAME_NAMEENTRY:
-      DialogSequence([] { return RunNameEntryDialog(); });
+      DialogSequence([] { return RunNameEntryDialog(&MainWindow); });
       NameEntryDone = 1;
       return 1;
     case WM_GAME_OPENSTAGE:

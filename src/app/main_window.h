@@ -1,11 +1,11 @@
-// The main window: its object, its window procedure and the flags that the
-// worker threads' requests wait on.
+// The main window: its object, its window procedure and whether the game
+// has started running.
 #pragma once
 
 #include <atomic>
 #include <string_view>
 
-#include "app/window_base.h"
+#include "kit/window_base.h"
 #include "platform/os/win_types.h"
 
 class cMainWindow : public cWindowBase {
@@ -15,9 +15,6 @@ class cMainWindow : public cWindowBase {
 
 extern cMainWindow MainWindow;
 extern std::atomic<unsigned char> Running;     // 1 once InitGame succeeded
-extern std::atomic<int> NameEntryDone;
-extern std::atomic<int> DialogDone;
-extern std::atomic<int> DialogResult;
 
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_QUERYNEWPALETTE = 0x030F;

@@ -5,8 +5,8 @@
 #include "app/boot_data.h"
 #include "base/log.h"
 #include "app/main_window.h"
-#include "app/system_ini.h"
-#include "app/window_registry.h"
+#include "kit/system_ini.h"
+#include "kit/window_registry.h"
 #include "data/system/system_data.h"
 #include "data/tables/path_table.h"
 #include "platform/os/text.h"
@@ -73,16 +73,6 @@ void cStartDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
     if (cCtrl* text = FindById(m_vecStatic, 1005)) text->SetText("Configure the detail settings at \"System.ini\".");
     if (cCtrlCheck* check = FindById(m_vecCheck, 1004)) check->SetText("Do not ask this dialog again");
   }
-}
-
-LRESULT cStartDialog::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  const LRESULT r = DialogProc(hwnd, msg, wParam, lParam);
-  if (msg == WM_DESTROY) return 1;
-  if (msg == WM_CLOSE) {
-    Close(0);
-    return 1;
-  }
-  return r ? 1 : 0;
 }
 
 void cStartDialog::OnCommand(WPARAM wParam, LPARAM lParam) {

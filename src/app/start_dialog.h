@@ -4,14 +4,13 @@
 
 #include <vector>
 
-#include "app/dialog_base.h"
+#include "kit/dialog_base.h"
 
 class cStartDialog : public cDialogBase {
  public:
   cStartDialog(WORD resourceId, cWindowBase* owner, int dialogFlag, cWindowRegistry* registry);
   ~cStartDialog() override;
 
-  LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
   void OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 

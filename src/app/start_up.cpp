@@ -6,36 +6,34 @@
 #include <vector>
 
 #include "app/boot_data.h"
-#include "app/colour_cycle.h"
-#include "app/game.h"
-#include "app/dialog_key_hook.h"
+#include "kit/colour_cycle.h"
+#include "kit/game.h"
+#include "kit/dialog_key_hook.h"
 #include "base/frame_pacing.h"
 #include "base/path_helpers.h"
 #include "app/start_dialog.h"
 #include "base/shell_state.h"
 #include "base/thread.h"
 #include "data/load_failed.h"
-#include "app/input.h"
-#include "app/key_config.h"
+#include "kit/input.h"
+#include "kit/key_config.h"
 #include "base/log.h"
 #include "app/main_window.h"
 #include "base/record_file.h"
-#include "app/shell_hooks.h"
-#include "app/system_ini.h"
+#include "kit/shell_hooks.h"
+#include "kit/system_ini.h"
 #include "base/timing.h"
 #include "app/window_data.h"
-#include "app/system_report.h"
+#include "kit/system_report.h"
 #include "data/data_context.h"
 #include "data/database/database.h"
 #include "data/event/param_catalogue.h"
 #include "data/palette/palette.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
-#include "data/tables/cmd_tables.h"
 #include "data/tables/path_table.h"
 #include "data/worldmap/world_map.h"
-#include "front/option_data.h"
-#include "front/replay.h"
+#include "records/option_data.h"
 #include "media/font/font.h"
 #include "media/gfx/gfx.h"
 #include "platform/window/video_window.h"
@@ -47,7 +45,6 @@
 #include "platform/os/text.h"
 #include "platform/window/window.h"
 
-int StartupStage = 0;
 
 namespace {
 
@@ -229,8 +226,6 @@ bool InitGame(const std::string& commandLine, int showCommand) {
   FileTooNew = 0;
   BuildParamCatalogue();
   GameDataContext().flags.testPlay = TestPlay != 0;
-  SetKindToCodeTitleChoice([] { return Game.m_nTitleChoice; });
-  SetKindToCodeReplayVersion(PlaybackReplayVersion);
 
   RemoveLeftoversOfInterruptedWrites();
   if (!CreateDefaultData(MainWindow.Handle())) {

@@ -3,8 +3,6 @@
 
 #include <string>
 
-extern int StartupStage;   // a stage file given at start is being played
-
 // command line: the stage path given at start (empty for none).
 bool InitGame(const std::string& commandLine, int showCommand);
 void ExitGame();

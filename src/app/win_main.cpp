@@ -4,17 +4,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/game.h"
+#include "kit/game.h"
 #include "base/game_messages.h"
 #include "base/shell_state.h"
 #include "base/log.h"
 #include "app/main_window.h"
 #include "app/folder_registration.h"
-#include "app/shell_hooks.h"
+#include "kit/shell_hooks.h"
 #include "app/start_outcome.h"
 #include "app/start_up.h"
-#include "app/system_report.h"
-#include "app/test_seams.h"
+#include "kit/system_report.h"
+#include "kit/test_seams.h"
 #include "base/thread.h"
 #include "platform/os/clock.h"
 #include "platform/dialog/message_box.h"

@@ -1,6 +1,6 @@
 // Triggers: which flows of a character a trigger starts (the once-per-frame
 // rule, switches, flow IDs, start and key conditions), and the key tests.
-#include "app/input.h"
+#include "kit/input.h"
 #include "base/checked_at.h"
 #include "chara/chara.h"
 #include "chara/conditions.h"

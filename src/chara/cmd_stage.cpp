@@ -15,7 +15,7 @@
 #include "chara/stage_services.h"
 #include "data/event/command.h"
 #include "data/worldmap/world_map.h"
-#include "front/progress.h"
+#include "records/progress.h"
 #include "platform/os/text.h"
 
 namespace {

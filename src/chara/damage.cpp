@@ -8,7 +8,7 @@
 #include "chara/hero.h"
 #include "chara/stage_services.h"
 #include "data/stage/stage_data.h"
-#include "front/progress.h"
+#include "records/progress.h"
 #include "display/effect_obj.h"
 #include "chara/item_pickup.h"
 #include "chara/shot.h"

@@ -3,7 +3,7 @@
 // for characters that are not drawn.
 #include <cstdint>
 
-#include "app/game.h"
+#include "kit/game.h"
 #include "base/checked_at.h"
 #include "base/log.h"
 #include "chara/chara.h"

@@ -2,7 +2,7 @@
 
 #include "data/data_context.h"
 #include "data/system/stage_settings.h"
-#include "front/replay.h"
+#include "records/replay.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/input.h"
+#include "kit/input.h"
 #include "base/checked_at.h"
 #include "chara/chara_math.h"
 #include "data/system/stage_settings.h"

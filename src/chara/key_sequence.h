@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/input.h"
+#include "kit/input.h"
 
 class cEdKeyCond;
 

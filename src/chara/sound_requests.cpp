@@ -2,7 +2,7 @@
 
 #include "base/game_messages.h"
 #include "base/shell_state.h"
-#include "front/progress.h"
+#include "records/progress.h"
 #include "platform/os/messages.h"
 
 namespace {

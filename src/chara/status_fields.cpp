@@ -10,7 +10,7 @@
 #include "chara/stage_services.h"
 #include "data/data_context.h"
 #include "data/stage/stage_data.h"
-#include "front/progress.h"
+#include "records/progress.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "front/progress.h"  // kUnlimitedLives
+#include "records/progress.h"  // kUnlimitedLives
 
 class cChara;
 class cHero;

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/colour_cycle.h"
-#include "app/game.h"
-#include "app/menu_cursor.h"
+#include "kit/game.h"
+#include "kit/menu_cursor.h"
 #include "base/checked_at.h"
 #include "base/format.h"
 #include "base/log.h"
@@ -15,10 +14,10 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
 #include "data/tables/path_table.h"
-#include "front/number_text.h"
-#include "front/progress.h"
-#include "front/ranking.h"
-#include "front/shell_queries.h"
+#include "records/number_text.h"
+#include "records/progress.h"
+#include "records/ranking.h"
+#include "records/shell_queries.h"
 #include "media/font/font.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/fill.h"
@@ -123,24 +122,7 @@ void cSceneChallengeSelect::DrawPanel(DDSURFACEDATA* panel) {
     Ranking.DrawTable(panel, ChallengeRankingPos.x, ChallengeRankingPos.y, Progress.m_nRankingKind, -1);
 }
 
-void cSceneChallengeSelect::Draw() {
-  if (!DDStarted) return;
-  DDSURFACEDATA* panel = SceneSurface();
-  if (panel) {
-    if (panel->bLost) {
-      DrawPanel(panel);
-      panel->bLost = 0;
-    }
-    DDBlt(&BackBuffer, 0, 0, 640, 480, panel, 0, 0, 0);
-  }
-  CycleColors();
-}
-
-void cSceneChallengeSelect::FadeIn() {
-  if (EightBitMode()) DrawPanel(SceneSurface());
-  Draw();
-  if (FadeInStep()) m_nState = kMain;
-}
+void cSceneChallengeSelect::FadeIn() { FadeInPanel(kMain); }
 
 void cSceneChallengeSelect::RankingKeys() {
   if (PressedNow(4)) {
@@ -208,7 +190,7 @@ void cSceneChallengeSelect::MainState() {
     return;
   }
   RankingKeys();
-  Draw();
+  DrawPanelFrame();
   if (DDStarted && m_nCourseCount > 0)
     DDBlt(&BackBuffer, MenuCursor.Top().x, MenuCursor.Top().y, 32, 32, &SurfaceTable[49], 0, 0, 1);
 }

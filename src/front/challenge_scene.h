@@ -22,8 +22,7 @@ class cSceneChallengeSelect : public cFrontScene {
   void UpdateCounts();
   void SelectCourse(int course);
   void BuildPanel();
-  void DrawPanel(DDSURFACEDATA* panel);
-  void Draw();
+  void DrawPanel(DDSURFACEDATA* panel) override;
 
   int CourseCount() const { return m_nCourseCount; }
   int VisibleRows() const { return m_nVisibleRows; }

@@ -3,14 +3,13 @@
 #include <cstring>
 #include <new>
 
-#include "app/file_dialogs.h"
-#include "app/main_window.h"
-#include "app/window_registry.h"
+#include "kit/file_dialogs.h"
+#include "kit/window_registry.h"
 #include "base/format.h"
 #include "base/log.h"
 #include "base/record_file.h"
 #include "front/name_entry_dialog.h"
-#include "front/shell_queries.h"
+#include "records/shell_queries.h"
 #include "platform/os/text.h"
 
 namespace {
@@ -64,16 +63,6 @@ cFileSelectDialog::~cFileSelectDialog() {
   if (openFileSelect == this) openFileSelect = nullptr;
 }
 
-LRESULT cFileSelectDialog::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  const LRESULT r = DialogProc(hwnd, msg, wParam, lParam);
-  if (msg == WM_DESTROY) return 1;
-  if (msg == WM_CLOSE) {
-    Close(0);
-    return 1;
-  }
-  return r ? 1 : 0;
-}
-
 void cFileSelectDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   cDialogBase::OnInitDialog(wParam, lParam);
   LoadCtrls();
@@ -97,8 +86,8 @@ void cFileSelectDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   Close(chosen && path[0] ? 1 : 0);
 }
 
-int RunFileSelectDialogNow(int mode, std::string& path) {
-  cFileSelectDialog* dialog = new (std::nothrow) cFileSelectDialog(&MainWindow, &path, mode);
+int RunFileSelectDialogNow(cWindowBase* owner, int mode, std::string& path) {
+  cFileSelectDialog* dialog = new (std::nothrow) cFileSelectDialog(owner, &path, mode);
   if (!dialog) {
     OutOfMemory();
     return 0;

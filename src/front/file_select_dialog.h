@@ -5,14 +5,13 @@
 
 #include <string>
 
-#include "app/dialog_base.h"
+#include "kit/dialog_base.h"
 
 class cFileSelectDialog : public cDialogBase {
  public:
   cFileSelectDialog(cWindowBase* owner, std::string* result, int mode);
   ~cFileSelectDialog() override;
 
-  LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
   void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -24,6 +23,6 @@ class cFileSelectDialog : public cDialogBase {
 // then a zero.
 std::string FileSelectFilter(int mode);
 
-// What the main window runs for the file requests; 1 when a file was
-// chosen (its path in `path`; mode 2 starts from the proposed name).
-int RunFileSelectDialogNow(int mode, std::string& path);
+// What the main window runs for the file requests, over `owner`; 1 when a
+// file was chosen (its path in `path`; mode 2 starts from the proposed name).
+int RunFileSelectDialogNow(cWindowBase* owner, int mode, std::string& path);

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "app/game.h"
-#include "app/shell_hooks.h"
+#include "kit/game.h"
+#include "kit/shell_hooks.h"
 #include "front/challenge_scene.h"
 #include "front/file_select_dialog.h"
 #include "front/map_menu_scene.h"

@@ -1,9 +1,11 @@
 #include "front/front_scene.h"
 
-#include "app/game.h"
-#include "app/input.h"
+#include "kit/colour_cycle.h"
+#include "kit/game.h"
+#include "kit/input.h"
 #include "base/checked_at.h"
 #include "base/shell_state.h"
+#include "media/gfx/blit.h"
 #include "media/gfx/fades.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/palette.h"
@@ -73,3 +75,22 @@ void cFrontScene::PostClose() { PostMessageA(g_hwnd, WM_CLOSE, 0, 0); }
 
 void cFrontScene::CursorSoundVertical(int directions) { DSPlayCursor(directions, 2, 0); }
 void cFrontScene::CursorSoundAny(int directions) { DSPlayCursor(directions, 3, 0); }
+
+void cFrontScene::DrawPanelFrame() {
+  if (!DDStarted) return;
+  DDSURFACEDATA* panel = SceneSurface();
+  if (panel) {
+    if (panel->bLost) {
+      DrawPanel(panel);
+      panel->bLost = 0;
+    }
+    DDBlt(&BackBuffer, 0, 0, 640, 480, panel, 0, 0, 0);
+  }
+  CycleColors();
+}
+
+void cFrontScene::FadeInPanel(int mainState) {
+  if (EightBitMode()) DrawPanel(SceneSurface());
+  DrawPanelFrame();
+  if (FadeInStep()) m_nState = mainState;
+}

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/scene.h"
+#include "kit/scene.h"
 #include "media/gfx/gfx_types.h"
 
 // The panel or menu surface of the front-end scene in front; each scene
@@ -46,6 +46,16 @@ class cFrontScene : public cScene {
   static DDSURFACEDATA* MakeSceneSurface(int width, int height, int colorKey);
   static DDSURFACEDATA* SceneSurface();
   static void ReleaseSceneSurfaces();
+
+  // The challenge list and the options show one full-screen panel, which
+  // the scene draws into `panel`; the other scenes draw none.
+  virtual void DrawPanel(DDSURFACEDATA* /*panel*/) {}
+  // A panel scene's frame: the panel drawn again when its surface was
+  // lost, put on the back buffer, then the colour cycle.
+  void DrawPanelFrame();
+  // A panel scene's fade-in step: in 8-bit mode the panel drawn anew, then
+  // the frame; `mainState` once the fade is done.
+  void FadeInPanel(int mainState);
 
   // One step of the scene's fade; true when it is done.
   static bool FadeInStep();

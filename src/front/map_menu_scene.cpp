@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "app/colour_cycle.h"
-#include "app/game.h"
-#include "app/menu_cursor.h"
-#include "app/frame_overlays.h"
+#include "kit/colour_cycle.h"
+#include "kit/game.h"
+#include "kit/menu_cursor.h"
+#include "kit/text_lines.h"
 #include "base/checked_at.h"
 #include "base/string_helpers.h"
 #include "data/data_context.h"
 #include "data/system/system_data.h"
-#include "front/number_text.h"
-#include "front/progress.h"
+#include "records/number_text.h"
+#include "records/progress.h"
 #include "front/save_slot_draw.h"
-#include "front/save_slots.h"
-#include "front/shell_queries.h"
+#include "records/save_slots.h"
+#include "records/shell_queries.h"
 #include "media/font/font.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/draw_ops.h"
@@ -197,7 +197,7 @@ void cSceneMapMenu::SaveState() {
   }
   DrawSlotList();
   if (!DDStarted) return;
-  DrawTextLines(MapMenuSaveBoxPos.x, MapMenuSaveBoxPos.y, 12, 2, 1);
+  DrawTextLines(&BackBuffer, MapMenuSaveBoxPos.x, MapMenuSaveBoxPos.y, 12, 2, 1);
   if (MenuCursor.Below())
     DDBlt(&BackBuffer, MenuCursor.Below()->x, MenuCursor.Below()->y, 16, 16, &SurfaceTable[49], 80, 0, 1);
   DrawCursor(64);
@@ -224,7 +224,7 @@ cSceneMapMenu::BoxAnswer cSceneMapMenu::RunYesNoBox(LayoutPos& pos, int text) {
   }
   FillBack();
   if (!DDStarted) return kBoxOpen;
-  DrawTextLines(pos.x, pos.y, text, 2, 1);
+  DrawTextLines(&BackBuffer, pos.x, pos.y, text, 2, 1);
   DrawCursor(64);
   return kBoxOpen;
 }
@@ -248,7 +248,7 @@ void cSceneMapMenu::AutoSaveState() {
       return;
     }
     FillBack();
-    if (DDStarted) DrawTextLines(MapMenuNoSlotPos.x, MapMenuNoSlotPos.y, 16, 1, 0);
+    if (DDStarted) DrawTextLines(&BackBuffer, MapMenuNoSlotPos.x, MapMenuNoSlotPos.y, 16, 1, 0);
     return;
   }
   switch (RunYesNoBox(MapMenuAutoBoxPos, 14)) {

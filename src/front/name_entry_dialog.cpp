@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "app/game.h"
-#include "app/main_window.h"
-#include "app/system_ini.h"
-#include "app/window_registry.h"
+#include "kit/game.h"
+#include "kit/shell_hooks.h"
+#include "kit/system_ini.h"
+#include "kit/window_registry.h"
 #include "base/log.h"
-#include "front/option_data.h"
+#include "records/option_data.h"
 #include "media/gfx/gfx_device.h"
 #include "platform/dialog/dialog_box.h"
 #include "platform/os/text.h"
@@ -21,15 +21,12 @@ constexpr WORD kLabelId = 1007;
 constexpr int kNameLength = 3;
 
 cNameEntryDialog* openNameEntry = nullptr;
-RankingNameSource rankingNameSource = nullptr;
 
 LRESULT NameEntryProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return openNameEntry ? openNameEntry->WindowProc(hwnd, msg, wParam, lParam) : 0;
 }
 
 }  // namespace
-
-void SetRankingNameSource(RankingNameSource source) { rankingNameSource = source; }
 
 void DetachFromOwner(cDialogBase& dialog) {
   if (!dialog.Handle()) return;
@@ -71,16 +68,6 @@ void cNameEntryDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   if (SystemIni.English) SetWindowTextA(platform::GetDlgItem(m_hWnd, kLabelId), "     Name");
 }
 
-LRESULT cNameEntryDialog::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  const LRESULT r = DialogProc(hwnd, msg, wParam, lParam);
-  if (msg == WM_DESTROY) return 1;
-  if (msg == WM_CLOSE) {
-    Close(0);
-    return 1;
-  }
-  return r ? 1 : 0;
-}
-
 void cNameEntryDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
     case 1000:
@@ -96,16 +83,16 @@ void cNameEntryDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
 }
 
-int RunNameEntryDialogNow() {
+int RunNameEntryDialogNow(cWindowBase* owner) {
   std::string* name = nullptr;
   if (Game.m_nTitleChoice == 5) {
     name = &OptionData.m_strName;
-  } else if (g_pSceneStage && rankingNameSource) {
-    name = rankingNameSource();
+  } else if (g_pSceneStage) {
+    name = StageRankingName();
   }
   std::string scratch;
   if (!name) name = &scratch;
-  cNameEntryDialog* dialog = new (std::nothrow) cNameEntryDialog(&MainWindow, name);
+  cNameEntryDialog* dialog = new (std::nothrow) cNameEntryDialog(owner, name);
   if (!dialog) {
     OutOfMemory();
     return 0;

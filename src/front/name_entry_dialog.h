@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/ctrl_binding.h"
-#include "app/dialog_base.h"
+#include "kit/ctrl_binding.h"
+#include "kit/dialog_base.h"
 
 class cNameEntryDialog : public cDialogBase {
  public:
@@ -13,7 +13,6 @@ class cNameEntryDialog : public cDialogBase {
   cNameEntryDialog(cWindowBase* owner, std::string* name);
   ~cNameEntryDialog() override;
 
-  LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
   void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
   void OnCommand(WPARAM wParam, LPARAM lParam) override;
 
@@ -22,15 +21,10 @@ class cNameEntryDialog : public cDialogBase {
   cCtrlBinding m_Binding;
 };
 
-// The string the name entry edits outside the options: the stage's new
-// ranking name, which stage play provides (null: none).
-using RankingNameSource = std::string* (*)();
-void SetRankingNameSource(RankingNameSource source);
-
-// What the main window runs for WM_GAME_NAMEENTRY: the options' registered
-// name when the title item chosen is the options, else the stage's new
-// ranking name; 1 when a name was confirmed.
-int RunNameEntryDialogNow();
+// What the main window runs for WM_GAME_NAMEENTRY, over `owner`: the
+// options' registered name when the title item chosen is the options, else
+// the stage's new ranking name; 1 when a name was confirmed.
+int RunNameEntryDialogNow(cWindowBase* owner);
 
 // A dialog deleted while its window exists is ended with 0 and taken off
 // the registry; one the registry does not list: "ウインドウの破棄に失敗！".

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "app/colour_cycle.h"
-#include "app/game.h"
-#include "app/menu_cursor.h"
+#include "kit/colour_cycle.h"
+#include "kit/game.h"
+#include "kit/menu_cursor.h"
 #include "base/checked_at.h"
 #include "base/game_messages.h"
 #include "base/shell_state.h"
 #include "base/string_helpers.h"
 #include "data/data_context.h"
 #include "data/system/system_data.h"
-#include "front/number_text.h"
-#include "front/option_data.h"
-#include "front/shell_queries.h"
+#include "records/number_text.h"
+#include "records/option_data.h"
+#include "records/shell_queries.h"
 #include "media/font/font.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/fill.h"
@@ -105,24 +105,7 @@ void cSceneOption::DrawPanel(DDSURFACEDATA* panel) {
   }
 }
 
-void cSceneOption::Draw() {
-  if (!DDStarted) return;
-  DDSURFACEDATA* panel = SceneSurface();
-  if (panel) {
-    if (panel->bLost) {
-      DrawPanel(panel);
-      panel->bLost = 0;
-    }
-    DDBlt(&BackBuffer, 0, 0, 640, 480, panel, 0, 0, 0);
-  }
-  CycleColors();
-}
-
-void cSceneOption::FadeIn() {
-  if (EightBitMode()) DrawPanel(SceneSurface());
-  Draw();
-  if (FadeInStep()) m_nState = kMain;
-}
+void cSceneOption::FadeIn() { FadeInPanel(kMain); }
 
 void cSceneOption::DrawItemCursor() {
   if (DDStarted) DDBlt(&BackBuffer, MenuCursor.Top().x, MenuCursor.Top().y, 16, 16, &SurfaceTable[49], 64, 0, 1);
@@ -186,7 +169,7 @@ void cSceneOption::Edit() {
     BuildPanel();
     return;
   }
-  Draw();
+  DrawPanelFrame();
   if (!DDStarted || !MenuCursor.Below()) return;
   DDBlt(&BackBuffer, MenuCursor.Below()->x, MenuCursor.Below()->y, 16, 16, &SurfaceTable[49], 80, 0, 1);
   DDBlt(&BackBuffer, 192, MenuCursor.Below()->y, 16, 16, &SurfaceTable[49], 64, 0, 1);
@@ -212,7 +195,7 @@ void cSceneOption::MainState() {
     } else if (m_nEditedItem == kName) {
       RequestNameEntry();
       BuildPanel();
-      Draw();
+      DrawPanelFrame();
       DrawItemCursor();
     } else {
       Game.m_nNextKind = kSceneTitle;
@@ -228,7 +211,7 @@ void cSceneOption::MainState() {
     m_nState = kLeave;
     return;
   }
-  Draw();
+  DrawPanelFrame();
   DrawItemCursor();
 }
 

@@ -18,8 +18,7 @@ class cSceneOption : public cFrontScene {
   void MainState();
 
   void BuildPanel();
-  void DrawPanel(DDSURFACEDATA* panel);
-  void Draw();
+  void DrawPanel(DDSURFACEDATA* panel) override;
 
   const std::vector<int>& Items() const { return m_vecItems; }
   int EditedItem() const { return m_nEditedItem; }

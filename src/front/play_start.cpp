@@ -9,8 +9,8 @@
 #include "data/stage/stage_data.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
-#include "front/progress.h"
-#include "front/shell_queries.h"
+#include "records/progress.h"
+#include "records/shell_queries.h"
 
 namespace {
 constexpr std::size_t kPathCapacity = 259;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "front/save_slots.h"
+#include "records/save_slots.h"
 #include "media/gfx/gfx_types.h"
 
 // With Font16: a framed box 320 wide and 16 a row, a separator under every

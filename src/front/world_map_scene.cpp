@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/colour_cycle.h"
-#include "app/game.h"
-#include "app/frame_overlays.h"
+#include "kit/colour_cycle.h"
+#include "kit/game.h"
+#include "kit/text_lines.h"
 #include "base/checked_at.h"
 #include "base/log.h"
 #include "base/path_helpers.h"
@@ -15,12 +15,12 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
 #include "data/worldmap/world_map.h"
-#include "front/number_text.h"
-#include "front/progress.h"
-#include "front/ranking.h"
-#include "front/save_slots.h"
-#include "front/shell_queries.h"
-#include "front/world_map_rules.h"
+#include "records/number_text.h"
+#include "records/progress.h"
+#include "records/ranking.h"
+#include "records/save_slots.h"
+#include "records/shell_queries.h"
+#include "records/world_map_rules.h"
 #include "media/font/font.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/fill.h"
@@ -364,7 +364,7 @@ void cSceneWorldMap::ConfirmState() {
   RankingKeys();
   Draw(true);
   if (!DDStarted) return;
-  DrawTextLines(MapConfirmPos.x, MapConfirmPos.y, 10, 2, 1);
+  DrawTextLines(&BackBuffer, MapConfirmPos.x, MapConfirmPos.y, 10, 2, 1);
   DDBlt(&BackBuffer, MenuCursor.Top().x, MenuCursor.Top().y, 16, 16, &SurfaceTable[49], 64, 0, 1);
 }
 

@@ -4,7 +4,7 @@
 // the way to the world-map menu.
 #pragma once
 
-#include "app/menu_cursor.h"
+#include "kit/menu_cursor.h"
 #include "front/front_scene.h"
 
 class cWorldEventEntry;

@@ -1,7 +1,7 @@
 #include "data/system/menu_entry.h"
 #include "media/font/font.h"
 #include "media/gfx/gfx_types.h"
-#include "stage/text_lines.h"
+#include "kit/text_lines.h"
 
 void cCmd::DrawCmdList(DDSURFACEDATA* target, int x, int y, const std::vector<cCmd>& menu) {
   const int widest = WidestLabel(menu);

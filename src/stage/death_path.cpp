@@ -1,11 +1,11 @@
 // Drawing the hero and the computer characters, and what follows when the
 // hero's defeat display has ended: a new attempt, the retry menu, or game
 // over.
-#include "app/game.h"
+#include "kit/game.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
 #include "data/system/stage_settings.h"
-#include "front/progress.h"
+#include "records/progress.h"
 #include "media/gfx/gfx_device.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_objects.h"

@@ -4,8 +4,8 @@
 // rate and ends on its frame count or a fresh decide press.
 #include <vector>
 
-#include "app/game.h"
-#include "app/input.h"
+#include "kit/game.h"
+#include "kit/input.h"
 #include "base/checked_at.h"
 #include "base/game_messages.h"
 #include "base/shell_state.h"
@@ -13,9 +13,9 @@
 #include "base/timing.h"
 #include "data/data_context.h"
 #include "data/system/system_data.h"
-#include "front/progress.h"
-#include "front/ranking.h"
-#include "front/replay_keys.h"
+#include "records/progress.h"
+#include "records/ranking.h"
+#include "records/replay_keys.h"
 #include "media/gfx/gfx_device.h"
 #include "platform/os/clock.h"
 #include "platform/os/messages.h"

@@ -4,8 +4,8 @@
 // death, and last the drawing. A frame that ends early is not drawn.
 #include <climits>
 
-#include "app/game.h"
-#include "app/input.h"
+#include "kit/game.h"
+#include "kit/input.h"
 #include "base/game_messages.h"
 #include "base/checked_at.h"
 #include "base/log.h"
@@ -15,9 +15,9 @@
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
-#include "front/progress.h"
-#include "front/replay.h"
-#include "front/replay_keys.h"
+#include "records/progress.h"
+#include "records/replay.h"
+#include "records/replay_keys.h"
 #include "platform/os/messages.h"
 #include "stage/cond_check.h"
 #include "chara/item.h"

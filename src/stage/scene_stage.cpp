@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/game.h"
-#include "app/menu_cursor.h"
+#include "kit/game.h"
+#include "kit/menu_cursor.h"
 #include "chara/sprite_source.h"
 #include "base/checked_at.h"
 #include "base/game_messages.h"
@@ -11,10 +11,10 @@
 #include "data/data_context.h"
 #include "data/stage/stage_data.h"
 #include "data/system/stage_settings.h"
-#include "front/attempt_start.h"
-#include "front/progress.h"
-#include "front/ranking.h"
-#include "front/shell_queries.h"
+#include "records/attempt_start.h"
+#include "records/progress.h"
+#include "records/ranking.h"
+#include "records/shell_queries.h"
 #include "media/gfx/fades.h"
 #include "media/gfx/fill.h"
 #include "media/gfx/gfx_device.h"
@@ -23,7 +23,7 @@
 #include "media/gfx/surface_table.h"
 #include "platform/os/messages.h"
 #include "stage/kept_surfaces.h"
-#include "stage/stage_links.h"
+#include "kit/shell_hooks.h"
 #include "stage/stage_objects.h"
 #include "stage/stage_resources.h"
 
@@ -168,7 +168,7 @@ void cSceneStage::Leave() {
     Progress.StageChain = 0;
     const cStageData* stage = CurrentData().liveStage;
     const std::string path = stage != nullptr ? stage->stagePath : std::string();
-    if (!StartStageFileSession(path)) PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
+    if (!StartSessionFromStageFile(path, 0)) PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
   }
   Game.m_nFrameRate = 60;
   Game.m_nKind = Game.m_nNextKind;

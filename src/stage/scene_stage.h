@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/scene.h"
+#include "kit/scene.h"
 #include "chara/stage_services.h"
 #include "data/system/menu_entry.h"
-#include "front/ranking.h"
+#include "records/ranking.h"
 #include "media/gfx/gfx_types.h"
 #include "display/effect_obj.h"
 #include "display/msg_wnd.h"

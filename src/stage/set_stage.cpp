@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/game.h"
-#include "app/input.h"
-#include "app/menu_cursor.h"
+#include "kit/game.h"
+#include "kit/input.h"
+#include "kit/menu_cursor.h"
 #include "base/checked_at.h"
 #include "base/game_messages.h"
 #include "base/log.h"
@@ -18,10 +18,10 @@
 #include "data/stage/stage_data.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/stage_settings.h"
-#include "front/attempt_start.h"
-#include "front/progress.h"
-#include "front/replay_stage.h"
-#include "front/shell_queries.h"
+#include "records/attempt_start.h"
+#include "records/progress.h"
+#include "records/replay_stage.h"
+#include "records/shell_queries.h"
 #include "media/gfx/gfx_device.h"
 #include "media/gfx/palette.h"
 #include "platform/os/messages.h"

@@ -1,7 +1,7 @@
 #include "stage/set_stage.h"
 
 #include "data/stage/stage_data.h"
-#include "front/progress.h"
+#include "records/progress.h"
 #include "chara/sound_requests.h"
 
 // Shot-test flags of N sub-steps for M tests per frame: spread as evenly as

@@ -1,7 +1,7 @@
 #include "stage/stage_display_host.h"
 
 #include "chara/sprite_source.h"
-#include "front/progress.h"
+#include "records/progress.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_draw_links.h"
 #include "stage/stage_resources.h"

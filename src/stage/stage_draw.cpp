@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/colour_cycle.h"
+#include "kit/colour_cycle.h"
 #include "base/checked_at.h"
 #include "base/shell_state.h"
 #include "base/string_helpers.h"
@@ -16,8 +16,8 @@
 #include "data/stage/stage_data.h"
 #include "data/system/stage_settings.h"
 #include "data/system/system_data.h"
-#include "front/progress.h"
-#include "front/shell_queries.h"
+#include "records/progress.h"
+#include "records/shell_queries.h"
 #include "media/font/font.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/draw_ops.h"
@@ -36,7 +36,7 @@
 #include "stage/stage_draw_links.h"
 #include "stage/stage_resources.h"
 #include "stage/status_bar.h"
-#include "stage/text_lines.h"
+#include "kit/text_lines.h"
 
 namespace {
 

@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/game.h"
-#include "app/menu_cursor.h"
-#include "app/start_up.h"
+#include "kit/game.h"
+#include "kit/menu_cursor.h"
 #include "base/checked_at.h"
 #include "base/log.h"
 #include "base/path_helpers.h"
@@ -18,13 +17,12 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/stage_settings.h"
 #include "data/system/system_data.h"
-#include "front/attempt_start.h"
-#include "front/name_entry_dialog.h"
-#include "front/option_data.h"
-#include "front/progress.h"
-#include "front/ranking.h"
-#include "front/shell_queries.h"
-#include "front/world_map_rules.h"
+#include "records/attempt_start.h"
+#include "records/option_data.h"
+#include "records/progress.h"
+#include "records/ranking.h"
+#include "records/shell_queries.h"
+#include "records/world_map_rules.h"
 #include "platform/os/clock.h"
 #include "platform/os/messages.h"
 #include "display/msg_wnd.h"
@@ -77,7 +75,7 @@ void cSceneStage::EndStage() {
   m_bRankingShown = 0;
   m_bNewRanking = 0;
   m_vecRankPos.assign(kRankingKindCount, -1);
-  if (!StartupStage) {
+  if (!StartedWithStageFile()) {
     if (Game.m_nRankingOn == 0) return;
     if (!IsLastStage(m_nNextPart)) return;
   }
@@ -232,7 +230,7 @@ int cSceneStage::DecideNextScene() {
       return kSceneChallenge;
     }
     case 3:
-      if (Progress.StageChain && !StartupStage) {
+      if (Progress.StageChain && !StartedWithStageFile()) {
         if (LoadNextPart(m_nNextPart)) return kSceneStage;
         Progress.m_nPartNumber = saved;
         return kSceneTitle;
@@ -275,5 +273,3 @@ std::string* StageRegistrationName() {
   cSceneStage* scene = StageScene();
   return scene ? &scene->m_strEntryName : nullptr;
 }
-
-void InstallStageEndHooks() { SetRankingNameSource(&StageRegistrationName); }

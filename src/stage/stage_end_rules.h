@@ -14,5 +14,3 @@ std::int32_t LivesAfterExtraLife(std::int32_t lives);
 // The name the ranking entry registers (the scene's), or null without a
 // stage scene; the name-entry dialog edits it.
 std::string* StageRegistrationName();
-// Hands StageRegistrationName to the name-entry dialog.
-void InstallStageEndHooks();

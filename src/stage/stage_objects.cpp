@@ -15,7 +15,7 @@
 #include "data/data_context.h"
 #include "data/stage/stage_data.h"
 #include "data/system/stage_settings.h"
-#include "front/progress.h"
+#include "records/progress.h"
 #include "media/gfx/surface_table.h"
 #include "stage/create_objects.h"
 #include "chara/item.h"

@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
-#include "app/input.h"
-#include "app/menu_cursor.h"
+#include "kit/game.h"
+#include "kit/input.h"
+#include "kit/menu_cursor.h"
 #include "base/checked_at.h"
 #include "base/game_messages.h"
 #include "base/shell_state.h"
 #include "base/string_helpers.h"
 #include "data/system/stage_settings.h"
-#include "front/option_data.h"
-#include "front/progress.h"
-#include "front/ranking_draw.h"
-#include "front/replay_keys.h"
-#include "front/shell_queries.h"
+#include "records/option_data.h"
+#include "records/progress.h"
+#include "records/ranking_draw.h"
+#include "records/replay_keys.h"
+#include "records/shell_queries.h"
 #include "media/font/font.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/draw_ops.h"
@@ -28,7 +28,7 @@
 #include "stage/scene_stage.h"
 #include "chara/sound_requests.h"
 #include "stage/stage_objects.h"
-#include "stage/text_lines.h"
+#include "kit/text_lines.h"
 
 namespace {
 

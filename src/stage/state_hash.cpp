@@ -15,7 +15,7 @@
 #include "chara/hero.h"
 #include "chara/run_flow.h"
 #include "data/database/effect_params.h"
-#include "front/progress.h"
+#include "records/progress.h"
 #include "platform/os/crt_rand.h"
 #include "display/effect_obj.h"
 #include "chara/item.h"

@@ -9,7 +9,7 @@
 #include "media/font/font.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/surface_table.h"
-#include "stage/text_lines.h"
+#include "kit/text_lines.h"
 
 namespace {
 

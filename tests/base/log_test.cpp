@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/log.h"
-#include "app/system_report.h"
+#include "kit/system_report.h"
 #include "platform/os/text.h"
 #include "support/temp_dir.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "draw_fx_fixture.h"
-#include "app/game.h"
+#include "kit/game.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
 #include "data/data_context.h"

@@ -20,7 +20,7 @@
 #include "data/event/flow.h"
 #include "data/stage/stage_data.h"
 #include "data/system/system_data.h"
-#include "front/progress.h"
+#include "records/progress.h"
 
 namespace flowtest {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/input.h"
+#include "kit/input.h"
 #include "chara/cmd_dispatch.h"
 #include "chara/flow_context.h"
 #include "chara/run_flow.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/input.h"
+#include "kit/input.h"
 #include "stage/scene_fixture.h"
 
 namespace {

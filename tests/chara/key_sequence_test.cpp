@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/input.h"
+#include "kit/input.h"
 #include "chara/key_sequence.h"
 #include "data/event/condition.h"
 

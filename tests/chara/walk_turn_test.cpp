@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "app/input.h"
+#include "kit/input.h"
 #include "chara/cmd_handlers.h"
 #include "chara/run_flow.h"
 #include "data/event/move.h"

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "data/data_hooks.h"
 #include "data/defs/block.h"
 #include "data/defs/chara.h"
 #include "data/defs/item.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/record_file.h"
+#include "data/data_hooks.h"
 #include "data/system/menu_entry.h"
 #include "data/tables/cmd_tables.h"
 #include "data/tables/name_tables.h"

@@ -5,14 +5,15 @@
 
 #include <string>
 
-#include "app/game.h"
+#include "kit/game.h"
 #include "app/main_window.h"
-#include "app/scene.h"
+#include "kit/scene.h"
 #include "data/stage/stage_loader.h"
 #include "front/file_select_dialog.h"
-#include "front/front_fixture.h"
+#include "records/records_fixture.h"
 #include "front/name_entry_dialog.h"
-#include "front/option_data.h"
+#include "kit/shell_hooks.h"
+#include "records/option_data.h"
 #include "platform/dialog/answers.h"
 #include "platform/dialog/file_browser.h"
 #include "platform/os/files.h"
@@ -23,15 +24,17 @@ namespace {
 struct DialogTest : FrontTest {
   HWND owner = nullptr;
   std::string savedName;
+  ShellHooks savedHooks;
   void SetUp() override {
     FrontTest::SetUp();
     owner = platform::CreateMessageWindow(WindowProcThunk);
     MainWindow.SetHandle(owner);
     savedName = OptionData.m_strName;
+    savedHooks = RegisteredShellHooks();
   }
   void TearDown() override {
     platform::SetAnswersFileForTest("");
-    SetRankingNameSource(nullptr);
+    RegisteredShellHooks() = savedHooks;
     OptionData.m_strName = savedName;
     MainWindow.SetHandle(nullptr);
     DestroyWindow(owner);
@@ -50,10 +53,10 @@ TEST_F(DialogTest, NameEntryKeepsThreeCharactersOfTheOptionsName) {
   Game.m_nTitleChoice = 5;
   OptionData.m_strName = "aaa";
   Answers("wxyz\n");
-  EXPECT_EQ(RunNameEntryDialogNow(), 1);
+  EXPECT_EQ(RunNameEntryDialogNow(&MainWindow), 1);
   EXPECT_EQ(OptionData.m_strName, "wxy");
   Answers("cancel\n");
-  EXPECT_EQ(RunNameEntryDialogNow(), 0);
+  EXPECT_EQ(RunNameEntryDialogNow(&MainWindow), 0);
   EXPECT_EQ(OptionData.m_strName, "wxy");
 }
 
@@ -61,11 +64,11 @@ TEST_F(DialogTest, NameEntryOutsideTheOptionsEditsTheStagesRankingName) {
   Game.m_nTitleChoice = 0;
   OptionData.m_strName = "aaa";
   rankingName = "bbb";
-  SetRankingNameSource(&RankingName);
+  RegisteredShellHooks().stageRankingName = &RankingName;
   cScene stage;
   g_pSceneStage = &stage;
   Answers("qrs\n");
-  EXPECT_EQ(RunNameEntryDialogNow(), 1);
+  EXPECT_EQ(RunNameEntryDialogNow(&MainWindow), 1);
   g_pSceneStage = nullptr;
   EXPECT_EQ(rankingName, "qrs");
   EXPECT_EQ(OptionData.m_strName, "aaa");
@@ -95,12 +98,12 @@ TEST_F(DialogTest, FileDialogsHandBackThePathOrNothing) {
   dir.Write("data/stg4/field.stg4_000", "x");
   std::string path;
   Answers("field.stg4_000\n");
-  EXPECT_EQ(RunFileSelectDialogNow(0, path), 1);
+  EXPECT_EQ(RunFileSelectDialogNow(&MainWindow, 0, path), 1);
   EXPECT_NE(path.find("field.stg4_000"), std::string::npos);
 
   path = "proposed";
   Answers("cancel\n");
-  EXPECT_EQ(RunFileSelectDialogNow(2, path), 0);
+  EXPECT_EQ(RunFileSelectDialogNow(&MainWindow, 2, path), 0);
   EXPECT_EQ(path, "");
   EXPECT_FALSE(platform::FileExists("user_data\\rpl4\\proposed.rpl4_829"));
 }

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "data/stage/stage_data.h"
-#include "front/front_fixture.h"
-#include "front/ranking.h"
-#include "front/ranking_draw.h"
+#include "records/records_fixture.h"
+#include "records/ranking.h"
+#include "records/ranking_draw.h"
 #include "front/save_slot_draw.h"
 #include "media/font/font.h"
 #include "media/gfx/dd_lock.h"

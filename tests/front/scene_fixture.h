@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "app/game.h"
-#include "app/input.h"
+#include "kit/game.h"
+#include "kit/input.h"
 #include "app/main_window.h"
-#include "app/menu_cursor.h"
-#include "app/scene.h"
+#include "kit/menu_cursor.h"
+#include "kit/scene.h"
 #include "base/game_messages.h"
 #include "base/shell_state.h"
-#include "front/front_fixture.h"
-#include "front/progress.h"
+#include "records/records_fixture.h"
+#include "records/progress.h"
 #include "platform/os/messages.h"
 
 struct SceneTest : FrontTest {

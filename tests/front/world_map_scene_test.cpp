@@ -7,9 +7,9 @@
 
 #include "base/log.h"
 #include "data/stage/stage_data.h"
-#include "front/save_slots.h"
+#include "records/save_slots.h"
 #include "front/scene_fixture.h"
-#include "front/world_map_rules.h"
+#include "records/world_map_rules.h"
 #include "front/world_map_scene.h"
 #include "support/stage_files.h"
 

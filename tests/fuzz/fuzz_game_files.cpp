@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "app/boot_data.h"
-#include "app/input.h"
-#include "app/key_config.h"
-#include "app/system_ini.h"
+#include "kit/input.h"
+#include "kit/key_config.h"
+#include "kit/system_ini.h"
 #include "app/window_data.h"
 #include "data/data_context.h"
 #include "data/database/database.h"
@@ -27,7 +27,7 @@
 #include "data/system/system_data.h"
 #include "data/tables/path_table.h"
 #include "data/worldmap/world_map.h"
-#include "front/option_data.h"
+#include "records/option_data.h"
 #include "media/gfx/colour_effects.h"
 #include "media/gfx/fx/fx_colour.h"
 #include "platform/os/files.h"

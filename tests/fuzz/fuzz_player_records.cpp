@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "front/progress.h"
-#include "front/ranking.h"
-#include "front/replay.h"
+#include "records/progress.h"
+#include "records/ranking.h"
+#include "records/replay.h"
 
 namespace {
 

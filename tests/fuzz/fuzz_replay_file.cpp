@@ -9,9 +9,9 @@
 #include <string>
 
 #include "data/stage/stage_data.h"
-#include "front/progress.h"
-#include "front/replay.h"
-#include "front/replay_stage.h"
+#include "records/progress.h"
+#include "records/replay.h"
+#include "records/replay_stage.h"
 #include "loader_target.h"
 
 namespace {

@@ -9,14 +9,14 @@
 #include <memory>
 #include <vector>
 
-#include "app/game.h"
-#include "app/input.h"
-#include "app/start_up.h"
+#include "kit/game.h"
+#include "kit/input.h"
+#include "base/shell_state.h"
 #include "base/record_file.h"
 #include "base/shell_state.h"
 #include "data/stage/stage_data.h"
 #include "data/stage/stage_loader.h"
-#include "front/progress.h"
+#include "records/progress.h"
 #include "platform/os/messages.h"
 #include "loader_target.h"
 #include "stage/scene_stage.h"

@@ -1,7 +1,7 @@
 // Fonts on each pixel personality: cache sizes, cells of half- and
 // full-width characters, letter icons, measuring, boxes, fallbacks and the
 // glyph edges of each back end.
-#include "app/frame_overlays.h"
+#include "kit/text_lines.h"
 #include "data/system/system_data.h"
 #include <set>
 
@@ -274,7 +274,7 @@ TEST_P(FontTest, SystemTextLinesMakeOneBoxOfTheWidestLine) {
   // Widest 3 characters, plus one for the leading blank: 64 x 32 at (100, 50).
   EXPECT_EQ(MeasureTextLines(320, 1, 2, 1), 320 - 64 / 2);
   DDClear(&BackBuffer, kBackground);
-  DrawTextLines(100, 50, 1, 2, 1);
+  DrawTextLines(&BackBuffer, 100, 50, 1, 2, 1);
   // The skin fills the box; its one-pixel frame lies outside it.
   EXPECT_EQ(PalNumAt(&BackBuffer, 100, 81), 60);
   EXPECT_EQ(PalNumAt(&BackBuffer, 163, 81), 60);
@@ -286,7 +286,7 @@ TEST_P(FontTest, SystemTextLinesMakeOneBoxOfTheWidestLine) {
   EXPECT_EQ(PalNumAt(&BackBuffer, 98, 50), kBackground);
   // A count of 0 draws nothing.
   DDClear(&BackBuffer, kBackground);
-  DrawTextLines(100, 50, 1, 0, 1);
+  DrawTextLines(&BackBuffer, 100, 50, 1, 0, 1);
   EXPECT_EQ(CellNumbers(96, 46, 80, 40), std::set<int>{kBackground});
   SystemData.m_vecText = saved;
   main.Release();

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/frame_overlays.h"
+#include "kit/frame_overlays.h"
 #include "gfx_fixture.h"
 #include "media/gfx/colour_effects.h"
 #include "media/gfx/surface_table.h"

@@ -15,7 +15,7 @@
 #include "platform/os/messages.h"
 #include "platform/os/text.h"
 #include "support/temp_dir.h"
-#include "front/progress.h"
+#include "records/progress.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/record_file.h"
-#include "front/option_data.h"
+#include "records/option_data.h"
 #include "platform/os/files.h"
 #include "platform/os/text.h"
 #include "program_runner.h"

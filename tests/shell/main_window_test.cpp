@@ -7,9 +7,9 @@
 #include "base/game_messages.h"
 #include "base/shell_state.h"
 #include "app/main_window.h"
-#include "app/shell_hooks.h"
-#include "front/progress.h"
-#include "app/window_base.h"
+#include "kit/shell_hooks.h"
+#include "records/progress.h"
+#include "kit/window_base.h"
 #include "app/window_data.h"
 #include "data/database/database.h"
 #include "data/stage/stage_data.h"
@@ -17,7 +17,7 @@
 #include "platform/os/messages.h"
 #include "platform/window/window.h"
 #include "support/temp_dir.h"
-#include "front/progress.h"
+#include "records/progress.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST_F(MainWindowMessages, AReplayThatCannotBeWrittenLeavesPlayRunning) {
   qmtest::TempDir dir;
   Progress.SetStageName("data\\stg4\\a.stg4_000", 0, 0, 0);
   const ShellHooks saved = RegisteredShellHooks();
-  RegisteredShellHooks().runFileSelectDialog = [](int, std::string& path) {
+  RegisteredShellHooks().runFileSelectDialog = [](cWindowBase*, int, std::string& path) {
     path = "no_such_folder\\a.rpl4_829";
     return 1;
   };
@@ -78,8 +78,8 @@ TEST_F(MainWindowMessages, SavingAReplayOfAStageWithoutANameOpensTheDialogEmpty)
   opened = 0;
   proposed = "x";
   const ShellHooks saved = RegisteredShellHooks();
-  RegisteredShellHooks().runFileSelectDialog = [](int mode, std::string& path) {
-    opened += mode == 2 ? 1 : 0;
+  RegisteredShellHooks().runFileSelectDialog = [](cWindowBase* owner, int mode, std::string& path) {
+    opened += mode == 2 && owner == &MainWindow ? 1 : 0;  // over the main window
     proposed = path;
     return 0;
   };
@@ -102,7 +102,7 @@ TEST_F(MainWindowMessages, APickThatDoesNotLoadLeavesTheTitleAndAGoodOnePlays) {
   dir.Write("user_data/rpl4/bad.rpl4_829", std::string("\x3d\x03\0\0", 4) + "short");
   static std::string picked;
   const ShellHooks saved = RegisteredShellHooks();
-  RegisteredShellHooks().runFileSelectDialog = [](int, std::string& path) {
+  RegisteredShellHooks().runFileSelectDialog = [](cWindowBase*, int, std::string& path) {
     path = picked;
     return 1;
   };

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/record_file.h"
-#include "front/progress.h"
+#include "records/progress.h"
 #include "platform/os/text.h"
 #include "program_runner.h"
 #include "support/temp_dir.h"

@@ -10,7 +10,7 @@
 #include "data/palette/palette.h"
 #include "play_fixture.h"
 #include "stage/hit_grid.h"
-#include "stage/shot.h"
+#include "chara/shot.h"
 #include "stage/state_hash.h"
 
 namespace {

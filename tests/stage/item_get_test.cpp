@@ -2,7 +2,7 @@
 // the result of the item's list.
 #include <gtest/gtest.h>
 
-#include "app/game.h"
+#include "kit/game.h"
 #include "chara/cmd_handlers.h"
 #include "chara/item_lists.h"
 #include "data/event/command.h"

@@ -15,7 +15,7 @@
 #include "data/stage/stage_data.h"
 #include "data/system/system_data.h"
 #include "display/live_map.h"
-#include "stage/play_registration.h"
+#include "stage/stage_registration.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_objects.h"
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/input.h"
+#include "kit/input.h"
 #include "base/timing.h"
 #include "play_fixture.h"
 #include "stage/state_hash.h"

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "app/game.h"
-#include "app/input.h"
-#include "app/menu_cursor.h"
-#include "app/start_up.h"
+#include "kit/game.h"
+#include "kit/input.h"
+#include "kit/menu_cursor.h"
+#include "base/shell_state.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
 #include "data/stage/stage_loader.h"

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "front/option_data.h"
+#include "records/option_data.h"
 #include "platform/window/virtual_keys.h"
 #include "display/live_map.h"
-#include "stage/stage_links.h"
+#include "kit/shell_hooks.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -384,15 +384,17 @@ namespace {
 
 int restarts = 0;
 std::string restartedPath;
-bool RecordRestart(const std::string& path, int) {
+int restartedResolve = -1;
+bool RecordRestart(const std::string& path, int resolve) {
   ++restarts;
   restartedPath = path;
+  restartedResolve = resolve;
   return true;
 }
 
 TEST_F(SceneTest, LeaveHandsOverAndRestartsAStageFileSession) {
-  StageLinks saved = RegisteredStageLinks();
-  RegisteredStageLinks().startSessionFromStageFile = RecordRestart;
+  const ShellHooks saved = RegisteredShellHooks();
+  RegisteredShellHooks().startSessionFromStageFile = RecordRestart;
   stage.frameRate = 30;
   stage.stagePath = "data\\stg4\\field.stg4_000";
   Game.m_nFadeSpeed = 10;
@@ -411,12 +413,15 @@ TEST_F(SceneTest, LeaveHandsOverAndRestartsAStageFileSession) {
     for (int i = 0; i < 200 && scene->State() == kStageLeave; ++i) scene->Run();
     EXPECT_EQ(scene->State(), -1);
     EXPECT_EQ(restarts, c.restarts) << c.startup << c.titleItem << c.chain;
-    if (c.restarts) EXPECT_EQ(restartedPath, stage.stagePath);
+    if (c.restarts) {
+      EXPECT_EQ(restartedPath, stage.stagePath);
+      EXPECT_EQ(restartedResolve, 0);  // the file's own name, not the highest numbered one
+    }
     EXPECT_EQ(Game.m_nFrameRate, 60);
     EXPECT_EQ(Game.m_nKind, kSceneTitle);
     EXPECT_EQ(Game.m_nKindLeft, kSceneStage);
   }
-  RegisteredStageLinks() = saved;
+  RegisteredShellHooks() = saved;
 }
 
 }  // namespace

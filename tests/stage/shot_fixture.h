@@ -9,7 +9,7 @@
 #include <list>
 #include <vector>
 
-#include "app/game.h"
+#include "kit/game.h"
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/game.h"
-#include "app/input.h"
+#include "kit/game.h"
+#include "kit/input.h"
 #include "base/game_messages.h"
 #include "base/shell_state.h"
 #include "base/timing.h"

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <string>
 
-#include "app/game.h"
-#include "app/start_up.h"
+#include "kit/game.h"
+#include "base/shell_state.h"
 #include "chara/hero.h"
-#include "front/ranking.h"
+#include "records/ranking.h"
 #include "scene_fixture.h"
 #include "stage/stage_end_rules.h"
 

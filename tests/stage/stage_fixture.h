@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/game.h"
+#include "kit/game.h"
 #include "base/game_messages.h"
 #include "base/log.h"
 #include "base/shell_state.h"
@@ -17,7 +17,7 @@
 #include "data/database/database.h"
 #include "data/stage/stage_data.h"
 #include "data/system/system_data.h"
-#include "front/progress.h"
+#include "records/progress.h"
 #include "platform/os/messages.h"
 #include "support/temp_dir.h"
 

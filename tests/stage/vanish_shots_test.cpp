@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/game.h"
+#include "kit/game.h"
 #include "chara/cmd_handlers.h"
 #include "data/event/command.h"
 #include "play_fixture.h"

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "data/data_hooks.h"
 #include "data/defs/item.h"
 #include "data/defs/palette_ref.h"
 #include "data/defs/def_io.h"

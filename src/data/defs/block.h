@@ -69,14 +69,9 @@ class cEdBlock : public cRecord {
 
 // The appearance test of a map cell: met when the block has no conditions,
 // or when it has the once flag and the cell's latch is set; otherwise the
-// conditions are evaluated against the hero (stage play's evaluator) and,
-// when they hold, the latch becomes 1.
+// conditions are evaluated against the hero (stage play's evaluator,
+// data/data_hooks.h) and, when they hold, the latch becomes 1.
 bool CheckBlockCond(const cEdBlock& block, std::uint8_t& latch);
-
-// The evaluation of a block's conditions against the hero with its mode.
-// Stage play installs it; until then no condition holds.
-using BlockCondEvaluator = bool (*)(const cEdBlock& block);
-void SetBlockCondEvaluator(BlockCondEvaluator evaluator);
 
 // The shot sheet gained a first cell: graphics of files before this version
 // move up by one, at most to the sheet's last cell.

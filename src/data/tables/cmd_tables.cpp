@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "base/record_file.h"
+#include "data/data_hooks.h"
 
 const CmdKindEntry CmdKindTable[kCmdKinds] = {
     {"", 0},

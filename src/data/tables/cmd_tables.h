@@ -60,15 +60,6 @@ struct StatusSwitchDesc {
 extern const StatusSwitchDesc StatusSwitchTable[7];  // no end entry
 extern const StatusSwitchDesc StatusSpareTable[2];
 
-// The title-menu choice of the game manager; replay playback is choice 4.
-// The game manager installs its reader; without one no replay is playing.
-using TitleChoiceReader = int (*)();
-void SetKindToCodeTitleChoice(TitleChoiceReader reader);
-// The file version of the replay being played back, which the player
-// records install; without a reader a replay counts as current.
-using ReplayVersionReader = std::uint32_t (*)();
-void SetKindToCodeReplayVersion(ReplayVersionReader reader);
-
 // An input direction 0..9 as an index of DirectionTable: 1 left .. 8 down
 // right, 9 forward when keepNine is set, 0 (and 9 otherwise) the facing.
 // Old replays (file version 779 or lower: the version of the replay being

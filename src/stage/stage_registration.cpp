@@ -1,0 +1,50 @@
+#include "stage/stage_registration.h"
+
+#include <new>
+
+#include "chara/conditions.h"
+#include "chara/loop_expand.h"
+#include "data/data_hooks.h"
+#include "data/defs/block.h"
+#include "data/stage/stage_data.h"
+#include "kit/game.h"
+#include "kit/shell_hooks.h"
+#include "stage/cond_check.h"
+#include "chara/item.h"
+#include "stage/play_objects.h"
+#include "stage/scene_stage.h"
+#include "stage/stage_end_rules.h"
+
+namespace {
+
+cScene* CreateStageScene() { return new (std::nothrow) cSceneStage(); }
+
+// From the window thread while thPause runs: the scene stops drawing and
+// its loop ends.
+void QuitStage() {
+  if (cSceneStage* scene = StageScene()) scene->m_bClosing = 1;
+}
+
+// The stage path outlives the scene (the title's replay item sets it
+// before any stage scene exists).
+void SetStagePath(const std::string& path) { LiveStage.stagePath = path; }
+
+// The block's conditions against the hero.
+bool EvaluateBlockConds(const cEdBlock& block) { return StageCondsHold(block.conds, block.condMode, StageHero()); }
+
+}  // namespace
+
+void RegisterStagePlay() {
+  SetSceneFactory(kSceneStage, CreateStageScene);
+  ShellHooks& hooks = RegisteredShellHooks();
+  hooks.requestStageQuit = QuitStage;
+  hooks.setLiveStagePath = SetStagePath;
+  hooks.stageRankingName = StageRegistrationName;
+  RegisterPlayFrame();
+}
+
+void RegisterPlayFrame() {
+  SetBlockCondEvaluator(EvaluateBlockConds);
+  SetCondListChecker(CheckCondList);
+  SetItemCommandExpander(ExpandLoopsUncounted);
+}
