@@ -93,11 +93,17 @@ std::string ListFaults() {
 
   const std::vector<unsigned char> zeros = BytesBuiltOver<T>(0x00);
   const std::vector<unsigned char> ones = BytesBuiltOver<T>(0xff);
+  auto unlistedSetByte = [&](std::size_t i) {
+    if (zeros[i] != ones[i]) return false;  // padding: the constructor left it
+    return std::none_of(ranges.begin(), ranges.end(),
+                        [&](const ByteRange& r) { return i >= r.offset && i < r.offset + r.size; });
+  };
   for (std::size_t i = start; i < sizeof(T); ++i) {
-    if (zeros[i] != ones[i]) continue;  // padding: the constructor left it
-    const bool listed = std::any_of(ranges.begin(), ranges.end(),
-                                    [&](const ByteRange& r) { return i >= r.offset && i < r.offset + r.size; });
-    if (!listed) faults << "byte " << i << " is set by the constructor but in no listed member\n";
+    if (!unlistedSetByte(i)) continue;
+    std::size_t end = i + 1;
+    while (end < sizeof(T) && unlistedSetByte(end)) ++end;
+    faults << "bytes " << i << ".." << end << " are set by the constructor but in no listed member\n";
+    i = end;
   }
   return faults.str();
 }
