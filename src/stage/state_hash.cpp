@@ -101,8 +101,7 @@ void HashField(cStateHasher& h, const std::list<std::int32_t>& list) {
   h.Count(list.size());
   for (std::int32_t v : list) h.Add(v);
 }
-// The queued flow changes go in by their count: their commands are the
-// definitions'.
+// The queued flow changes go in by their count alone.
 void HashField(cStateHasher& h, const std::vector<cEdCmd>& cmds) { h.Count(cmds.size()); }
 void HashField(cStateHasher& h, const MotionState& m) { HashMotion(h, m); }
 void HashField(cStateHasher& h, const CharaBox& b) { HashBox(h, b); }
