@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chara/chara_math.h"
+#include "chara/member_visit.h"
 #include "chara/run_flow.h"
 #include "chara/shot_links.h"
 #include "chara/sprite_source.h"
@@ -315,6 +316,47 @@ class cChara : public cStageObj {
   // The character's own definition copy: last, since it is large and the
   // motion steps touch the members above every sub-step.
   cEdChara def;
+
+  // The member lists (chara/member_visit.h).
+  template <class V>
+  static void VisitLinks(V& v) {
+    v(&cChara::targets);
+    v(&cChara::parent);
+    v(&cChara::backRefs);
+    v(&cChara::shotLinks);
+  }
+  template <class V>
+  static void VisitState(V& v) {
+    using C = cChara;
+    v.Ints(&C::relay, &C::relayKey, &C::flowSerial);
+    v(&C::runFlows);
+    v(&C::vecSwitchRun);
+    v(&C::vecSwitchEnd);
+    v(&C::vecSwitchStart);
+    v.Ints(&C::bSwitchEnd, &C::bFlowRemove, NotCopied{&C::flowBusy}, &C::commandMoved, &C::knocked, &C::frozen,
+           &C::defeated, &C::defeatCounter, &C::spare3, &C::hp, &C::sp, &C::invincibleTimer, &C::animeSet);
+    v(&C::originX);
+    v(&C::originY);
+    v(&C::knockVx);
+    v(&C::knockVy);
+    v(&C::prevKnockVy);
+    v(&C::motion);
+    v.Ints(&C::contactLeft, &C::contactRight, &C::contactAbove, &C::contactBelow, &C::pushedAside, &C::riding,
+           &C::pusherId, NotCopied{&C::riddenId});
+    v(NotCopied{&C::carrierBox});
+    v(&C::saved1);
+    v(&C::saved2);
+    v(&C::variables);
+    v(&C::keyInvincible);
+    v(&C::flowAnimes);
+    v(&C::drawEffect);
+    v.Ints(&C::removalRequest, &C::appeared, &C::sightDistance, &C::hidden);
+    v(&C::bodyBox);
+    v(&C::shotBox);
+    v(&C::def);
+    v(NotHashed{&C::hpGauge});
+    v(NotHashed{&C::spGauge});
+  }
 
  private:
   void ClearShotLinks();

@@ -16,21 +16,7 @@ cCpuChara& cCpuChara::operator=(const cCpuChara& other) {
 
 cCpuChara::~cCpuChara() = default;
 
-void cCpuChara::AssignAll(const cChara& other) {
-  if (&other == this) return;
-  cChara::AssignAll(other);
-  const auto* o = dynamic_cast<const cCpuChara*>(&other);
-  if (!o) return;
-  inRange = o->inRange;
-  awake = o->awake;
-  item = o->item;
-  indicatorCounter = o->indicatorCounter;
-  rangeWidenedX = o->rangeWidenedX;
-  rangeWidenedY = o->rangeWidenedY;
-  activated = o->activated;
-  spare4[0] = o->spare4[0];
-  spare4[1] = o->spare4[1];
-}
+void cCpuChara::AssignAll(const cChara& other) { AssignDerived(*this, other); }
 
 void cCpuChara::Setup(int newId, const cEdChara* definition, const cItem* carried, double ox, double oy,
                       int copyIndex, cChara* summoner) {

@@ -46,6 +46,17 @@ class cCpuChara : public cChara {
   std::int32_t rangeWidenedX = 0, rangeWidenedY = 0;
   std::int32_t activated = 0;
   std::int32_t spare4[2] = {};
+
+  // The member lists (chara/member_visit.h).
+  template <class V>
+  static void VisitLinks(V&) {}
+  template <class V>
+  static void VisitState(V& v) {
+    using C = cCpuChara;
+    v.Ints(&C::inRange, &C::awake, &C::rangeWidenedX, &C::rangeWidenedY, &C::activated, &C::spare4);
+    v(&C::item);
+    v(NotHashed{&C::indicatorCounter});
+  }
 };
 
 // Whether the object's judge box and the rectangle overlap, edges included.

@@ -21,34 +21,7 @@ cHero& cHero::operator=(const cHero& other) {
 
 cHero::~cHero() = default;
 
-void cHero::AssignAll(const cChara& other) {
-  if (&other == this) return;
-  cChara::AssignAll(other);
-  const auto* o = dynamic_cast<const cHero*>(&other);
-  if (!o) return;
-  input = o->input;
-  jumpHold = o->jumpHold;
-  jumpReady = o->jumpReady;
-  jumpRelease = o->jumpRelease;
-  floorAccelBase = o->floorAccelBase;
-  jumpDone = o->jumpDone;
-  spare5[0] = o->spare5[0];
-  spare5[1] = o->spare5[1];
-  prevFacing = o->prevFacing;
-  savedBoxValid = o->savedBoxValid;
-  std::copy(o->savedBox, o->savedBox + 4, savedBox);
-  restoreRequest = o->restoreRequest;
-  touchedItems = o->touchedItems;
-  floorKind = o->floorKind;
-  floorValue = o->floorValue;
-  floorCount = o->floorCount;
-  spare6 = o->spare6;
-  frameCounter = o->frameCounter;
-  itemBox = o->itemBox;
-  hitAreas = o->hitAreas;
-  pendingFlowChanges = o->pendingFlowChanges;
-  paramChanges = o->paramChanges;
-}
+void cHero::AssignAll(const cChara& other) { AssignDerived(*this, other); }
 
 void cHero::Setup(int newId, const cEdChara* definition, double ox, double oy, int lvl) {
   cEdChara local;

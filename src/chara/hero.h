@@ -93,4 +93,26 @@ class cHero : public cChara {
   std::vector<cEdCmd> pendingFlowChanges;
   // Parameter changes queued by the arrange command of event lists.
   ParamChangeList paramChanges;
+
+  // The member lists (chara/member_visit.h). The input device is not
+  // hashed: the replay carries it.
+  template <class V>
+  static void VisitLinks(V& v) {
+    v(NotHashed{&cHero::input});
+  }
+  template <class V>
+  static void VisitState(V& v) {
+    using C = cHero;
+    v.Ints(&C::jumpHold, &C::jumpReady, &C::jumpRelease, &C::jumpDone, &C::spare5, &C::prevFacing,
+           &C::savedBoxValid, &C::restoreRequest, &C::floorKind, &C::floorCount, NotCopied{&C::flagCell},
+           NotCopied{&C::itemCellWait}, &C::spare6, &C::frameCounter);
+    v(&C::floorAccelBase);
+    v(&C::savedBox);
+    v(&C::floorValue);
+    v(&C::touchedItems);
+    v(&C::itemBox);
+    v(&C::pendingFlowChanges);
+    v(&C::paramChanges);
+    v(NotHashed{&C::hitAreas});
+  }
 };

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <list>
 #include <type_traits>
 #include <string>
 
@@ -52,6 +54,115 @@ void HashParamChanges(cStateHasher& h, const ParamChangeList& list) {
   h.Count(list.size());
   for (const ParamChangeRecord& r : list)
     for (std::int32_t v : r) h.Add(v);
+}
+
+void HashField(cStateHasher& h, const std::vector<cChara*>& targets) {
+  h.Count(targets.size());
+  for (const cChara* t : targets) h.Add(IdOf(t));
+}
+void HashField(cStateHasher& h, cChara* link) { h.Add(IdOf(link)); }
+void HashField(cStateHasher& h, const std::vector<CharaRef>& refs) {
+  h.Count(refs.size());
+  for (const CharaRef& r : refs) {
+    h.Add(IdOf(r.chara));
+    h.Add(r.slot);
+  }
+}
+void HashField(cStateHasher& h, const ShotLinkList& links) {
+  h.Count(links.size());
+  for (const ShotLink& l : links) {
+    h.Add(IdOf(l.shot));
+    h.Add(l.kind);
+  }
+}
+void HashField(cStateHasher& h, const std::vector<cRunFlow>& flows) {
+  h.Count(flows.size());
+  for (const cRunFlow& f : flows) HashState(h, f);
+}
+void HashField(cStateHasher& h, const std::list<KeyInvincibility>& list) {
+  h.Count(list.size());
+  for (const KeyInvincibility& k : list) {
+    h.Add(k.key);
+    h.Add(k.subSteps);
+  }
+}
+void HashField(cStateHasher& h, const std::list<FlowAnime>& list) {
+  h.Count(list.size());
+  for (const FlowAnime& a : list) {
+    HashState(h, a.player);
+    h.Add(a.timed);
+    h.Add(a.timeLeft);
+    h.Add(a.commandFrames);
+    h.Add(a.key);
+    h.Add(a.paused);
+  }
+}
+void HashField(cStateHasher& h, const std::list<std::int32_t>& list) {
+  h.Count(list.size());
+  for (std::int32_t v : list) h.Add(v);
+}
+// The queued flow changes go in by their count alone.
+void HashField(cStateHasher& h, const std::vector<cEdCmd>& cmds) { h.Count(cmds.size()); }
+void HashField(cStateHasher& h, const MotionState& m) { HashMotion(h, m); }
+void HashField(cStateHasher& h, const CharaBox& b) { HashBox(h, b); }
+void HashField(cStateHasher& h, const ParamChangeList& list) { HashParamChanges(h, list); }
+void HashField(cStateHasher& h, const cCharaEffectAnim& e) { HashState(h, static_cast<const CharaEffectParam&>(e)); }
+void HashField(cStateHasher& h, const cEdChara& d) { HashState(h, d); }
+void HashField(cStateHasher& h, const cItem& item) { HashState(h, item); }
+template <class T>
+void HashField(cStateHasher& h, const T& value) {
+  h.Add(value);
+}
+
+template <class T>
+constexpr std::size_t IntsIn() {
+  if constexpr (std::is_array_v<T>)
+    return std::extent_v<T>;
+  else
+    return 1;
+}
+template <class P>
+struct MemberOf;
+template <class C, class T>
+struct MemberOf<T C::*> {
+  using type = T;
+};
+
+// Hashes the members a class lists (chara/member_visit.h), links by id.
+template <class T>
+class MemberHasher {
+ public:
+  MemberHasher(cStateHasher& h, const T& object) : h_(h), object_(object) {}
+  template <class M>
+  void operator()(M m) {
+    if constexpr (member_visit::kHashed<M>) HashField(h_, object_.*member_visit::Pointer(m));
+  }
+  template <class... M>
+  void Ints(M... m) {
+    std::int32_t values[(IntsIn<typename MemberOf<decltype(member_visit::Pointer(m))>::type>() + ...)];
+    std::int32_t* out = values;
+    (Put(out, object_.*member_visit::Pointer(m)), ...);
+    h_.Ints(values, std::size(values));
+  }
+
+ private:
+  template <class V>
+  static void Put(std::int32_t*& out, const V& value) {
+    if constexpr (std::is_array_v<V>) {
+      for (const auto& v : value) *out++ = v;
+    } else {
+      *out++ = static_cast<std::int32_t>(value);
+    }
+  }
+  cStateHasher& h_;
+  const T& object_;
+};
+
+template <class T>
+void HashOwnMembers(cStateHasher& h, const T& object) {
+  MemberHasher<T> hasher(h, object);
+  T::VisitLinks(hasher);
+  T::VisitState(hasher);
 }
 
 // A large array that seldom changes (the map, the switches, the variables)
@@ -181,58 +292,7 @@ void HashState(cStateHasher& h, const cEdChara& d) {
 
 void HashState(cStateHasher& h, const cChara& c) {
   HashState(h, static_cast<const cStageObj&>(c));
-  h.Count(c.targets.size());
-  for (const cChara* t : c.targets) h.Add(IdOf(t));
-  h.Add(IdOf(c.parent));
-  h.Count(c.backRefs.size());
-  for (const CharaRef& r : c.backRefs) {
-    h.Add(IdOf(r.chara));
-    h.Add(r.slot);
-  }
-  h.Count(c.shotLinks.size());
-  for (const ShotLink& l : c.shotLinks) {
-    h.Add(IdOf(l.shot));
-    h.Add(l.kind);
-  }
-  h.Ints({c.relay, c.relayKey, c.flowSerial});
-  h.Count(c.runFlows.size());
-  for (const cRunFlow& f : c.runFlows) HashState(h, f);
-  h.Add(c.vecSwitchRun);
-  h.Add(c.vecSwitchEnd);
-  h.Add(c.vecSwitchStart);
-  h.Ints({c.bSwitchEnd, c.bFlowRemove, c.flowBusy, c.commandMoved, c.knocked, c.frozen, c.defeated,
-          c.defeatCounter, c.spare3, c.hp, c.sp, c.invincibleTimer, c.animeSet});
-  h.Add(c.originX);
-  h.Add(c.originY);
-  h.Add(c.knockVx);
-  h.Add(c.knockVy);
-  h.Add(c.prevKnockVy);
-  HashMotion(h, c.motion);
-  h.Ints({c.contactLeft, c.contactRight, c.contactAbove, c.contactBelow, c.pushedAside, c.riding, c.pusherId,
-          c.riddenId});
-  h.Add(c.carrierBox);
-  h.Add(c.saved1);
-  h.Add(c.saved2);
-  h.Add(c.variables);
-  h.Count(c.keyInvincible.size());
-  for (const KeyInvincibility& k : c.keyInvincible) {
-    h.Add(k.key);
-    h.Add(k.subSteps);
-  }
-  h.Count(c.flowAnimes.size());
-  for (const FlowAnime& a : c.flowAnimes) {
-    HashState(h, a.player);
-    h.Add(a.timed);
-    h.Add(a.timeLeft);
-    h.Add(a.commandFrames);
-    h.Add(a.key);
-    h.Add(a.paused);
-  }
-  HashState(h, static_cast<const CharaEffectParam&>(c.drawEffect));
-  h.Ints({c.removalRequest, c.appeared, c.sightDistance, c.hidden});
-  HashBox(h, c.bodyBox);
-  HashBox(h, c.shotBox);
-  HashState(h, c.def);
+  HashOwnMembers(h, c);
 }
 
 void HashState(cStateHasher& h, const cItem& item) {
@@ -242,23 +302,12 @@ void HashState(cStateHasher& h, const cItem& item) {
 
 void HashState(cStateHasher& h, const cCpuChara& c) {
   HashState(h, static_cast<const cChara&>(c));
-  h.Ints({c.inRange, c.awake, c.rangeWidenedX, c.rangeWidenedY, c.activated, c.spare4[0], c.spare4[1]});
-  HashState(h, c.item);
+  HashOwnMembers(h, c);
 }
 
 void HashState(cStateHasher& h, const cHero& c) {
   HashState(h, static_cast<const cChara&>(c));
-  h.Ints({c.jumpHold, c.jumpReady, c.jumpRelease, c.jumpDone, c.spare5[0], c.spare5[1], c.prevFacing,
-          c.savedBoxValid, c.restoreRequest, c.floorKind, c.floorCount, c.flagCell, c.itemCellWait, c.spare6,
-          c.frameCounter});
-  h.Add(c.floorAccelBase);
-  h.Add(c.savedBox);
-  h.Add(c.floorValue);
-  h.Count(c.touchedItems.size());
-  for (std::int32_t id : c.touchedItems) h.Add(id);
-  HashBox(h, c.itemBox);
-  h.Count(c.pendingFlowChanges.size());
-  HashParamChanges(h, c.paramChanges);
+  HashOwnMembers(h, c);
 }
 
 void HashState(cStateHasher& h, const cShot& s) {

@@ -72,9 +72,8 @@ class cStateHasher {
     }
   }
   // A fixed run of 32-bit values, two to a word (the first in the low half).
-  [[gnu::always_inline]] void Ints(std::initializer_list<std::int32_t> values) {
-    const std::int32_t* p = values.begin();
-    std::size_t n = values.size();
+  [[gnu::always_inline]] void Ints(std::initializer_list<std::int32_t> values) { Ints(values.begin(), values.size()); }
+  [[gnu::always_inline]] void Ints(const std::int32_t* p, std::size_t n) {
     for (; n >= 2; n -= 2, p += 2) Word(static_cast<std::uint32_t>(p[0]) | std::uint64_t{static_cast<std::uint32_t>(p[1])} << 32);
     if (n == 1) Word(static_cast<std::uint32_t>(p[0]));
   }
