@@ -78,6 +78,7 @@ int RunningFlowKeyState(const cRunFlow* flow, const cInput* device) {
 void cChara::FireTrigger(int trigger) { FireTriggerWith(trigger, nullptr, 0); }
 
 void cChara::FireTriggerWith(int trigger, cStageObj* other, int subKey) {
+  if ((flowTriggers & FlowTriggerBit(trigger)) == 0) return;
   FlowContextSave saved;
   CurChara() = this;
   const bool repeat = TriggersRepeat();

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/checked_at.h"
@@ -111,58 +112,119 @@ bool ObjectChara(int object, cChara* running, cChara*& out) {
   }
 }
 
-// Makes the item of one finished word; false stops the text.
-bool MakeItem(const std::string& word, int object, cChara* running, ExprItem& item) {
+}  // namespace
+
+// One step of a flat text: a finished word with the object it was prefixed
+// with, or a prefix that names no object.
+struct CodeWord {
+  int object = 0;
+  int kind = kConstant;  // ItemKind, or kBadObject
+  int op = 0;
+  int store = 0;  // variables: 0 common, 1 stage
+  int index = 0;  // variable number
+  int property = -1;
+  int varIndex = 0;
+  int sys = -1;
+  std::int32_t constant = 0;
+  std::string badObject;
+};
+
+// A text split into its words once; `flat` when it has no groups and fits
+// the text limit, so that the words are all there is to it.
+class CodeProgram {
+ public:
+  std::string source;
+  bool flat = false;
+  std::string flatText;  // the source up to its first zero byte
+  std::vector<CodeWord> words;
+};
+
+namespace {
+
+constexpr int kBadObject = -1;
+
+// What a word stands for, whatever the running character.
+CodeWord ParseWord(const std::string& word, int object) {
+  CodeWord w;
+  w.object = object;
   for (std::size_t i = 0; i < kOperatorNames.size(); ++i) {
     if (word == kOperatorNames[i]) {
-      item.kind = kOperator;
-      item.op = static_cast<int>(i);
-      return true;
+      w.kind = kOperator;
+      w.op = static_cast<int>(i);
+      return w;
     }
   }
+  if (word[0] == 'C' || word[0] == 'S') {
+    w.kind = kVariable;
+    w.store = word[0] == 'C' ? 0 : 1;
+    w.index = SaturatingAtoi(word.c_str() + 1);
+    return w;
+  }
+  if (word.size() == 2 && word[0] == 'v' && word[1] >= '1' && word[1] <= '8') {
+    w.kind = kCharaProp;
+    w.property = kPropVariable;
+    w.varIndex = word[1] - '0';
+    return w;
+  }
+  for (const PropertyName& p : kPropertyNames) {
+    if (word == p.name) {
+      w.kind = kCharaProp;
+      w.property = p.property;
+      return w;
+    }
+  }
+  for (std::size_t i = 0; i < kSystemNames.size(); ++i) {
+    if (word == kSystemNames[i]) {
+      w.kind = kSystemProp;
+      w.sys = static_cast<int>(i);
+      return w;
+    }
+  }
+  w.constant = SaturatingAtoi(word.c_str());
+  return w;
+}
+
+// Makes the item of one word for the running character; false stops the
+// text.
+bool MakeItem(const CodeWord& word, cChara* running, ExprItem& item) {
+  if (word.kind == kOperator) {
+    item.kind = kOperator;
+    item.op = word.op;
+    return true;
+  }
   cChara* chara = nullptr;
-  if (!ObjectChara(object, running, chara)) {
+  if (!ObjectChara(word.object, running, chara)) {
     g_codeError = true;
     return false;
   }
-  if (word[0] == 'C' || word[0] == 'S') {
-    std::vector<std::int32_t>* store = VariableStore(word[0] == 'C' ? 0 : 1);
+  if (word.kind == kVariable) {
+    std::vector<std::int32_t>* store = VariableStore(word.store);
     static std::vector<std::int32_t> none;
-    std::int32_t& variable = CheckedAt(store ? *store : none, SaturatingAtoi(word.c_str() + 1));
+    std::int32_t& variable = CheckedAt(store ? *store : none, word.index);
     item.kind = kVariable;
     item.slot.target = &variable;
     item.slot.width = 4;
     item.value = variable;
     return true;
   }
-  int property = -1;
-  int varIndex = 0;
-  if (word.size() == 2 && word[0] == 'v' && word[1] >= '1' && word[1] <= '8') {
-    property = kPropVariable;
-    varIndex = word[1] - '0';
-  } else {
-    for (const PropertyName& p : kPropertyNames)
-      if (word == p.name) property = p.property;
-  }
-  if (property >= 0) {
+  if (word.kind == kCharaProp) {
     // A character value needs a character: "sys.hp" is an error like an
     // empty target slot.
-    if (!chara || !CharaStatusSlot(*chara, property, varIndex, item.slot)) {
+    if (!chara || !CharaStatusSlot(*chara, word.property, word.varIndex, item.slot)) {
       g_codeError = true;
       return false;
     }
-    const Range range = PropertyRange(property, *chara);
+    const Range range = PropertyRange(word.property, *chara);
     item.kind = kCharaProp;
     item.value = item.slot.value;
     item.low = range.low;
     item.high = range.high;
-    item.charaProp = property;
+    item.charaProp = word.property;
     item.object = chara;
     return true;
   }
-  for (std::size_t i = 0; i < kSystemNames.size(); ++i) {
-    if (word != kSystemNames[i]) continue;
-    const int sys = static_cast<int>(i);
+  if (word.kind == kSystemProp) {
+    const int sys = word.sys;
     if (!SystemStatusSlot(sys, item.slot)) {
       g_codeError = true;
       return false;
@@ -188,7 +250,7 @@ bool MakeItem(const std::string& word, int object, cChara* running, ExprItem& it
     return true;
   }
   item.kind = kConstant;
-  item.value = SaturatingAtoi(word.c_str());
+  item.value = word.constant;
   return true;
 }
 
@@ -260,9 +322,12 @@ bool MissingOperand(std::vector<ExprItem>& items, int index) {
 
 bool CodeCmdFailed() { return g_codeError; }
 
-int EvalFlatExpr(const std::string& text, cChara* chara) {
-  std::vector<ExprItem> items;
-  std::int32_t last = 0;
+namespace {
+
+// Splits a text without groups into its words: a word ends at a space or
+// the end; "obj." before a word names its object (back to the running
+// character after every space).
+void SplitWords(const std::string& text, std::vector<CodeWord>& words) {
   std::string word;
   int object = 0;
   bool wordFinished = false;
@@ -270,10 +335,7 @@ int EvalFlatExpr(const std::string& text, cChara* chara) {
     const char c = pos < text.size() ? text[pos] : '\0';
     if (c == ' ' || c == '\0') {
       if (!word.empty()) {
-        ExprItem item;
-        if (!MakeItem(word, object, chara, item)) return 0;
-        if (item.kind != kOperator) last = item.value;
-        items.push_back(item);
+        words.push_back(ParseWord(word, object));
         word.clear();
         wordFinished = true;
       }
@@ -288,10 +350,11 @@ int EvalFlatExpr(const std::string& text, cChara* chara) {
       if (found >= 0) {
         object = found;
       } else if (!wordFinished) {
-        std::string message;
-        FormatString(message, Sjis("オブジェクト \"%s.\" が認識できません！").c_str(), word.c_str());
-        ErrorMessage(message);
-        return 0;
+        CodeWord bad;
+        bad.kind = kBadObject;
+        bad.badObject = word;
+        words.push_back(std::move(bad));
+        return;  // the text stops there
       }
       word.clear();
       wordFinished = false;
@@ -299,30 +362,101 @@ int EvalFlatExpr(const std::string& text, cChara* chara) {
     }
     word.push_back(c);
   }
+}
+
+// The item list of one evaluation; reused while no evaluation runs inside
+// another, so that a text run every frame allocates nothing.
+class ItemScratch {
+ public:
+  ItemScratch() : items_(busy_ ? local_ : spare_), owner_(!busy_) { busy_ = true; }
+  ~ItemScratch() {
+    items_.clear();
+    if (owner_) busy_ = false;
+  }
+  ItemScratch(const ItemScratch&) = delete;
+  ItemScratch& operator=(const ItemScratch&) = delete;
+  std::vector<ExprItem>& Items() { return items_; }
+
+ private:
+  static thread_local std::vector<ExprItem> spare_;
+  static thread_local bool busy_;
+  std::vector<ExprItem> local_;
+  std::vector<ExprItem>& items_;
+  bool owner_;
+};
+thread_local std::vector<ExprItem> ItemScratch::spare_;
+thread_local bool ItemScratch::busy_ = false;
+
+// Evaluates the words of a flat text: "*" "/" "%", then "+" "-", then "=",
+// each left to right, reduced in place.
+int EvalWords(const std::vector<CodeWord>& words, const std::string& text, cChara* chara) {
+  ItemScratch scratch;
+  std::vector<ExprItem>& items = scratch.Items();
+  std::int32_t last = 0;
+  for (const CodeWord& word : words) {
+    if (word.kind == kBadObject) {
+      std::string message;
+      FormatString(message, Sjis("オブジェクト \"%s.\" が認識できません！").c_str(), word.badObject.c_str());
+      ErrorMessage(message);
+      return 0;
+    }
+    ExprItem& item = items.emplace_back();
+    if (!MakeItem(word, chara, item)) return 0;
+    if (item.kind != kOperator) last = item.value;
+  }
 
   const bool keepRight = ExprKeepsRightOperand();
   for (int level = 0; level < 3; ++level) {
-    std::vector<ExprItem> out;
-    out.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    // The reduced list is written over the one being read: it never runs
+    // ahead of the reading position.
+    std::size_t kept = 0;
+    const std::size_t count = items.size();
+    for (std::size_t i = 0; i < count; ++i) {
       const ExprItem& item = items[i];
       if (item.kind != kOperator || OperatorLevel(item.op) != level) {
-        out.push_back(item);
+        items[kept++] = item;
         continue;
       }
-      if (out.empty()) return MissingOperand(items, static_cast<int>(i) - 1), 0;
-      if (i + 1 >= items.size()) return MissingOperand(items, static_cast<int>(i) + 1), 0;
+      if (kept == 0) return MissingOperand(items, static_cast<int>(i) - 1), 0;
+      if (i + 1 >= count) return MissingOperand(items, static_cast<int>(i) + 1), 0;
       std::int32_t result = 0;
-      if (!Reduce(out.back(), item.op, items[i + 1], text, chara, result)) return 0;
+      if (!Reduce(items[kept - 1], item.op, items[i + 1], text, chara, result)) return 0;
       last = result;
-      ExprItem constant;
-      constant.value = result;
-      out.back() = constant;
+      items[kept - 1] = ExprItem();
+      items[kept - 1].value = result;
       if (!keepRight) ++i;  // the right operand is consumed with the operator
     }
-    items.swap(out);
+    items.resize(kept);
   }
   return last;
+}
+
+std::shared_ptr<const CodeProgram> Compile(const std::string& source) {
+  auto program = std::make_shared<CodeProgram>();
+  program->source = source;
+  program->flatText = source;
+  StrSync(program->flatText);
+  const std::string& text = program->flatText;
+  program->flat = text.size() <= kMaxCodeText && text.find('(') == std::string::npos;
+  if (program->flat) SplitWords(text, program->words);
+  return program;
+}
+
+// The programs of the texts met so far, shared by every instance running
+// the same text. Emptied when it grows past its bound: instances keep
+// their own reference.
+constexpr std::size_t kMaxCachedPrograms = 4096;
+std::unordered_map<std::string, std::shared_ptr<const CodeProgram>>& ProgramCache() {
+  static std::unordered_map<std::string, std::shared_ptr<const CodeProgram>> cache;
+  return cache;
+}
+
+}  // namespace
+
+int EvalFlatExpr(const std::string& text, cChara* chara) {
+  std::vector<CodeWord> words;
+  SplitWords(text, words);
+  return EvalWords(words, text, chara);
 }
 
 int ReduceParens(const std::string& source, cChara* chara, int depth) {
@@ -399,11 +533,35 @@ int ReduceParens(const std::string& source, cChara* chara, int depth) {
   return EvalFlatExpr(text, chara);
 }
 
+namespace {
+
+const std::shared_ptr<const CodeProgram>& CodeProgramFor(const std::string& text,
+                                                        std::shared_ptr<const CodeProgram>& cached) {
+  if (cached && cached->source == text) return cached;
+  auto& cache = ProgramCache();
+  auto found = cache.find(text);
+  if (found == cache.end()) {
+    if (cache.size() >= kMaxCachedPrograms) cache.clear();
+    found = cache.emplace(text, Compile(text)).first;
+  }
+  cached = found->second;
+  return cached;
+}
+
+}  // namespace
+
 int RunCodeCmd(const std::string& text, cChara& chara) {
+  std::shared_ptr<const CodeProgram> once;
+  return RunCodeCmd(text, chara, once);
+}
+
+int RunCodeCmd(const std::string& text, cChara& chara, std::shared_ptr<const CodeProgram>& cached) {
+  const CodeProgram& program = *CodeProgramFor(text, cached);
   g_codeError = false;
   const std::int32_t hp = CharaHp(chara);
   const std::int32_t sp = CharaSp(chara);
-  ReduceParens(text, &chara);
+  if (program.flat) EvalWords(program.words, program.flatText, &chara);
+  else ReduceParens(text, &chara);
   if (g_codeError) return 0;
   if (CharaHp(chara) != hp) StartCharaHpGauge(chara, CharaHp(chara) - hp);
   if (CharaSp(chara) != sp) StartCharaSpGauge(chara, CharaSp(chara) - sp);

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "chara/loop_expand.h"
 #include "data/event/param_catalogue.h"
 
 class cChara;
+class CodeProgram;
 class cEdCmd;
 class cEdFlow;
 class cEdKeyCond;
@@ -70,6 +73,8 @@ class cRunCmd {
   double dAngleAcc[2] = {};
   std::int32_t nPrevFacing = 0;
   std::vector<TrailPoint> trail;
+  // The code command's text, parsed once.
+  std::shared_ptr<const CodeProgram> code;
 };
 
 class cRunFlow {
@@ -112,4 +117,6 @@ class cRunFlow {
   std::int32_t bInstantRun = 0;
   // Changes recorded by arrange commands, in order, for the next command.
   ParamChangeList paramChanges;
+  // The commands its loops added, counted for the stage while it exists.
+  HeldExpansion held;
 };
