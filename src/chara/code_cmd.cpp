@@ -1,16 +1,14 @@
 #include "chara/code_cmd.h"
 
-#include <array>
 #include <climits>
 #include <cstring>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/checked_at.h"
 #include "base/format.h"
 #include "base/log.h"
 #include "base/string_helpers.h"
+#include "chara/code_words.h"
 #include "chara/flow_settings.h"
 #include "chara/hero.h"
 #include "chara/status_fields.h"
@@ -19,27 +17,9 @@
 
 namespace {
 
+using namespace codeword;
+
 bool g_codeError = false;
-
-enum ItemKind { kConstant, kVariable, kCharaProp, kSystemProp, kOperator };
-enum Operator { kAssign, kAdd, kSubtract, kMultiply, kDivide, kRemainder };
-
-constexpr std::array<std::string_view, 6> kOperatorNames = {"=", "+", "-", "*", "/", "%"};
-constexpr std::array<std::string_view, 8> kObjectNames = {"my", "tg", "tg1", "tg2", "tg3", "tg4", "pl", "sys"};
-constexpr std::array<std::string_view, 5> kSystemNames = {"time", "scrlx", "scrly", "score", "life"};
-constexpr int kSysObject = 7;
-
-// The character property words and their status-table numbers; "v1".."v8"
-// are handled apart.
-struct PropertyName {
-  std::string_view name;
-  int property;
-};
-constexpr std::array<PropertyName, 14> kPropertyNames = {{
-    {"hp", kPropHp}, {"sp", kPropSp}, {"mhp", kPropMaxHp}, {"msp", kPropMaxSp}, {"cid", kPropId},
-    {"z", kPropDepth}, {"mark", kPropMark}, {"sight", kPropSight}, {"power", kPropPower}, {"imp", kPropImpact},
-    {"def", kPropDefence}, {"impd", kPropImpactResist}, {"stop", kPropStop}, {"getsc", kPropScore},
-}};
 
 // Clamp of an assignment per character property (variables -999999..999999).
 struct Range {
@@ -110,78 +90,6 @@ bool ObjectChara(int object, cChara* running, cChara*& out) {
       ErrorMessage(Sjis("オブジェクトの設定エラー!"));
       return false;
   }
-}
-
-}  // namespace
-
-// One step of a flat text: a finished word with the object it was prefixed
-// with, or a prefix that names no object.
-struct CodeWord {
-  int object = 0;
-  int kind = kConstant;  // ItemKind, or kBadObject
-  int op = 0;
-  int store = 0;  // variables: 0 common, 1 stage
-  int index = 0;  // variable number
-  int property = -1;
-  int varIndex = 0;
-  int sys = -1;
-  std::int32_t constant = 0;
-  std::string badObject;
-};
-
-// A text split into its words once; `flat` when it has no groups and fits
-// the text limit, so that the words are all there is to it.
-class CodeProgram {
- public:
-  std::string source;
-  bool flat = false;
-  std::string flatText;  // the source up to its first zero byte
-  std::vector<CodeWord> words;
-};
-
-namespace {
-
-constexpr int kBadObject = -1;
-
-// What a word stands for, whatever the running character.
-CodeWord ParseWord(const std::string& word, int object) {
-  CodeWord w;
-  w.object = object;
-  for (std::size_t i = 0; i < kOperatorNames.size(); ++i) {
-    if (word == kOperatorNames[i]) {
-      w.kind = kOperator;
-      w.op = static_cast<int>(i);
-      return w;
-    }
-  }
-  if (word[0] == 'C' || word[0] == 'S') {
-    w.kind = kVariable;
-    w.store = word[0] == 'C' ? 0 : 1;
-    w.index = SaturatingAtoi(word.c_str() + 1);
-    return w;
-  }
-  if (word.size() == 2 && word[0] == 'v' && word[1] >= '1' && word[1] <= '8') {
-    w.kind = kCharaProp;
-    w.property = kPropVariable;
-    w.varIndex = word[1] - '0';
-    return w;
-  }
-  for (const PropertyName& p : kPropertyNames) {
-    if (word == p.name) {
-      w.kind = kCharaProp;
-      w.property = p.property;
-      return w;
-    }
-  }
-  for (std::size_t i = 0; i < kSystemNames.size(); ++i) {
-    if (word == kSystemNames[i]) {
-      w.kind = kSystemProp;
-      w.sys = static_cast<int>(i);
-      return w;
-    }
-  }
-  w.constant = SaturatingAtoi(word.c_str());
-  return w;
 }
 
 // Makes the item of one word for the running character; false stops the
@@ -324,46 +232,6 @@ bool CodeCmdFailed() { return g_codeError; }
 
 namespace {
 
-// Splits a text without groups into its words: a word ends at a space or
-// the end; "obj." before a word names its object (back to the running
-// character after every space).
-void SplitWords(const std::string& text, std::vector<CodeWord>& words) {
-  std::string word;
-  int object = 0;
-  bool wordFinished = false;
-  for (std::size_t pos = 0; pos <= text.size(); ++pos) {
-    const char c = pos < text.size() ? text[pos] : '\0';
-    if (c == ' ' || c == '\0') {
-      if (!word.empty()) {
-        words.push_back(ParseWord(word, object));
-        word.clear();
-        wordFinished = true;
-      }
-      object = 0;
-      if (c == '\0') break;
-      continue;
-    }
-    if (c == '.') {
-      int found = -1;
-      for (std::size_t i = 0; i < kObjectNames.size(); ++i)
-        if (word == kObjectNames[i]) found = static_cast<int>(i);
-      if (found >= 0) {
-        object = found;
-      } else if (!wordFinished) {
-        CodeWord bad;
-        bad.kind = kBadObject;
-        bad.badObject = word;
-        words.push_back(std::move(bad));
-        return;  // the text stops there
-      }
-      word.clear();
-      wordFinished = false;
-      continue;
-    }
-    word.push_back(c);
-  }
-}
-
 // The item list of one evaluation; reused while no evaluation runs inside
 // another, so that a text run every frame allocates nothing.
 class ItemScratch {
@@ -431,31 +299,11 @@ int EvalWords(const std::vector<CodeWord>& words, const std::string& text, cChar
   return last;
 }
 
-std::shared_ptr<const CodeProgram> Compile(const std::string& source) {
-  auto program = std::make_shared<CodeProgram>();
-  program->source = source;
-  program->flatText = source;
-  StrSync(program->flatText);
-  const std::string& text = program->flatText;
-  program->flat = text.size() <= kMaxCodeText && text.find('(') == std::string::npos;
-  if (program->flat) SplitWords(text, program->words);
-  return program;
-}
-
-// The programs of the texts met so far, shared by every instance running
-// the same text. Emptied when it grows past its bound: instances keep
-// their own reference.
-constexpr std::size_t kMaxCachedPrograms = 4096;
-std::unordered_map<std::string, std::shared_ptr<const CodeProgram>>& ProgramCache() {
-  static std::unordered_map<std::string, std::shared_ptr<const CodeProgram>> cache;
-  return cache;
-}
-
 }  // namespace
 
 int EvalFlatExpr(const std::string& text, cChara* chara) {
   std::vector<CodeWord> words;
-  SplitWords(text, words);
+  SplitCodeWords(text, words);
   return EvalWords(words, text, chara);
 }
 
@@ -533,22 +381,6 @@ int ReduceParens(const std::string& source, cChara* chara, int depth) {
   return EvalFlatExpr(text, chara);
 }
 
-namespace {
-
-const std::shared_ptr<const CodeProgram>& CodeProgramFor(const std::string& text,
-                                                        std::shared_ptr<const CodeProgram>& cached) {
-  if (cached && cached->source == text) return cached;
-  auto& cache = ProgramCache();
-  auto found = cache.find(text);
-  if (found == cache.end()) {
-    if (cache.size() >= kMaxCachedPrograms) cache.clear();
-    found = cache.emplace(text, Compile(text)).first;
-  }
-  cached = found->second;
-  return cached;
-}
-
-}  // namespace
 
 int RunCodeCmd(const std::string& text, cChara& chara) {
   std::shared_ptr<const CodeProgram> once;
@@ -556,7 +388,7 @@ int RunCodeCmd(const std::string& text, cChara& chara) {
 }
 
 int RunCodeCmd(const std::string& text, cChara& chara, std::shared_ptr<const CodeProgram>& cached) {
-  const CodeProgram& program = *CodeProgramFor(text, cached);
+  const CodeProgram& program = CodeProgramFor(text, cached);
   g_codeError = false;
   const std::int32_t hp = CharaHp(chara);
   const std::int32_t sp = CharaSp(chara);
