@@ -181,6 +181,7 @@ int cChara::AddFlows(std::vector<cEdFlow>& list, int insert, int index) {
     cEdFlow& flow = (*defs)[static_cast<std::size_t>(base + j)];
     run.nIndex = base + j;
     run.lpFlow = &flow;
+    run.nTrigger = flow.trigger;
     run.nKey = flowSerial++;
     run.held = std::move(held[static_cast<std::size_t>(j)]);
     run.vecKeyCond.clear();
@@ -243,6 +244,7 @@ void cChara::RebindFlows() {
     cEdFlow& flow = def.flows[i];
     run.nIndex = static_cast<std::int32_t>(i);
     run.lpFlow = &flow;
+    run.nTrigger = flow.trigger;
     run.vecKeyCond.resize(flow.keyConds.size());
     for (std::size_t j = 0; j < flow.keyConds.size(); ++j) run.vecKeyCond[j] = &flow.keyConds[j];
     for (std::size_t j = 0; j < run.vecCmd.size(); ++j)
@@ -254,7 +256,7 @@ void cChara::RebindFlows() {
 void cChara::NoteFlowTriggers() {
   flowTriggers = 0;
   for (const cRunFlow& run : runFlows)
-    if (run.lpFlow) flowTriggers |= FlowTriggerBit(run.lpFlow->trigger);
+    if (run.lpFlow) flowTriggers |= FlowTriggerBit(run.nTrigger);
 }
 
 void cChara::SetFlowList(const std::vector<cRunFlow>& flows) {
