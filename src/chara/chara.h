@@ -31,6 +31,11 @@ struct CharaRef {
   std::int32_t slot = 0;
 };
 bool IsSameRef(const CharaRef& a, const CharaRef& b);
+
+// The bit of cChara::flowTriggers that stands for a trigger.
+inline std::uint64_t FlowTriggerBit(int trigger) {
+  return std::uint64_t{1} << (trigger >= 0 && trigger < 63 ? trigger : 63);
+}
 constexpr int kParentRef = 4;
 
 
@@ -192,6 +197,7 @@ class cChara : public cStageObj {
   int AddFlows(std::vector<cEdFlow>& list, int insert, int index);
   // Points the running flows at this character's own definition copy.
   void RebindFlows();
+  void NoteFlowTriggers();
   void SetFlowList(const std::vector<cRunFlow>& flows);
   void RemoveFlow(int index);
   // Removes the flows with that ID (every flow for 0); the index of the
@@ -276,6 +282,9 @@ class cChara : public cStageObj {
   std::uint8_t relayKey = 0;
   std::int32_t flowSerial = 0;
   std::vector<cRunFlow> runFlows;
+  // A bit for each trigger some flow of runFlows answers (triggers past 62
+  // share the last bit), so that a trigger no flow answers costs no walk.
+  std::uint64_t flowTriggers = 0;
   std::vector<std::uint8_t> vecSwitchRun, vecSwitchEnd, vecSwitchStart;
   std::int32_t bSwitchEnd = 0;
   std::int32_t bFlowRemove = 0;

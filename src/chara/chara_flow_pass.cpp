@@ -29,7 +29,7 @@ int cChara::StepFlows(int dying, bool stopOnRemoval) {
       continue;
     }
     if (flow.bPause || flow.bDelete) continue;
-    const int trigger = flow.lpFlow ? flow.lpFlow->trigger : 0;
+    const int trigger = flow.lpFlow ? flow.nTrigger : 0;
     if (dying && trigger != kDeathTrigger) continue;
     if (runFlows[i].Step()) runFlows[i].End(*this);
     if (stopOnRemoval && removalRequest) return 1;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "base/checked_at.h"
 #include "chara/chara.h"
@@ -151,7 +153,9 @@ void SetupCircle(cRunCmd& inst, const cEdMove& m, int level, int facing, int S) 
 
 int cChara::AddFlows(std::vector<cEdFlow>& list, int insert, int index) {
   const int given = static_cast<int>(list.size());
-  for (cEdFlow& flow : list) ExpandLoops(flow.cmds);
+  std::vector<HeldExpansion> held;
+  held.reserve(list.size());
+  for (cEdFlow& flow : list) held.push_back(ExpandLoops(flow.cmds));
   int base = 0;
   std::vector<cEdFlow>* defs = &def.flows;
   if (insert) {
@@ -177,7 +181,9 @@ int cChara::AddFlows(std::vector<cEdFlow>& list, int insert, int index) {
     cEdFlow& flow = (*defs)[static_cast<std::size_t>(base + j)];
     run.nIndex = base + j;
     run.lpFlow = &flow;
+    run.nTrigger = flow.trigger;
     run.nKey = flowSerial++;
+    run.held = std::move(held[static_cast<std::size_t>(j)]);
     run.vecKeyCond.clear();
     for (cEdKeyCond& key : flow.keyConds) run.vecKeyCond.push_back(&key);
     run.vecCmd.assign(flow.cmds.size(), cRunCmd());
@@ -226,6 +232,7 @@ int cChara::AddFlows(std::vector<cEdFlow>& list, int insert, int index) {
     if (insert && !flow.keyMode) run.bKeyLatch = 1;
   }
   if (insert) RebindFlows();
+  else NoteFlowTriggers();
   for (int j = 0; j < given; ++j) BuildAnimSchedule(runFlows[static_cast<std::size_t>(base + j)]);
   return given;
 }
@@ -237,11 +244,19 @@ void cChara::RebindFlows() {
     cEdFlow& flow = def.flows[i];
     run.nIndex = static_cast<std::int32_t>(i);
     run.lpFlow = &flow;
+    run.nTrigger = flow.trigger;
     run.vecKeyCond.resize(flow.keyConds.size());
     for (std::size_t j = 0; j < flow.keyConds.size(); ++j) run.vecKeyCond[j] = &flow.keyConds[j];
     for (std::size_t j = 0; j < run.vecCmd.size(); ++j)
       run.vecCmd[j].lpCmd = j < flow.cmds.size() ? &flow.cmds[j] : nullptr;
   }
+  NoteFlowTriggers();
+}
+
+void cChara::NoteFlowTriggers() {
+  flowTriggers = 0;
+  for (const cRunFlow& run : runFlows)
+    if (run.lpFlow) flowTriggers |= FlowTriggerBit(run.nTrigger);
 }
 
 void cChara::SetFlowList(const std::vector<cRunFlow>& flows) {

@@ -78,6 +78,7 @@ int RunningFlowKeyState(const cRunFlow* flow, const cInput* device) {
 void cChara::FireTrigger(int trigger) { FireTriggerWith(trigger, nullptr, 0); }
 
 void cChara::FireTriggerWith(int trigger, cStageObj* other, int subKey) {
+  if ((flowTriggers & FlowTriggerBit(trigger)) == 0) return;
   FlowContextSave saved;
   CurChara() = this;
   const bool repeat = TriggersRepeat();
@@ -87,9 +88,8 @@ void cChara::FireTriggerWith(int trigger, cStageObj* other, int subKey) {
   ++flowBusy;
   for (std::size_t i = 0; i < runFlows.size(); ++i) {
     cRunFlow& flow = runFlows[i];
-    if (!flow.lpFlow) continue;
+    if (!flow.lpFlow || flow.nTrigger != trigger) continue;
     cEdFlow& def = *flow.lpFlow;
-    if (def.trigger != trigger) continue;
     if (early && !repeat) {
       if (flow.bFired) continue;
       flow.bFired = 1;

@@ -1,15 +1,14 @@
 #include "chara/code_cmd.h"
 
-#include <array>
 #include <climits>
 #include <cstring>
-#include <string_view>
 #include <vector>
 
 #include "base/checked_at.h"
 #include "base/format.h"
 #include "base/log.h"
 #include "base/string_helpers.h"
+#include "chara/code_words.h"
 #include "chara/flow_settings.h"
 #include "chara/hero.h"
 #include "chara/status_fields.h"
@@ -18,27 +17,9 @@
 
 namespace {
 
+using namespace codeword;
+
 bool g_codeError = false;
-
-enum ItemKind { kConstant, kVariable, kCharaProp, kSystemProp, kOperator };
-enum Operator { kAssign, kAdd, kSubtract, kMultiply, kDivide, kRemainder };
-
-constexpr std::array<std::string_view, 6> kOperatorNames = {"=", "+", "-", "*", "/", "%"};
-constexpr std::array<std::string_view, 8> kObjectNames = {"my", "tg", "tg1", "tg2", "tg3", "tg4", "pl", "sys"};
-constexpr std::array<std::string_view, 5> kSystemNames = {"time", "scrlx", "scrly", "score", "life"};
-constexpr int kSysObject = 7;
-
-// The character property words and their status-table numbers; "v1".."v8"
-// are handled apart.
-struct PropertyName {
-  std::string_view name;
-  int property;
-};
-constexpr std::array<PropertyName, 14> kPropertyNames = {{
-    {"hp", kPropHp}, {"sp", kPropSp}, {"mhp", kPropMaxHp}, {"msp", kPropMaxSp}, {"cid", kPropId},
-    {"z", kPropDepth}, {"mark", kPropMark}, {"sight", kPropSight}, {"power", kPropPower}, {"imp", kPropImpact},
-    {"def", kPropDefence}, {"impd", kPropImpactResist}, {"stop", kPropStop}, {"getsc", kPropScore},
-}};
 
 // Clamp of an assignment per character property (variables -999999..999999).
 struct Range {
@@ -111,58 +92,47 @@ bool ObjectChara(int object, cChara* running, cChara*& out) {
   }
 }
 
-// Makes the item of one finished word; false stops the text.
-bool MakeItem(const std::string& word, int object, cChara* running, ExprItem& item) {
-  for (std::size_t i = 0; i < kOperatorNames.size(); ++i) {
-    if (word == kOperatorNames[i]) {
-      item.kind = kOperator;
-      item.op = static_cast<int>(i);
-      return true;
-    }
+// Makes the item of one word for the running character; false stops the
+// text.
+bool MakeItem(const CodeWord& word, cChara* running, ExprItem& item) {
+  if (word.kind == kOperator) {
+    item.kind = kOperator;
+    item.op = word.op;
+    return true;
   }
   cChara* chara = nullptr;
-  if (!ObjectChara(object, running, chara)) {
+  if (!ObjectChara(word.object, running, chara)) {
     g_codeError = true;
     return false;
   }
-  if (word[0] == 'C' || word[0] == 'S') {
-    std::vector<std::int32_t>* store = VariableStore(word[0] == 'C' ? 0 : 1);
+  if (word.kind == kVariable) {
+    std::vector<std::int32_t>* store = VariableStore(word.store);
     static std::vector<std::int32_t> none;
-    std::int32_t& variable = CheckedAt(store ? *store : none, SaturatingAtoi(word.c_str() + 1));
+    std::int32_t& variable = CheckedAt(store ? *store : none, word.index);
     item.kind = kVariable;
     item.slot.target = &variable;
     item.slot.width = 4;
     item.value = variable;
     return true;
   }
-  int property = -1;
-  int varIndex = 0;
-  if (word.size() == 2 && word[0] == 'v' && word[1] >= '1' && word[1] <= '8') {
-    property = kPropVariable;
-    varIndex = word[1] - '0';
-  } else {
-    for (const PropertyName& p : kPropertyNames)
-      if (word == p.name) property = p.property;
-  }
-  if (property >= 0) {
+  if (word.kind == kCharaProp) {
     // A character value needs a character: "sys.hp" is an error like an
     // empty target slot.
-    if (!chara || !CharaStatusSlot(*chara, property, varIndex, item.slot)) {
+    if (!chara || !CharaStatusSlot(*chara, word.property, word.varIndex, item.slot)) {
       g_codeError = true;
       return false;
     }
-    const Range range = PropertyRange(property, *chara);
+    const Range range = PropertyRange(word.property, *chara);
     item.kind = kCharaProp;
     item.value = item.slot.value;
     item.low = range.low;
     item.high = range.high;
-    item.charaProp = property;
+    item.charaProp = word.property;
     item.object = chara;
     return true;
   }
-  for (std::size_t i = 0; i < kSystemNames.size(); ++i) {
-    if (word != kSystemNames[i]) continue;
-    const int sys = static_cast<int>(i);
+  if (word.kind == kSystemProp) {
+    const int sys = word.sys;
     if (!SystemStatusSlot(sys, item.slot)) {
       g_codeError = true;
       return false;
@@ -188,7 +158,7 @@ bool MakeItem(const std::string& word, int object, cChara* running, ExprItem& it
     return true;
   }
   item.kind = kConstant;
-  item.value = SaturatingAtoi(word.c_str());
+  item.value = word.constant;
   return true;
 }
 
@@ -260,69 +230,81 @@ bool MissingOperand(std::vector<ExprItem>& items, int index) {
 
 bool CodeCmdFailed() { return g_codeError; }
 
-int EvalFlatExpr(const std::string& text, cChara* chara) {
-  std::vector<ExprItem> items;
+namespace {
+
+// The item list of one evaluation; reused while no evaluation runs inside
+// another, so that a text run every frame allocates nothing.
+class ItemScratch {
+ public:
+  ItemScratch() : items_(busy_ ? local_ : spare_), owner_(!busy_) { busy_ = true; }
+  ~ItemScratch() {
+    items_.clear();
+    if (owner_) busy_ = false;
+  }
+  ItemScratch(const ItemScratch&) = delete;
+  ItemScratch& operator=(const ItemScratch&) = delete;
+  std::vector<ExprItem>& Items() { return items_; }
+
+ private:
+  static thread_local std::vector<ExprItem> spare_;
+  static thread_local bool busy_;
+  std::vector<ExprItem> local_;
+  std::vector<ExprItem>& items_;
+  bool owner_;
+};
+thread_local std::vector<ExprItem> ItemScratch::spare_;
+thread_local bool ItemScratch::busy_ = false;
+
+// Evaluates the words of a flat text: "*" "/" "%", then "+" "-", then "=",
+// each left to right, reduced in place.
+int EvalWords(const std::vector<CodeWord>& words, const std::string& text, cChara* chara) {
+  ItemScratch scratch;
+  std::vector<ExprItem>& items = scratch.Items();
   std::int32_t last = 0;
-  std::string word;
-  int object = 0;
-  bool wordFinished = false;
-  for (std::size_t pos = 0; pos <= text.size(); ++pos) {
-    const char c = pos < text.size() ? text[pos] : '\0';
-    if (c == ' ' || c == '\0') {
-      if (!word.empty()) {
-        ExprItem item;
-        if (!MakeItem(word, object, chara, item)) return 0;
-        if (item.kind != kOperator) last = item.value;
-        items.push_back(item);
-        word.clear();
-        wordFinished = true;
-      }
-      object = 0;
-      if (c == '\0') break;
-      continue;
+  for (const CodeWord& word : words) {
+    if (word.kind == kBadObject) {
+      std::string message;
+      FormatString(message, Sjis("オブジェクト \"%s.\" が認識できません！").c_str(), word.badObject.c_str());
+      ErrorMessage(message);
+      return 0;
     }
-    if (c == '.') {
-      int found = -1;
-      for (std::size_t i = 0; i < kObjectNames.size(); ++i)
-        if (word == kObjectNames[i]) found = static_cast<int>(i);
-      if (found >= 0) {
-        object = found;
-      } else if (!wordFinished) {
-        std::string message;
-        FormatString(message, Sjis("オブジェクト \"%s.\" が認識できません！").c_str(), word.c_str());
-        ErrorMessage(message);
-        return 0;
-      }
-      word.clear();
-      wordFinished = false;
-      continue;
-    }
-    word.push_back(c);
+    ExprItem& item = items.emplace_back();
+    if (!MakeItem(word, chara, item)) return 0;
+    if (item.kind != kOperator) last = item.value;
   }
 
   const bool keepRight = ExprKeepsRightOperand();
   for (int level = 0; level < 3; ++level) {
-    std::vector<ExprItem> out;
-    out.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    // The reduced list is written over the one being read: it never runs
+    // ahead of the reading position.
+    std::size_t kept = 0;
+    const std::size_t count = items.size();
+    for (std::size_t i = 0; i < count; ++i) {
       const ExprItem& item = items[i];
       if (item.kind != kOperator || OperatorLevel(item.op) != level) {
-        out.push_back(item);
+        items[kept++] = item;
         continue;
       }
-      if (out.empty()) return MissingOperand(items, static_cast<int>(i) - 1), 0;
-      if (i + 1 >= items.size()) return MissingOperand(items, static_cast<int>(i) + 1), 0;
+      if (kept == 0) return MissingOperand(items, static_cast<int>(i) - 1), 0;
+      if (i + 1 >= count) return MissingOperand(items, static_cast<int>(i) + 1), 0;
       std::int32_t result = 0;
-      if (!Reduce(out.back(), item.op, items[i + 1], text, chara, result)) return 0;
+      if (!Reduce(items[kept - 1], item.op, items[i + 1], text, chara, result)) return 0;
       last = result;
-      ExprItem constant;
-      constant.value = result;
-      out.back() = constant;
+      items[kept - 1] = ExprItem();
+      items[kept - 1].value = result;
       if (!keepRight) ++i;  // the right operand is consumed with the operator
     }
-    items.swap(out);
+    items.resize(kept);
   }
   return last;
+}
+
+}  // namespace
+
+int EvalFlatExpr(const std::string& text, cChara* chara) {
+  std::vector<CodeWord> words;
+  SplitCodeWords(text, words);
+  return EvalWords(words, text, chara);
 }
 
 int ReduceParens(const std::string& source, cChara* chara, int depth) {
@@ -399,11 +381,19 @@ int ReduceParens(const std::string& source, cChara* chara, int depth) {
   return EvalFlatExpr(text, chara);
 }
 
+
 int RunCodeCmd(const std::string& text, cChara& chara) {
+  std::shared_ptr<const CodeProgram> once;
+  return RunCodeCmd(text, chara, once);
+}
+
+int RunCodeCmd(const std::string& text, cChara& chara, std::shared_ptr<const CodeProgram>& cached) {
+  const CodeProgram& program = CodeProgramFor(text, cached);
   g_codeError = false;
   const std::int32_t hp = CharaHp(chara);
   const std::int32_t sp = CharaSp(chara);
-  ReduceParens(text, &chara);
+  if (program.flat) EvalWords(program.words, program.flatText, &chara);
+  else ReduceParens(text, &chara);
   if (g_codeError) return 0;
   if (CharaHp(chara) != hp) StartCharaHpGauge(chara, CharaHp(chara) - hp);
   if (CharaSp(chara) != sp) StartCharaSpGauge(chara, CharaSp(chara) - sp);

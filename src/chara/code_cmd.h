@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class cChara;
+class CodeProgram;
 
 // A text longer than this, before or after its groups are replaced by their
 // values, is refused (the design's text routines work through 5120-byte
@@ -20,6 +22,9 @@ constexpr int kMaxCodeNesting = 64;
 // evaluates, and on success starts the HP and SP gauges with what changed.
 // 1 on success, 0 when an error was met.
 int RunCodeCmd(const std::string& text, cChara& chara);
+// The same for a command run again and again: `cached` keeps the text's
+// parsed form between runs (taken again when the text has changed).
+int RunCodeCmd(const std::string& text, cChara& chara, std::shared_ptr<const CodeProgram>& cached);
 // Replaces groups "( ... )" at a word start and "rand(a,b)" by their values,
 // then evaluates the flat text.
 int ReduceParens(const std::string& text, cChara* chara, int depth = 0);

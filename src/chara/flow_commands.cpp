@@ -2,6 +2,7 @@
 // resume, delete, stop for good) and the flow change of event lists (add,
 // replace, delete flows by ID); and the hero's event lists.
 #include <cstdint>
+#include <functional>
 
 #include "chara/chara.h"
 #include "chara/cmd_dispatch.h"
@@ -100,10 +101,14 @@ void FlowOperationCmd(cChara& chara, cRunCmd& cmd) {
   }
   cRunFlow* running = CurFlow();
   switch (scope) {
-    case kThisFlow:
-      for (std::size_t i = 0; i < chara.runFlows.size(); ++i)
-        if (&chara.runFlows[i] == running) Operate(op, chara, static_cast<int>(i), chara);
+    case kThisFlow: {
+      // Only a flow of the character's own list qualifies.
+      const auto& flows = chara.runFlows;
+      if (running && !flows.empty() && std::less_equal<>()(flows.data(), running) &&
+          std::less<>()(running, flows.data() + flows.size()))
+        Operate(op, chara, static_cast<int>(running - flows.data()), chara);
       break;
+    }
     case kOtherFlows:
       for (std::size_t i = 0; i < chara.runFlows.size();) {
         if (&chara.runFlows[i] == running || Operate(op, chara, static_cast<int>(i), chara)) ++i;

@@ -14,8 +14,9 @@ bool IsLoop(const cEdCmd& cmd) { return cmd.MainKind() == kLoopKind; }
 
 std::int32_t Param(const cEdCmd& cmd, std::size_t i) { return i < cmd.params.size() ? cmd.params[i] : 0; }
 
-// Commands the characters' unrolled loops added in this stage attempt.
-std::size_t stageExpanded = 0;
+// Commands the characters' unrolled loops added and their flows still hold.
+std::size_t stageHeld = 0;
+std::size_t stageHeldBase = 0;
 bool refusalLogged = false;
 
 // Unrolls the loops of `cmds`, adding at most `budget` commands to it;
@@ -24,29 +25,34 @@ bool Expand(std::vector<cEdCmd>& cmds, std::size_t budget);
 
 }  // namespace
 
+HeldExpansion::HeldExpansion(std::size_t commands) : commands_(commands) { stageHeld += commands; }
+
+HeldExpansion::HeldExpansion(const HeldExpansion& other) : HeldExpansion(other.commands_) {}
+
+HeldExpansion::~HeldExpansion() { stageHeld -= commands_; }
+
 void ResetStageExpansion(std::size_t held) {
-  stageExpanded = held;
+  stageHeldBase = held;
   refusalLogged = false;
 }
 
-std::size_t StageExpandedCmds() { return stageExpanded; }
+std::size_t StageExpandedCmds() { return stageHeldBase + stageHeld; }
 
 void ExpandLoopsUncounted(std::vector<cEdCmd>& cmds) { Expand(cmds, kMaxExpandedCmds); }
 
-void ExpandLoops(std::vector<cEdCmd>& cmds) {
-  if (std::none_of(cmds.begin(), cmds.end(), IsLoop)) return;
+HeldExpansion ExpandLoops(std::vector<cEdCmd>& cmds) {
+  if (std::none_of(cmds.begin(), cmds.end(), IsLoop)) return {};
   const std::size_t before = cmds.size();
-  const std::size_t left = kMaxStageExpandedCmds - std::min(stageExpanded, kMaxStageExpandedCmds);
-  if (Expand(cmds, left)) {
-    if (cmds.size() > before) stageExpanded += cmds.size() - before;
-    return;
-  }
+  const std::size_t held = StageExpandedCmds();
+  const std::size_t left = kMaxStageExpandedCmds - std::min(held, kMaxStageExpandedCmds);
+  if (Expand(cmds, left)) return HeldExpansion(cmds.size() > before ? cmds.size() - before : 0);
   // Refused: every block stands once.
   cmds.erase(std::remove_if(cmds.begin(), cmds.end(), IsLoop), cmds.end());
   if (!refusalLogged) {
     refusalLogged = true;
-    GameLog("loops of a flow not unrolled: the stage holds %zu unrolled commands", stageExpanded);
+    GameLog("loops of a flow not unrolled: the stage holds %zu unrolled commands", held);
   }
+  return {};
 }
 
 int ExpandFirstLoop(std::vector<cEdCmd>& cmds) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 class cEdCmd;
@@ -19,19 +20,42 @@ constexpr int kMaxLoopExpansions = 1024;
 // list's end); the block then stands c times and the loop command is erased.
 // 0 when the list has no loop command.
 int ExpandFirstLoop(std::vector<cEdCmd>& cmds);
+// The unrolled commands one flow of a character holds, counted for the
+// stage for as long as the flow exists. A copy counts again: every copy of
+// a character holds its own commands.
+class HeldExpansion {
+ public:
+  HeldExpansion() = default;
+  HeldExpansion(const HeldExpansion& other);
+  HeldExpansion(HeldExpansion&& other) noexcept : commands_(other.commands_) { other.commands_ = 0; }
+  HeldExpansion& operator=(HeldExpansion other) noexcept {
+    std::swap(commands_, other.commands_);
+    return *this;
+  }
+  ~HeldExpansion();
+  std::size_t Commands() const { return commands_; }
+
+ private:
+  friend HeldExpansion ExpandLoops(std::vector<cEdCmd>& cmds);
+  explicit HeldExpansion(std::size_t commands);
+  std::size_t commands_ = 0;
+};
+
 // Unrolls loops until none is left, nested ones included. Characters'
 // flows are unrolled again for every copy and summon, so what they add is
-// counted for the stage attempt: a flow that would take the attempt past
-// kMaxStageExpandedCmds is refused (its loops dropped, each block left once;
-// logged once an attempt).
-void ExpandLoops(std::vector<cEdCmd>& cmds);
+// counted for the stage while it is held: a flow that would take the
+// stage past kMaxStageExpandedCmds is refused (its loops dropped, each
+// block left once; logged once an attempt).
+HeldExpansion ExpandLoops(std::vector<cEdCmd>& cmds);
 // The same for a list the stage does not keep (an item's commands): not
 // counted.
 void ExpandLoopsUncounted(std::vector<cEdCmd>& cmds);
 
-// About 256 MB of commands.
-constexpr std::size_t kMaxStageExpandedCmds = 768 * 1024;
-// A new stage attempt starts the count again (at `held`, which only tests
-// set).
+// About 256 MB: a held command costs its definition copy with its field
+// tables and its run instance, some 640 bytes.
+constexpr std::size_t kHeldCmdBytes = 640;
+constexpr std::size_t kMaxStageExpandedCmds = (std::size_t{256} << 20) / kHeldCmdBytes;
+// A new stage attempt logs a refusal again; `held` (only tests set it)
+// stands for commands held besides the flows that exist.
 void ResetStageExpansion(std::size_t held = 0);
 std::size_t StageExpandedCmds();

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "chara/loop_expand.h"
 #include "data/event/param_catalogue.h"
 
 class cChara;
+class CodeProgram;
 class cEdCmd;
 class cEdFlow;
 class cEdKeyCond;
@@ -70,6 +73,8 @@ class cRunCmd {
   double dAngleAcc[2] = {};
   std::int32_t nPrevFacing = 0;
   std::vector<TrailPoint> trail;
+  // The code command's text, parsed once.
+  std::shared_ptr<const CodeProgram> code;
 };
 
 class cRunFlow {
@@ -90,21 +95,25 @@ class cRunFlow {
   std::int32_t nIndex = 0;
   std::int32_t nKey = 0;  // serial number within the character
   cEdFlow* lpFlow = nullptr;
+  // The definition's trigger, bound with it, and the flags a firing reads
+  // first: next to each other, so that walking a character's flows for a
+  // trigger reads no definition that does not answer it.
+  std::int32_t nTrigger = 0;
+  std::int32_t bRun = 0;
+  std::int32_t bPause = 0;
+  std::int32_t bDelete = 0;
+  std::int32_t bFired = 0;
+  std::int32_t bStarted = 0;
   std::int32_t bCondLatch = 0;
   std::vector<cEdKeyCond*> vecKeyCond;
   std::int32_t bKeyOn = 0;     // continuous keys: matched at the last test
   std::int32_t bKeyLatch = 0;  // other keys: still held since they matched
   std::vector<cRunCmd> vecCmd;
   std::vector<AnimSchedule> vecAnimSched;
-  std::int32_t bRun = 0;
-  std::int32_t bPause = 0;
-  std::int32_t bDelete = 0;
   std::int32_t bRemove = 0;
   std::int32_t nCmdPos = 0;
   std::int32_t nElapsed = 0;
   std::int32_t nInputDir = 0;
-  std::int32_t bFired = 0;
-  std::int32_t bStarted = 0;
   std::int32_t bAfterMsg = 0;
   std::int32_t bBreak = 0;
   // Set while its stage-start run lasts: a restart from inside that run
@@ -112,4 +121,6 @@ class cRunFlow {
   std::int32_t bInstantRun = 0;
   // Changes recorded by arrange commands, in order, for the next command.
   ParamChangeList paramChanges;
+  // The commands its loops added, counted for the stage while it exists.
+  HeldExpansion held;
 };

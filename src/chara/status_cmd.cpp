@@ -162,6 +162,6 @@ void StatusCmd(cChara& chara, cRunCmd& cmd) {
 void StatusCmdEvent(cChara& chara, cEdCmd& cmd) { ChangeStatusCmd(chara, cmd); }
 
 void CodeCmd(cChara& chara, cRunCmd& cmd) {
-  if (cmd.lpCmd) RunCodeCmd(cmd.lpCmd->text, chara);
+  if (cmd.lpCmd) RunCodeCmd(cmd.lpCmd->text, chara, cmd.code);
 }
 void CodeCmdEvent(cChara& chara, cEdCmd& cmd) { RunCodeCmd(cmd.text, chara); }

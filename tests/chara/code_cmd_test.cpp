@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 
 #include "chara/code_cmd.h"
@@ -62,6 +63,43 @@ TEST_F(CodeCmdTest, ValuesOfTexts) {
     bool failed = true;
     EXPECT_EQ(Eval(c.text, &failed), c.value) << c.text;
     EXPECT_FALSE(failed) << c.text;
+  }
+}
+
+// A command run again keeps its parsed text and takes the text again when
+// it has changed; a copy of the parsed text follows its own command.
+TEST_F(CodeCmdTest, AParsedTextFollowsItsCommandsText) {
+  struct Step {
+    std::string text;
+    int s1;
+  };
+  const Step steps[] = {
+      {"S1 = S1 + 1", 1},
+      {"S1 = S1 + 1", 2},
+      {"S1 = S1 * 5", 10},
+      {"S1 = (S1 - 4) * 2", 12},
+      {"S1 = rand(3,3) + S1", 15},
+      {std::string("S1 = S1 - 1\0S1 = 0", 19), 14},  // the text ends at its zero byte
+      {"S1 = S1 + 1", 15},
+      {"S1 = 7 + sys.S1", 22},
+  };
+  std::shared_ptr<const CodeProgram> parsed;
+  for (const Step& step : steps) {
+    EXPECT_EQ(RunCodeCmd(step.text, me(), parsed), 1) << step.text;
+    EXPECT_EQ(stageVars[1], step.s1) << step.text;
+  }
+  std::shared_ptr<const CodeProgram> copy = parsed;
+  RunCodeCmd("S2 = S2 + 3", me(), copy);
+  RunCodeCmd("S1 = 7 + sys.S1", me(), parsed);
+  EXPECT_EQ(stageVars[2], 3);
+  EXPECT_EQ(stageVars[1], 29);
+  // An error stops the run each time, not only when first parsed.
+  for (int i = 0; i < 2; ++i) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunCodeCmd("S1 = S1 / 0", me(), parsed), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(CodeCmdFailed());
+    EXPECT_EQ(stageVars[1], 29);
   }
 }
 

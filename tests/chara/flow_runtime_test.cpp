@@ -6,17 +6,20 @@
 #include <vector>
 
 #include "kit/input.h"
+#include "base/log.h"
 #include "chara/cmd_dispatch.h"
 #include "chara/flow_context.h"
+#include "chara/loop_expand.h"
 #include "chara/run_flow.h"
 #include "data/event/cond_list.h"
 #include "flow_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using namespace flowtest;
 
-constexpr int kWait = 1, kJump = 10, kFlowOp = 16;
+constexpr int kWait = 1, kJump = 10, kFlowOp = 16, kLoop = 39;
 
 // A stage-variable condition: S[index] == value.
 cEdCond StageVarIs(int index, int value) {
@@ -408,6 +411,53 @@ TEST_F(FlowRuntimeTest, AddedKeyFlowsWaitForANewPressUnlessContinuous) {
     EXPECT_EQ(Hero().TestKeyConds(added), 1);  // pressed anew
   }
   InputVector = savedInput;
+}
+
+// Characters that come and go give back the commands their loops added:
+// the stage's bound counts what is held, not what was ever unrolled. What
+// would pass it is refused (each block once) with one log line.
+TEST_F(FlowRuntimeTest, RemovedCharactersGiveBackTheirUnrolledCommands) {
+  qmtest::TempDir dir;
+  CreateGameLog("Report_Game.txt");
+  ResetStageExpansion(kMaxStageExpandedCmds - 150);  // room for one at a time
+  const cEdFlow counting = Flow(0, {Cmd(kLoop, {100, 1}), Code("S1 = S1 + 1")});
+  for (int i = 0; i < 40; ++i) {
+    Install(AddCpu(), {counting});
+    Frame();
+    charas.pop_back();
+  }
+  EXPECT_EQ(stageVars[1], 4000);
+  EXPECT_EQ(StageExpandedCmds(), kMaxStageExpandedCmds - 150);
+
+  stageVars[1] = 0;
+  for (int i = 0; i < 4; ++i) Install(AddCpu(), {counting});
+  Frame();
+  EXPECT_EQ(stageVars[1], 100 + 3);
+  const std::string log = dir.Read("Report_Game.txt");
+  std::size_t refusals = 0;
+  for (std::size_t at = log.find("not unrolled"); at != std::string::npos; at = log.find("not unrolled", at + 1))
+    ++refusals;
+  EXPECT_EQ(refusals, 1u);
+  charas.clear();
+  EXPECT_EQ(StageExpandedCmds(), kMaxStageExpandedCmds - 150);
+  ResetStageExpansion();
+}
+
+// Copies of a character run the same code texts, parsed once; a copy whose
+// text is changed runs its own, and the others keep theirs.
+TEST_F(FlowRuntimeTest, CopiedCharactersRunTheirOwnCodeTexts) {
+  cCpuChara& original = AddCpu();
+  Install(original, {Flow(0, {Code("S1 = S1 + 1"), Code("S2 = S2 + 1")})});
+  Frame();
+  charas.push_back(original);
+  charas.back().def.flows[0].cmds[1].text = "S2 = S2 + 10";
+  Frames(2);
+  EXPECT_EQ(stageVars[1], 5);
+  EXPECT_EQ(stageVars[2], 23);
+  original.def.flows[0].cmds[0].text = "S1 = S1 * 2";
+  Frame();
+  EXPECT_EQ(stageVars[1], 11);  // doubled by the original, then one added by the copy
+  EXPECT_EQ(stageVars[2], 34);
 }
 
 TEST_F(FlowRuntimeTest, EventListsStopOnStageClearAndOnDefeat) {

@@ -86,27 +86,44 @@ TEST(ExpandLoops, NestedHugeLoopsAndSelfCopyingLoopsEnd) {
   for (const cEdCmd& cmd : copying) EXPECT_NE(cmd.kind, 39);
 }
 
-// Characters unroll their flows for every copy and summon: a stage attempt
-// holds a bounded number of unrolled commands, and what would pass it is
+// Characters unroll their flows for every copy and summon: the stage holds
+// a bounded number of unrolled commands, counted while the flows holding
+// them exist (a copy holds its own), and what would pass the bound is
 // refused (each block once). Items' lists are not counted.
-TEST(ExpandLoops, AStageAttemptUnrollsABoundedNumberOfCommands) {
+TEST(ExpandLoops, TheStageHoldsABoundedNumberOfUnrolledCommands) {
   ResetStageExpansion(kMaxStageExpandedCmds - 10);
   std::vector<cEdCmd> fits = Cmds({"L 5 1", "P"});
-  ExpandLoops(fits);
+  HeldExpansion held = ExpandLoops(fits);
   EXPECT_EQ(Names(fits), "PPPPP");
+  EXPECT_EQ(held.Commands(), 3u);
   EXPECT_EQ(StageExpandedCmds(), kMaxStageExpandedCmds - 7);
   std::vector<cEdCmd> refused = Cmds({"A", "L 100 2", "P", "Q", "L 2147483647 1", "R"});
-  ExpandLoops(refused);
+  const HeldExpansion none = ExpandLoops(refused);
   EXPECT_EQ(Names(refused), "APQR");
+  EXPECT_EQ(none.Commands(), 0u);
+  EXPECT_EQ(StageExpandedCmds(), kMaxStageExpandedCmds - 7);
+  {
+    const HeldExpansion copy = held;
+    EXPECT_EQ(StageExpandedCmds(), kMaxStageExpandedCmds - 4);
+    std::vector<HeldExpansion> moved;
+    moved.push_back(HeldExpansion(copy));
+    moved.insert(moved.begin(), HeldExpansion());
+    moved.erase(moved.begin());  // shifts the held one down
+    EXPECT_EQ(StageExpandedCmds(), kMaxStageExpandedCmds - 1);
+  }
   EXPECT_EQ(StageExpandedCmds(), kMaxStageExpandedCmds - 7);
   std::vector<cEdCmd> item = Cmds({"L 30 1", "P"});
   ExpandLoopsUncounted(item);
   EXPECT_EQ(item.size(), 30u);
-  ResetStageExpansion();  // a new attempt
-  std::vector<cEdCmd> again = Cmds({"L 100 2", "P", "Q"});
-  ExpandLoops(again);
-  EXPECT_EQ(again.size(), 200u);
-  EXPECT_EQ(StageExpandedCmds(), 197u);
+  held = HeldExpansion();  // the flow goes: its commands are given back
+  EXPECT_EQ(StageExpandedCmds(), kMaxStageExpandedCmds - 10);
+  std::vector<cEdCmd> again = Cmds({"L 8 1", "P"});
+  held = ExpandLoops(again);
+  EXPECT_EQ(again.size(), 8u);
+  EXPECT_EQ(StageExpandedCmds(), kMaxStageExpandedCmds - 4);
+  held = HeldExpansion();
+  ResetStageExpansion();
+  EXPECT_EQ(StageExpandedCmds(), 0u);
 }
 
 }  // namespace
