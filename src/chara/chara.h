@@ -339,6 +339,7 @@ class cChara : public cStageObj {
     using C = cChara;
     v.Ints(&C::relay, &C::relayKey, &C::flowSerial);
     v(&C::runFlows);
+    v(NotHashed{&C::flowTriggers});  // follows from runFlows
     v(&C::vecSwitchRun);
     v(&C::vecSwitchEnd);
     v(&C::vecSwitchStart);
