@@ -38,13 +38,6 @@
 #include "stage/status_bar.h"
 #include "kit/text_lines.h"
 
-namespace {
-
-constexpr int kScreenW = 640;
-constexpr int kScreenH = 480;
-
-}  // namespace
-
 void cSceneStage::ScrollBackgrounds() {
   if (State() == kStagePause) return;
   ScrollStageBackgrounds(CurrentData().liveStage->backgrounds);

@@ -190,7 +190,7 @@ struct KeyWaitSeen {
 class KeyPlayer {
  public:
   KeyPlayer(cSceneStage& scene, int waits, std::vector<KeyWaitSeen>& seen)
-      : thread_([this, &scene, waits, &seen] { Play(scene, waits, seen); }) {}
+      : thread_([&scene, waits, &seen] { Play(scene, waits, seen); }) {}
   ~KeyPlayer() { thread_.join(); }
   KeyPlayer(const KeyPlayer&) = delete;
   KeyPlayer& operator=(const KeyPlayer&) = delete;
