@@ -4,7 +4,6 @@
 // death, and last the drawing. A frame that ends early is not drawn.
 #include <climits>
 
-#include "kit/game.h"
 #include "kit/input.h"
 #include "base/game_messages.h"
 #include "base/checked_at.h"
@@ -18,6 +17,7 @@
 #include "records/progress.h"
 #include "records/replay.h"
 #include "records/replay_keys.h"
+#include "records/shell_queries.h"
 #include "platform/os/messages.h"
 #include "stage/cond_check.h"
 #include "chara/item.h"
@@ -91,7 +91,7 @@ void cSceneStage::StatePlay() {
   if (m_nFrameCount < INT_MAX) m_nFrameCount += 1;
 
   cInput& input = CheckedAt(InputVector, 0);
-  if (Game.m_nPlayMode == 3) {
+  if (IsPlayback()) {
     input.ClearDirection();
     input.ClearButtons();
     std::uint16_t direction = 0, buttons = 0;
