@@ -22,6 +22,7 @@
 #include "stage/cond_check.h"
 #include "chara/item.h"
 #include "data/system/stage_settings.h"
+#include "data/event/flow_trigger.h"
 #include "stage/play_objects.h"
 #include "stage/scene_stage.h"
 #include "chara/shot.h"
@@ -273,7 +274,7 @@ int cSceneStage::SettleMove(cCpuChara& ch, bool killed, bool leaves) {
 int cSceneStage::PassBlockCharas() {
   for (cCpuChara& ch : CharaList) {
     if (ch.removed || !ch.def.blockChara || ch.defeated || !ch.present || !ch.awake) continue;
-    ch.FireTrigger(0);
+    ch.FireTrigger(kTriggerAlways);
     if (ch.RunFlows(0) != 0) {
       if (FlowDeath(ch) != 0) return 1;
       continue;
@@ -289,7 +290,7 @@ int cSceneStage::PassBlockCharas() {
 int cSceneStage::PassOtherCharas() {
   for (cCpuChara& ch : CharaList) {
     if (ch.removed || ch.def.blockChara || ch.defeated || !ch.present || !ch.awake) continue;
-    ch.FireTrigger(0);
+    ch.FireTrigger(kTriggerAlways);
     if (ch.RunFlows(0) != 0) {
       if (ch.removalRequest) {
         RemoveChara(ch);
@@ -318,7 +319,7 @@ int cSceneStage::HeroStep(cHero& hero) {
     HeroDeathEnding();
     return 1;
   };
-  hero.FireTrigger(0);
+  hero.FireTrigger(kTriggerAlways);
   if (hero.RunFlows(0) != 0) {
     HeroDeathEnding();
     return 1;
