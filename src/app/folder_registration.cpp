@@ -2,13 +2,13 @@
 
 #include "data/data_hooks.h"
 #include "front/front_registration.h"
-#include "kit/game.h"
+#include "records/shell_queries.h"
 #include "records/replay.h"
 #include "stage/stage_registration.h"
 
 void RegisterFolders() {
   RegisterStagePlay();
   RegisterFrontEnd();
-  SetKindToCodeTitleChoice([] { return Game.m_nTitleChoice; });
+  SetKindToCodePlayback(IsPlayback);
   SetKindToCodeReplayVersion(PlaybackReplayVersion);
 }

@@ -8,12 +8,7 @@
 #include "chara/hero.h"
 #include "chara/run_flow.h"
 #include "data/event/flow.h"
-
-namespace {
-
-constexpr int kDeathTrigger = 3;
-
-}  // namespace
+#include "data/event/flow_trigger.h"
 
 // A bare character runs no flows of its own.
 int cChara::RunFlows(int /*dying*/) { return 0; }
@@ -29,11 +24,11 @@ int cChara::StepFlows(int dying, bool stopOnRemoval) {
       continue;
     }
     if (flow.bPause || flow.bDelete) continue;
-    const int trigger = flow.lpFlow ? flow.nTrigger : 0;
-    if (dying && trigger != kDeathTrigger) continue;
+    const int trigger = flow.lpFlow ? flow.nTrigger : kTriggerAlways;
+    if (dying && trigger != kTriggerDied) continue;
     if (runFlows[i].Step()) runFlows[i].End(*this);
     if (stopOnRemoval && removalRequest) return 1;
-    if (!dying && trigger != kDeathTrigger && hp <= 0) return 1;
+    if (!dying && trigger != kTriggerDied && hp <= 0) return 1;
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "chara/chara.h"
 #include "chara/chara_math.h"
 #include "data/system/stage_settings.h"
+#include "data/event/flow_trigger.h"
 #include "chara/chara_world.h"
 #include "chara/steering.h"
 #include "chara/shot.h"
@@ -74,9 +75,9 @@ void cChara::Land() {
   if (controlKind == 1) motion.jumpLock = 0;
   y -= (DoubleToInt(bottom) & 31) + 1;
   AfterMoveY();
-  FireTrigger(9);
-  FireTrigger(13);
-  FireTrigger(15);
+  FireTrigger(kTriggerTouchedBlock);
+  FireTrigger(kTriggerBlockAboveOrBelow);
+  FireTrigger(kTriggerBlockBelow);
 }
 
 void cChara::HitCeiling() {
@@ -89,9 +90,9 @@ void cChara::HitCeiling() {
   if (!settings::CeilingKnockBackKept()) knockVy = 0;
   y += 32 - (DoubleToInt(y) & 31);
   AfterMoveY();
-  FireTrigger(9);
-  FireTrigger(13);
-  FireTrigger(14);
+  FireTrigger(kTriggerTouchedBlock);
+  FireTrigger(kTriggerBlockAboveOrBelow);
+  FireTrigger(kTriggerBlockAbove);
 }
 
 void cChara::ResetVerticalHit(int pushed) {

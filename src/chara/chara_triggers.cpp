@@ -11,6 +11,7 @@
 #include "chara/run_flow.h"
 #include "chara/status_fields.h"
 #include "data/event/flow.h"
+#include "data/event/flow_trigger.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ int cChara::TestKeyConds(cRunFlow& flow) {
   if (flow.bKeyLatch) {
     result = 0;
     const int n = def.switchLetter;
-    if (def.trigger == 0 && n != 0) {
+    if (def.trigger == kTriggerAlways && n != 0) {
       cChara* actor = CurChara() ? CurChara() : this;
       CheckedAt(actor->vecSwitchRun, n) = 1;
       CheckedAt(vecSwitchEnd, n) = 1;
@@ -95,7 +96,7 @@ void cChara::FireTriggerWith(int trigger, cStageObj* other, int subKey) {
       flow.bFired = 1;
     }
     if (flow.bRun || flow.bPause || flow.bDelete || flow.bStarted) continue;
-    if (trigger == 0 && (SwitchSet(vecSwitchRun, def.switchLetter) || SwitchSet(vecSwitchStart, def.switchLetter)))
+    if (trigger == kTriggerAlways && (SwitchSet(vecSwitchRun, def.switchLetter) || SwitchSet(vecSwitchStart, def.switchLetter)))
       continue;
     if (key > 0 && key != def.id) continue;
     if (!early && !repeat) {

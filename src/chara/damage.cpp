@@ -8,6 +8,7 @@
 #include "chara/hero.h"
 #include "chara/stage_services.h"
 #include "data/stage/stage_data.h"
+#include "data/event/flow_trigger.h"
 #include "records/progress.h"
 #include "display/effect_obj.h"
 #include "chara/item_pickup.h"
@@ -113,8 +114,8 @@ void cChara::FireDamageTriggers(cChara& attacker) {
       FireTriggerWith(victimTrigger, &attacker, 0);
     }
   };
-  if (attacker.def.bodyPower != 0) fire(1, 18);
-  if (attacker.def.bodyImpact != 0) fire(2, 19);
+  if (attacker.def.bodyPower != 0) fire(kTriggerDamaged, kTriggerAttackDamaged);
+  if (attacker.def.bodyImpact != 0) fire(kTriggerKnocked, kTriggerAttackKnocked);
 }
 
 void cChara::FireShotDamageTriggers(cShot& shot) {
@@ -123,12 +124,12 @@ void cChara::FireShotDamageTriggers(cShot& shot) {
     FireTriggerWith(victimTrigger, owner, 0);
     if (owner != nullptr && shot.hitTrigger != 0) owner->FireTriggerWith(ownerTrigger, this, shot.hitTriggerKey);
   };
-  if (shot.power != 0) fire(1, 18);
-  if (shot.impact != 0) fire(2, 19);
+  if (shot.power != 0) fire(kTriggerDamaged, kTriggerAttackDamaged);
+  if (shot.impact != 0) fire(kTriggerKnocked, kTriggerAttackKnocked);
 }
 
 int cChara::Defeat() {
-  FireTrigger(3);
+  FireTrigger(kTriggerDied);
   RunFlows(1);
   Progress.m_nPartScore = static_cast<std::int32_t>(
       std::clamp<long long>(static_cast<long long>(Progress.m_nPartScore) + def.score, 0, kMaxScore));

@@ -8,13 +8,13 @@
 #include "chara/param_apply.h"
 #include "data/event/command.h"
 #include "data/event/flow.h"
+#include "data/event/flow_trigger.h"
 #include "platform/os/text.h"
 
 namespace {
 
 constexpr int kFlowOpKind = 16;
 constexpr int kMessageKind = 19;
-constexpr int kStageStartTrigger = 21;
 // Stage-start runs that start further stage-start flows nest at most this deep.
 constexpr int kMaxInstantNesting = 64;
 int instantNesting = 0;
@@ -80,11 +80,11 @@ void cRunFlow::Start(cChara& owner) {
   if (!lpFlow) return;
   // The switch is taken on the flow's own character, the one whose pass
   // releases it when the flow ends.
-  if (lpFlow->trigger == 0 && lpFlow->switchLetter != 0) {
+  if (lpFlow->trigger == kTriggerAlways && lpFlow->switchLetter != 0) {
     SetSwitchFlag(owner.vecSwitchRun, lpFlow->switchLetter);
     SetSwitchFlag(owner.vecSwitchStart, lpFlow->switchLetter);
   }
-  if (vecCmd.empty() || lpFlow->trigger != kStageStartTrigger) return;
+  if (vecCmd.empty() || lpFlow->trigger != kTriggerStageStart) return;
   // A stage-start flow restarted from inside its own run (or a circle of
   // such flows) is started but not run again; its run stops there.
   if (bInstantRun) {

@@ -12,10 +12,10 @@ class cEdBlock;
 using BlockCondEvaluator = bool (*)(const cEdBlock& block);
 void SetBlockCondEvaluator(BlockCondEvaluator evaluator);
 
-// The title-menu choice of the game manager; replay playback is choice 4
-// (KindToCode). Without a reader no replay is playing.
-using TitleChoiceReader = int (*)();
-void SetKindToCodeTitleChoice(TitleChoiceReader reader);
+// Whether a replay is being played back (KindToCode). Without a reader no
+// replay is playing.
+using PlaybackReader = bool (*)();
+void SetKindToCodePlayback(PlaybackReader reader);
 // The file version of the replay being played back, from the player
 // records (KindToCode). Without a reader a replay counts as current.
 using ReplayVersionReader = std::uint32_t (*)();

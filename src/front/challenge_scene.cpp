@@ -66,7 +66,7 @@ void cSceneChallengeSelect::UpdateCounts() {
 
 void cSceneChallengeSelect::SelectCourse(int course) {
   Progress.SetStageName(CourseFileName(course).c_str(), 0, 0, 0);
-  if (Game.m_nRankingOn) LoadRankingFile(Ranking, Game.m_nPlayMode, Progress.m_strStageName, 0, 0, 0);
+  if (Game.m_nRankingOn) LoadRankingFile(Ranking, CurrentPlayMode(), Progress.m_strStageName, 0, 0, 0);
 }
 
 void cSceneChallengeSelect::Init() {
@@ -135,9 +135,9 @@ void cSceneChallengeSelect::RankingKeys() {
     }
   }
   if (PressedNow(8) && RankingsOn(1)) {
-    if (System().CountSetFlags(Game.m_nPlayMode) >= 2) {
+    if (System().CountSetFlags(CurrentPlayMode()) >= 2) {
       RequestFixedSound(6);
-      Progress.StepRankingKind(Game.m_nPlayMode, 1);
+      Progress.StepRankingKind(CurrentPlayMode(), 1);
     }
     DrawPanel(SceneSurface());
   }

@@ -177,7 +177,7 @@ void cSceneWorldMap::SelectEntry() {
   m_nBestScore = Progress.FindBestScore(Progress.m_strRecordKey);
   if (Game.m_nRankingOn) {
     LoadRankingFile(Ranking, 0, Progress.m_strStageName, entry->numbered, entry->number1, entry->number2);
-    Progress.StepRankingKind(Game.m_nPlayMode, 0);
+    Progress.StepRankingKind(CurrentPlayMode(), 0);
     if (SceneSurface()) DrawRanking();
   }
 }
@@ -248,9 +248,9 @@ void cSceneWorldMap::RankingKeys() {
     redraw = true;
   }
   if (PressedNow(8)) {
-    if (System().CountSetFlags(Game.m_nPlayMode) >= 2) {
+    if (System().CountSetFlags(CurrentPlayMode()) >= 2) {
       RequestFixedSound(6);
-      Progress.StepRankingKind(Game.m_nPlayMode, 1);
+      Progress.StepRankingKind(CurrentPlayMode(), 1);
     }
     redraw = true;
   }

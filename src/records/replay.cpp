@@ -46,9 +46,8 @@ std::uint16_t Step(const std::vector<std::uint16_t>& values, const std::vector<s
 
 }  // namespace
 
-constexpr int kPlayModeReplay = 3;
 
-std::uint32_t PlaybackReplayVersion() { return CurrentPlayMode() == kPlayModeReplay ? Replay.m_nFileVersion : 0; }
+std::uint32_t PlaybackReplayVersion() { return IsPlayback() ? Replay.m_nFileVersion : 0; }
 
 cReplay::cReplay() { RegisterFields(CurrentVersion); }
 

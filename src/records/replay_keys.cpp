@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kReplayPlayback = 3;
 constexpr int kRefusalCooldown = 60;
 
 int cooldown = 0;
@@ -20,7 +19,7 @@ bool waitForRelease = false;
 }  // namespace
 
 bool PollReplaySaveKeys() {
-  if (CurrentPlayMode() == kReplayPlayback || !CurrentData().systemData->m_bReplay) return false;
+  if (IsPlayback() || !CurrentData().systemData->m_bReplay) return false;
   if (cooldown > 0) --cooldown;
   const bool f1 = KeyHeld(VK_F1);
   const bool f2 = KeyHeld(VK_F1 + 1);

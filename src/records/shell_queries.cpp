@@ -9,6 +9,8 @@
 #include "platform/os/messages.h"
 
 int CurrentPlayMode() { return Game.m_nPlayMode; }
+bool IsPlayback() { return CurrentPlayMode() == 3; }
+bool IsStageFilePlay() { return CurrentPlayMode() == 2; }
 bool StartedWithStageFile() { return StartupStage != 0; }
 bool KeyHeld(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
 bool EnglishCaptions() { return SystemIni.English != 0; }

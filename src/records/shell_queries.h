@@ -6,6 +6,11 @@
 
 // cGame's play mode: 0 story, 1 challenge, 2 free stage file, 3 replay playback.
 int CurrentPlayMode();
+// Play mode 3: a replay file is being played back, no input is the player's.
+bool IsPlayback();
+// Play mode 2: a free stage file is being played, chosen on the title menu or
+// given at start (StartedWithStageFile asks for the second only).
+bool IsStageFilePlay();
 // StartupStage: a stage file was given at start (FreeStage or the command line).
 bool StartedWithStageFile();
 // GetAsyncKeyState's held bit of a virtual key.

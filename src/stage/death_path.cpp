@@ -1,11 +1,11 @@
 // Drawing the hero and the computer characters, and what follows when the
 // hero's defeat display has ended: a new attempt, the retry menu, or game
 // over.
-#include "kit/game.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
 #include "data/system/stage_settings.h"
 #include "records/progress.h"
+#include "records/shell_queries.h"
 #include "media/gfx/gfx_device.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_objects.h"
@@ -27,7 +27,7 @@ void cSceneStage::DrawHero(int a) {
   // below changes lives, variables or the stage.
   FlushStateHash(*this);
   // The hero object is rebuilt below: it is not touched after this point.
-  if (Game.m_nTitleChoice == 4) {
+  if (IsPlayback()) {
     Progress.RestoreVariables(1);
     SetStage(1, 1);
     m_nState = kStageReady;
@@ -39,7 +39,7 @@ void cSceneStage::DrawHero(int a) {
   }
   if (settings::StatusCarry()) Progress.ClearStoredFlags();
   Progress.RestoreVariables(0);
-  if (Game.m_nPlayMode == 0 && settings::StoryRetryMenu()) {
+  if (CurrentPlayMode() == 0 && settings::StoryRetryMenu()) {
     m_nSubStep = 0;
     m_nState = kStageRetry;
     return;

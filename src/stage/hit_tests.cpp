@@ -18,6 +18,7 @@
 #include "chara/item.h"
 #include "chara/item_pickup.h"
 #include "data/system/stage_settings.h"
+#include "data/event/flow_trigger.h"
 #include "stage/play_objects.h"
 #include "stage/hit_grid.h"
 #include "stage/scene_stage.h"
@@ -181,8 +182,8 @@ int cSceneStage::ShotsAgainstCharas() {
     if (std::find(shot->hitList.begin(), shot->hitList.end(), ch->id) != shot->hitList.end()) return kPassed;
     const bool harmful = Harmful(*shot);
     if (harmful && ch->IsInvincible()) return kPassed;
-    ch->FireTriggerWith(7, shot->ownerLink, 0);
-    if (shot->ownerLink != nullptr && shot->hitTrigger) shot->ownerLink->FireTriggerWith(20, ch, shot->hitTriggerKey);
+    ch->FireTriggerWith(kTriggerHitByShot, shot->ownerLink, 0);
+    if (shot->ownerLink != nullptr && shot->hitTrigger) shot->ownerLink->FireTriggerWith(kTriggerAttackHit, ch, shot->hitTriggerKey);
     if (!harmful && settings::HarmlessShotsPass()) return kActed;
     const int defeated = ch->DamageByShot(*shot);
     ch->FireShotDamageTriggers(*shot);
@@ -259,10 +260,10 @@ int cSceneStage::CharasAgainstCharas() {
     if (!vHurt && !xHurt) return kPassed;
     auto contact = [](cChara& victim, cChara& other) {
       if (other.parent != nullptr && other.relay) {
-        victim.FireTriggerWith(4, other.parent, 0);
-        other.parent->FireTriggerWith(20, &victim, other.relayKey);
+        victim.FireTriggerWith(kTriggerTouchedChara, other.parent, 0);
+        other.parent->FireTriggerWith(kTriggerAttackHit, &victim, other.relayKey);
       } else {
-        victim.FireTriggerWith(4, &other, 0);
+        victim.FireTriggerWith(kTriggerTouchedChara, &other, 0);
       }
     };
     if (vHurt) contact(*v, *x);
@@ -391,8 +392,8 @@ int cSceneStage::RideAlong(cChara& ch) {
   if (carrier == nullptr) return 0;
   ch.vx += carrier->x - ch.carrierBox[0];
   if (carrier->screenBound != 0 || carrier->motion.falling) ch.vy = carrier->y - ch.carrierBox[1];
-  if (ch.controlKind == 0) carrier->FireTriggerWith(16, &ch, 0);
-  carrier->FireTriggerWith(17, &ch, 0);
+  if (ch.controlKind == 0) carrier->FireTriggerWith(kTriggerRiddenByHero, &ch, 0);
+  carrier->FireTriggerWith(kTriggerRiddenByChara, &ch, 0);
   return 0;
 }
 
@@ -410,7 +411,7 @@ int cSceneStage::CheckItemPickup(cHero& hero) {
     const bool touching = Overlap(hero.itemBox.left, hero.itemBox.top, hero.itemBox.right, hero.itemBox.bottom,
                                   item.x, item.y, item.right, item.bottom);
     if (touching) {
-      hero.FireTriggerWith(8, &item, 0);
+      hero.FireTriggerWith(kTriggerTouchedItem, &item, 0);
       if (item.def.pickUpKind == 1) {
         if (!hero.IsNotTouching(item.id)) continue;
         hero.touchedItems.push_back(item.id);

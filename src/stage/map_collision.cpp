@@ -18,6 +18,7 @@
 #include "chara/item_pickup.h"
 #include "display/live_map.h"
 #include "data/system/stage_settings.h"
+#include "data/event/flow_trigger.h"
 #include "stage/play_objects.h"
 #include "stage/scene_stage.h"
 #include "chara/sound_requests.h"
@@ -197,9 +198,9 @@ int cSceneStage::CollideLeft(cChara& obj) {
   obj.x += 32 - (left & 31);
   obj.AfterMoveX();
   obj.motion.wallSide = 0;
-  obj.FireTrigger(9);
-  obj.FireTrigger(10);
-  obj.FireTrigger(11);
+  obj.FireTrigger(kTriggerTouchedBlock);
+  obj.FireTrigger(kTriggerBlockAtSide);
+  obj.FireTrigger(kTriggerBlockAtLeft);
   return 0;
 }
 
@@ -216,9 +217,9 @@ int cSceneStage::CollideRight(cChara& obj) {
   obj.x -= (rightEdge & 31) + 1;
   obj.AfterMoveX();
   obj.motion.wallSide = 1;
-  obj.FireTrigger(9);
-  obj.FireTrigger(10);
-  obj.FireTrigger(12);
+  obj.FireTrigger(kTriggerTouchedBlock);
+  obj.FireTrigger(kTriggerBlockAtSide);
+  obj.FireTrigger(kTriggerBlockAtRight);
   return 0;
 }
 

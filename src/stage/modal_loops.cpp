@@ -16,6 +16,7 @@
 #include "records/progress.h"
 #include "records/ranking.h"
 #include "records/replay_keys.h"
+#include "records/shell_queries.h"
 #include "media/gfx/gfx_device.h"
 #include "platform/os/clock.h"
 #include "platform/os/messages.h"
@@ -125,7 +126,7 @@ unsigned PauseLoopProc(void* argument) {
 
 unsigned RankingLoopProc(void* argument) {
   cSceneStage& scene = *static_cast<cSceneStage*>(argument);
-  const int playMode = Game.m_nPlayMode;
+  const int playMode = CurrentPlayMode();
   Progress.StepRankingKind(playMode, 0);
   for (;;) {
     if (QuitArrived()) return 1;

@@ -4,7 +4,6 @@
 // death, and last the drawing. A frame that ends early is not drawn.
 #include <climits>
 
-#include "kit/game.h"
 #include "kit/input.h"
 #include "base/game_messages.h"
 #include "base/checked_at.h"
@@ -18,10 +17,12 @@
 #include "records/progress.h"
 #include "records/replay.h"
 #include "records/replay_keys.h"
+#include "records/shell_queries.h"
 #include "platform/os/messages.h"
 #include "stage/cond_check.h"
 #include "chara/item.h"
 #include "data/system/stage_settings.h"
+#include "data/event/flow_trigger.h"
 #include "stage/play_objects.h"
 #include "stage/scene_stage.h"
 #include "chara/shot.h"
@@ -91,7 +92,7 @@ void cSceneStage::StatePlay() {
   if (m_nFrameCount < INT_MAX) m_nFrameCount += 1;
 
   cInput& input = CheckedAt(InputVector, 0);
-  if (Game.m_nPlayMode == 3) {
+  if (IsPlayback()) {
     input.ClearDirection();
     input.ClearButtons();
     std::uint16_t direction = 0, buttons = 0;
@@ -273,7 +274,7 @@ int cSceneStage::SettleMove(cCpuChara& ch, bool killed, bool leaves) {
 int cSceneStage::PassBlockCharas() {
   for (cCpuChara& ch : CharaList) {
     if (ch.removed || !ch.def.blockChara || ch.defeated || !ch.present || !ch.awake) continue;
-    ch.FireTrigger(0);
+    ch.FireTrigger(kTriggerAlways);
     if (ch.RunFlows(0) != 0) {
       if (FlowDeath(ch) != 0) return 1;
       continue;
@@ -289,7 +290,7 @@ int cSceneStage::PassBlockCharas() {
 int cSceneStage::PassOtherCharas() {
   for (cCpuChara& ch : CharaList) {
     if (ch.removed || ch.def.blockChara || ch.defeated || !ch.present || !ch.awake) continue;
-    ch.FireTrigger(0);
+    ch.FireTrigger(kTriggerAlways);
     if (ch.RunFlows(0) != 0) {
       if (ch.removalRequest) {
         RemoveChara(ch);
@@ -318,7 +319,7 @@ int cSceneStage::HeroStep(cHero& hero) {
     HeroDeathEnding();
     return 1;
   };
-  hero.FireTrigger(0);
+  hero.FireTrigger(kTriggerAlways);
   if (hero.RunFlows(0) != 0) {
     HeroDeathEnding();
     return 1;

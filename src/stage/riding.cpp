@@ -10,6 +10,7 @@
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
 #include "data/system/stage_settings.h"
+#include "data/event/flow_trigger.h"
 #include "stage/play_objects.h"
 #include "stage/scene_stage.h"
 
@@ -234,8 +235,8 @@ int cSceneStage::CollideCharas(cChara& ch) {
         ch.pushVy = 0;
         if (!ch.riding) {
           ch.riding = 1;
-          if (ch.controlKind == 0) t.carrier->FireTriggerWith(16, &ch, 0);
-          t.carrier->FireTriggerWith(17, &ch, 0);
+          if (ch.controlKind == 0) t.carrier->FireTriggerWith(kTriggerRiddenByHero, &ch, 0);
+          t.carrier->FireTriggerWith(kTriggerRiddenByChara, &ch, 0);
         }
         ch.y = t.landY;
         ch.AfterMoveY();
@@ -266,8 +267,8 @@ int cSceneStage::CollideCharas(cChara& ch) {
   }
   // 5. Triggers.
   if (t.touched || ch.riding) {
-    ch.FireTrigger(5);
-    if (ch.riding) ch.FireTrigger(6);
+    ch.FireTrigger(kTriggerTouchedBlockChara);
+    if (ch.riding) ch.FireTrigger(kTriggerRidingBlockChara);
   }
   if (ch.riding) ClearFlagCell(ch);
   // 6. Crushed.
@@ -345,7 +346,7 @@ int cSceneStage::CollideCharasScreenBound(cChara& ch) {
       }
     }
   }
-  if (t.touched) ch.FireTrigger(5);
+  if (t.touched) ch.FireTrigger(kTriggerTouchedBlockChara);
   (void)bottomId;
   const bool any = t.left || t.right || t.top || bottom;
   if (ch.blockMode == 2) return any ? 2 : 0;

@@ -141,7 +141,7 @@ void cSceneStage::Init() {
       LoadEffectImages();
       ResetStageCounters();
       // A replay's progress holds the lives of its attempt, its life taken.
-      if (Game.m_nTitleChoice != 4) UseLife(Progress);
+      if (!IsPlayback()) UseLife(Progress);
     }
   } else {
     // The next stage: the pictures it shares with the last are kept.
@@ -164,7 +164,7 @@ void cSceneStage::FadeIn() {
 void cSceneStage::Leave() {
   if (!DDFadeOut(PaletteBase, 0, 255, 0, 0, 0, Game.m_nFadeSpeed, Palette, 0)) return;
   if (DDStarted) DDClear(&BackBuffer, 16);
-  if ((Game.m_nTitleChoice == 3 && Progress.StageChain == 0) || StartedWithStageFile()) {
+  if ((IsStageFilePlay() && Progress.StageChain == 0) || StartedWithStageFile()) {
     Progress.StageChain = 0;
     const cStageData* stage = CurrentData().liveStage;
     const std::string path = stage != nullptr ? stage->stagePath : std::string();
@@ -178,7 +178,7 @@ void cSceneStage::Leave() {
 
 void cSceneStage::ResetStageCounters() {
   cProgress& p = Progress;
-  const bool playback = Game.m_nTitleChoice == 4;
+  const bool playback = IsPlayback();
   if (!playback && p.m_bCourse != 0) CheckedAt(p.m_vecVariable, p.m_nCourseVar) = p.m_nCourseValue;
   // In playback the lives are those of the replayed attempt (its progress
   // as it stood when the attempt started), whichever attempt it was.
@@ -202,7 +202,7 @@ void cSceneStage::ResetStageCounters() {
   if (!playback) ClearReplays();
   if (StartedWithStageFile()) p.m_nPartNumber = 1;
   if (Game.m_nRankingOn)
-    LoadRankingFile(Ranking, Game.m_nPlayMode, p.m_strStageName, p.m_bCourse, p.m_nCourseVar, p.m_nCourseValue);
+    LoadRankingFile(Ranking, CurrentPlayMode(), p.m_strStageName, p.m_bCourse, p.m_nCourseVar, p.m_nCourseValue);
 }
 
 int cSceneStage::UseLife(cProgress& p) {

@@ -59,7 +59,7 @@ void cSceneStage::SetStage(int bLoadStage, int bResetBgm) {
   ErrorLogF("In SetStage bLoadStage = %d", bLoadStage);
   DataContext& data = CurrentData();
   cStageData& stage = *data.liveStage;
-  const bool playback = Game.m_nTitleChoice == 4;
+  const bool playback = IsPlayback();
   m_nFramesSinceStart = 0;
 
   // 2. Lists.

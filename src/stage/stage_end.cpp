@@ -83,7 +83,7 @@ void cSceneStage::EndStage() {
                       Progress.m_nHpTally, Progress.m_nSpTally};
   if (TestPlay) return;
   for (int k = 0; k < kRankingKindCount; ++k) {
-    if (!PlayModeRankingSwitch(Game.m_nPlayMode, k) || !StageRankingSwitch(k)) continue;
+    if (!PlayModeRankingSwitch(CurrentPlayMode(), k) || !StageRankingSwitch(k)) continue;
     const int pos = CheckedAt(Ranking.m_vecTable, k).FindInsertPos(CheckedAt(m_vecResultScore, k));
     CheckedAt(m_vecRankPos, k) = pos;
     if (pos != -1) m_bNewRanking = 1;
@@ -261,7 +261,7 @@ void cSceneStage::ShowRanking() {
     if (CheckedAt(m_vecRankPos, k) == -1) continue;
     CheckedAt(Ranking.m_vecTable, k).Insert(m_strEntryName, CheckedAt(m_vecResultScore, k));
   }
-  SaveRankingFile(Ranking, Game.m_nPlayMode, Progress.m_strStageName, Progress.m_bCourse, Progress.m_nCourseVar,
+  SaveRankingFile(Ranking, CurrentPlayMode(), Progress.m_strStageName, Progress.m_bCourse, Progress.m_nCourseVar,
                   Progress.m_nCourseValue);
   m_bRankingShown = 1;
   if (!thRanking.Start(RankingLoopProc, this)) return;

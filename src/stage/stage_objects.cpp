@@ -15,6 +15,7 @@
 #include "data/data_context.h"
 #include "data/stage/stage_data.h"
 #include "data/system/stage_settings.h"
+#include "data/event/flow_trigger.h"
 #include "records/progress.h"
 #include "media/gfx/surface_table.h"
 #include "stage/create_objects.h"
@@ -26,8 +27,6 @@
 #include "stage/stage_resources.h"
 
 namespace {
-
-constexpr int kStageStartTrigger = 21;
 
 bool MapCellSolid(int index, int group) { return LiveMap.HitState(index, group) == 1; }
 
@@ -152,13 +151,13 @@ void StartStageObjects(cSceneStage& scene) {
   const bool all = settings::StartAllTrigger() != 0;
   if (!all) scene.UpdateAppearance();
   cSceneStage::WalkGuard walk(scene);
-  for (cHero& hero : HeroVector) hero.FireTrigger(kStageStartTrigger);
+  for (cHero& hero : HeroVector) hero.FireTrigger(kTriggerStageStart);
   for (auto it = CharaList.begin(); it != CharaList.end();) {
     auto next = std::next(it);
     // `present` holds the appearance test just run, in which an empty
     // condition list holds (the latch is set only by a list that held).
     if (!it->removed && (all || it->present)) {
-      it->FireTrigger(kStageStartTrigger);
+      it->FireTrigger(kTriggerStageStart);
       if (it->removalRequest) {
         scene.RemoveChara(it);
       } else if (it->hp <= 0) {

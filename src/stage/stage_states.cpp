@@ -72,7 +72,7 @@ void cSceneStage::StateReady() {
   const cStageData& stage = settings::Stage();
   const bool noBanner = TestPlay != 0 && StartedWithStageFile();
   if (!noBanner) {
-    if (Game.m_nTitleChoice == 4) {
+    if (IsPlayback()) {
       ++m_nBanner;
       if (m_nBanner < kBannerFrames) {
         DDBlt(&BackBuffer, 256, 224, 128, 32, Sheet(kWordSheet), 0, 32, 1);
@@ -110,7 +110,7 @@ void cSceneStage::StatePause() {
   m_vecPauseMenu.clear();
   for (int text = 19; text <= 22; ++text) m_vecPauseMenu.emplace_back(1, CheckedAt(system.m_vecText, text));
   cProgress& p = Progress;
-  switch (Game.m_nPlayMode) {
+  switch (CurrentPlayMode()) {
     case 0: {
       const bool cleared = CheckedAt(p.m_vecSwitch, p.m_nClearNumber) != 0;
       m_vecPauseMenu[2].enabled = settings::PauseRestartInStory(system) && cleared;

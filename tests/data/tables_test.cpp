@@ -58,13 +58,13 @@ TEST(NameTables, EffectDescriptors) {
   EXPECT_STREQ(CharaEffectParamTable[0].label, "");
 }
 
-int replayChoice = 0;
-int ReadChoice() { return replayChoice; }
+bool replaying = false;
+bool ReadPlayback() { return replaying; }
 std::uint32_t replayVersion = 0;
 std::uint32_t ReadReplayVersion() { return replayVersion; }
 
 TEST(NameTables, KindToCode) {
-  SetKindToCodeTitleChoice(nullptr);
+  SetKindToCodePlayback(nullptr);
   EXPECT_EQ(KindToCode(0, 1, 0), 2);
   EXPECT_EQ(KindToCode(0, 0, 1), 3);
   EXPECT_EQ(KindToCode(9, 1, 0), 0);
@@ -74,9 +74,9 @@ TEST(NameTables, KindToCode) {
 
   // The rule follows the version of the replay played, never the version of
   // the last file opened (stage play reads its ranking file afterwards).
-  SetKindToCodeTitleChoice(ReadChoice);
+  SetKindToCodePlayback(ReadPlayback);
   SetKindToCodeReplayVersion(ReadReplayVersion);
-  replayChoice = 4;
+  replaying = true;
   const std::uint32_t saved = FileVersion;
   FileVersion = 829;
   struct Case {
@@ -91,11 +91,11 @@ TEST(NameTables, KindToCode) {
   replayVersion = 829;
   FileVersion = 778;  // a ranking file of its time opened last: no old rule
   EXPECT_EQ(KindToCode(9, 1, 0), 0);
-  replayChoice = 0;
+  replaying = false;
   replayVersion = 778;
   EXPECT_EQ(KindToCode(9, 1, 0), 0);  // not during playback
   FileVersion = saved;
-  SetKindToCodeTitleChoice(nullptr);
+  SetKindToCodePlayback(nullptr);
   SetKindToCodeReplayVersion(nullptr);
 }
 

@@ -21,6 +21,7 @@
 #include "records/replay.h"
 #include "records/replay_file.h"
 #include "records/replay_keys.h"
+#include "records/shell_queries.h"
 #include "records/replay_stage.h"
 #include "stage/state_hash.h"
 #include "scene_fixture.h"
@@ -169,7 +170,7 @@ struct ReplayStageTest : SceneTest {
   // The scene's first entry from another scene, as cScene::Init makes it.
   void Enter() {
     scene->ResetStageCounters();
-    if (Game.m_nTitleChoice != 4) scene->UseLife(Progress);
+    if (!IsPlayback()) scene->UseLife(Progress);
     scene->SetStage(0, 1);
     scene->SetState(kStageReady);
   }

@@ -13,6 +13,7 @@
 #include "data/data_hooks.h"
 #include "data/tables/cmd_tables.h"
 #include "records/ranking.h"
+#include "records/shell_queries.h"
 #include "records/user_files.h"
 #include "platform/os/clock.h"
 #include "platform/os/crt_rand.h"
@@ -58,8 +59,7 @@ struct HooksTest : ReplayStageTest {
   void EnterPlayback() {
     ASSERT_TRUE(LoadReplayFile(Replay, kReplayPath, stage, StageSnapshot, Progress));
     stage.stagePath = kReplayPath;
-    Game.m_nPlayMode = 3;
-    Game.m_nTitleChoice = 4;
+    ChooseOnTitle(4);
     Enter();
   }
   void ToPlay() {
@@ -118,7 +118,7 @@ TEST_F(HooksTest, TheWaitLoopAsksForTheSaveKeysAndStillEnds) {
 
 TEST_F(HooksTest, EntryFromAnotherSceneClearsBothReplaysExceptInPlayback) {
   for (int titleItem : {0, 3, 4}) {
-    Game.m_nTitleChoice = titleItem;
+    ChooseOnTitle(titleItem);
     Replay.RecordFrame(1, 0);
     PrevReplay.RecordFrame(2, 0);
     scene->ResetStageCounters();
@@ -137,7 +137,7 @@ TEST_F(HooksTest, PlaybackEntryKeepsTheLivesOfTheReplayedAttempt) {
   EnterPlayback();
   EXPECT_EQ(Progress.m_nLivesLeft, 1);
   // Outside playback an entry starts from the lives at start and takes one.
-  Game.m_nTitleChoice = 0;
+  ChooseOnTitle(0);
   Game.m_nPlayMode = 0;
   Enter();
   EXPECT_EQ(Progress.m_nLivesLeft, 2);
@@ -171,7 +171,7 @@ TEST_F(HooksTest, APlayedBackAttemptStartsWithoutScoreOrTallies) {
   } cases[] = {{0, 500}, {4, 0}};
   WriteReplay(10, 1);
   for (const Case& c : cases) {
-    Game.m_nTitleChoice = c.titleItem;
+    ChooseOnTitle(c.titleItem);
     Progress.m_nPartScore = 7;
     Progress.m_nStageScore = 500;
     Progress.m_nTimeTally = Progress.m_nClearTimeTally = Progress.m_nHpTally = Progress.m_nSpTally = 9;
@@ -228,8 +228,7 @@ TEST_F(HooksTest, AnEmptyReplayRestartsAtOnceAndThePauseMenuStillLeaves) {
 }
 
 TEST_F(HooksTest, LivePlayClearsTheResumedFlagFirstThenRecords) {
-  Game.m_nPlayMode = 2;
-  Game.m_nTitleChoice = 3;
+  ChooseOnTitle(3);
   Enter();
   ToPlay();
   struct Case {
@@ -279,14 +278,14 @@ TEST_F(HooksTest, ADefeatInPlaybackRestartsTheReplayWithoutTakingALife) {
 
 TEST_F(HooksTest, TheStageEndRestartsAPlaybackAndClearsTheReplaysForAChainedPart) {
   // Playback: result 4, the variables as the attempt started.
-  Game.m_nTitleChoice = 4;
+  ChooseOnTitle(4);
   Progress.m_vecVariable[3] = 1;
   Progress.SaveVariables();
   Progress.m_vecVariable[3] = 2;
   EXPECT_EQ(scene->DecideNextScene(), kSceneStage);
   EXPECT_EQ(Progress.m_vecVariable[3], 1);
   // A chain's next part loads in place: no replay spans two parts.
-  Game.m_nTitleChoice = 3;
+  ChooseOnTitle(3);
   Progress.StageChain = 1;
   Progress.m_strStageName = "data\\stg4\\chain.";
   cStageData next = stage;
@@ -307,7 +306,7 @@ TEST_F(HooksTest, TheStageEndRestartsAPlaybackAndClearsTheReplaysForAChainedPart
 TEST_F(HooksTest, AnOldReplayKeepsItsRulesFromItsFirstFrameWhatEverFileWasReadLast) {
   // A version-779 replay: whatever record file stage play opens afterwards
   // (a ranking file of the current version here), the old rule holds.
-  SetKindToCodeTitleChoice([] { return Game.m_nTitleChoice; });
+  SetKindToCodePlayback(IsPlayback);
   SetKindToCodeReplayVersion(PlaybackReplayVersion);
   cReplay r;
   r.RecordFrame(0, 0);
@@ -323,8 +322,7 @@ TEST_F(HooksTest, AnOldReplayKeepsItsRulesFromItsFirstFrameWhatEverFileWasReadLa
   }
   ASSERT_TRUE(LoadReplayFile(Replay, "user_data\\rpl4\\old.rpl4_779", stage, StageSnapshot, Progress));
   stage.stagePath = "user_data\\rpl4\\old.rpl4_779";
-  Game.m_nPlayMode = 3;
-  Game.m_nTitleChoice = 4;
+  ChooseOnTitle(4);
   Game.m_nRankingOn = 1;
   Enter();
   ASSERT_EQ(FileVersion.load(), 779u);
@@ -333,11 +331,10 @@ TEST_F(HooksTest, AnOldReplayKeepsItsRulesFromItsFirstFrameWhatEverFileWasReadLa
   EXPECT_EQ(KindToCode(9, 1, 0), 2) << "kind 9 by the rule of 778..779: the facing";
   EXPECT_TRUE(ReplayBefore782());
   // Recorded play has no old rules.
-  Game.m_nPlayMode = 2;
-  Game.m_nTitleChoice = 3;
+  ChooseOnTitle(3);
   EXPECT_EQ(KindToCode(9, 1, 0), 0);
   EXPECT_FALSE(ReplayBefore782());
-  SetKindToCodeTitleChoice(nullptr);
+  SetKindToCodePlayback(nullptr);
   SetKindToCodeReplayVersion(nullptr);
   Game.m_nRankingOn = 0;
 }
@@ -454,8 +451,7 @@ TEST_F(HooksTest, AVersion172ReplayPlaysWithTheProgressAsItStands) {
   Progress.m_strStageName = "data\\stg4\\now.";
   ASSERT_TRUE(LoadReplayFile(Replay, "user_data\\rpl4\\old.rpl4_172", stage, StageSnapshot, Progress));
   stage.stagePath = "user_data\\rpl4\\old.rpl4_172";
-  Game.m_nPlayMode = 3;
-  Game.m_nTitleChoice = 4;
+  ChooseOnTitle(4);
   Enter();
   ASSERT_TRUE(scene->Built());
   EXPECT_EQ(scene->m_nSeed, 8);

@@ -47,8 +47,7 @@ struct PlaybackTest : ReplayStageTest {
   // Records `frames` frames of the script in a free stage-file session,
   // pausing once on the way (a paused frame writes no line).
   void Record(int frames) {
-    Game.m_nPlayMode = 2;
-    Game.m_nTitleChoice = 3;
+    ChooseOnTitle(3);
     Enter();
     for (int f = 0; f < frames; ++f) {
       platform::AdvanceVirtualFrame(60);
@@ -76,8 +75,7 @@ struct PlaybackTest : ReplayStageTest {
     PrevReplay.Clear();
     ASSERT_TRUE(LoadReplayFile(Replay, path, stage, StageSnapshot, Progress));
     stage.stagePath = path;
-    Game.m_nPlayMode = 3;
-    Game.m_nTitleChoice = 4;
+    ChooseOnTitle(4);
     ClearHashLines();
     Enter();
   }

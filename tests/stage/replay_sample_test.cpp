@@ -60,8 +60,7 @@ TEST_F(SampleReplayTest, EveryStagePlaysBackAsRecorded) {
     scene.reset();
     scene = std::make_unique<cSceneStage>();
     g_pSceneStage = scene.get();
-    Game.m_nPlayMode = 2;
-    Game.m_nTitleChoice = 3;
+    ChooseOnTitle(3);
     Enter();
     ASSERT_TRUE(scene->Built());
     int played = 0;
@@ -100,8 +99,7 @@ TEST_F(SampleReplayTest, EveryStagePlaysBackAsRecorded) {
     Replay.Clear();
     ASSERT_TRUE(LoadReplayFile(Replay, path, stage, StageSnapshot, Progress));
     stage.stagePath = path;
-    Game.m_nPlayMode = 3;
-    Game.m_nTitleChoice = 4;
+    ChooseOnTitle(4);
     ClearHashLines();
     Enter();
     for (int f = 0; f < 80 + static_cast<int>(length); ++f) {

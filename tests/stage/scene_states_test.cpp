@@ -41,17 +41,17 @@ TEST_F(SceneTest, ReadyTiming) {
   for (const Case& c : cases) {
     stage.firstBanner = c.part;
     stage.secondBanner = c.shortBanner;
-    Game.m_nTitleChoice = c.replay ? 4 : 0;
+    ChooseOnTitle(c.replay ? 4 : 0);
     TestPlay = c.testPlayFromFile;
     StartupStage = c.testPlayFromFile;
-    Game.m_nTitleChoice = c.replay ? 4 : 0;
+    ChooseOnTitle(c.replay ? 4 : 0);
     Build();
     EXPECT_EQ(ReadyCalls(*scene, [&] { Call(); }), c.calls) << c.part << c.shortBanner << c.replay;
     EXPECT_EQ(scene->m_nBanner, 0);
   }
   // The second counter keeps its count until the next set-up.
   stage.firstBanner = stage.secondBanner = 1;
-  Game.m_nTitleChoice = 0;
+  ChooseOnTitle(0);
   TestPlay = StartupStage = 0;
   Build();
   ReadyCalls(*scene, [&] { Call(); });
@@ -133,7 +133,7 @@ TEST_F(SceneTest, PauseChoices) {
   EXPECT_EQ(Game.m_nNextKind, kSceneWorldMap);
   EXPECT_EQ(Progress.ReturnToMap, 1);
   // Quit: the title, its cursor on the title item played.
-  Game.m_nTitleChoice = 2;
+  ChooseOnTitle(2);
   PauseAndChoose(*this, 0);
   EXPECT_EQ(scene->State(), kStageLeave);
   EXPECT_EQ(Game.m_nNextKind, kSceneTitle);
@@ -313,7 +313,7 @@ TEST_F(SceneTest, LeaveAtOnceNeverOffersThePauseMenu) {
 
 TEST_F(SceneTest, AStoppedSetUpLeavesTheSceneUnbuilt) {
   // Replay playback whose replay file cannot be read again.
-  Game.m_nTitleChoice = 4;
+  ChooseOnTitle(4);
   stage.stagePath = "user_data\\rpl4\\missing.rpl4_829";
   scene->SetStage(1, 1);
   EXPECT_FALSE(scene->Built());
@@ -403,7 +403,7 @@ TEST_F(SceneTest, LeaveHandsOverAndRestartsAStageFileSession) {
   } cases[] = {{1, 0, 0, 1}, {0, 3, 0, 1}, {0, 3, 1, 0}, {0, 0, 0, 0}};
   for (const Case& c : cases) {
     StartupStage = c.startup;
-    Game.m_nTitleChoice = c.titleItem;
+    ChooseOnTitle(c.titleItem);
     Progress.StageChain = c.chain;
     Build();
     restarts = 0;

@@ -215,7 +215,7 @@ TEST_F(StageEndTest, NextSceneByTitleItem) {
     Progress.StageChain = c.stageChain;
     Progress.m_strStageName = "data\\stg4\\chain.";
     Progress.m_bNextStart = 1;
-    Game.m_nTitleChoice = c.titleChoice;
+    ChooseOnTitle(c.titleChoice);
     StartupStage = c.startup;
     scene->m_nNextPart = 9;  // no such part: the chain ends
     EXPECT_EQ(scene->DecideNextScene(), c.expected) << "title item " << c.titleChoice;
@@ -230,7 +230,7 @@ TEST_F(StageEndTest, NextSceneByTitleItem) {
 
 TEST_F(StageEndTest, AClearedCourseOpensTheNextAndKeepsTheBestTotal) {
   system.m_nCourseCount = 3;
-  Game.m_nTitleChoice = 2;
+  ChooseOnTitle(2);
   Progress.StageChain = 0;
   Progress.m_nClearNumber = 3;
   Progress.m_nCoursesOpen = 3;

@@ -21,6 +21,14 @@
 #include "platform/os/messages.h"
 #include "support/temp_dir.h"
 
+// A title-menu item chosen as the title scene chooses it: the item, and the
+// play mode it starts (0 and 1 story, 2 challenge, 3 stage file, 4 replay).
+inline void ChooseOnTitle(int item) {
+  Game.m_nTitleChoice = item;
+  constexpr int kPlayModeOfItem[] = {0, 0, 1, 2, 3};
+  if (item >= 0 && item < 5) Game.m_nPlayMode = kPlayModeOfItem[item];
+}
+
 struct Request {
   UINT msg;
   WPARAM wParam;
@@ -60,8 +68,7 @@ struct StageTest : ::testing::Test {
     g_hwnd = platform::CreateMessageWindow(RecordingProc);
     Requests().clear();
     Progress.Reset();
-    Game.m_nPlayMode = 0;
-    Game.m_nTitleChoice = 0;
+    ChooseOnTitle(0);
   }
   void TearDown() override {
     DestroyWindow(g_hwnd);

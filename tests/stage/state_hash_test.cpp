@@ -31,8 +31,7 @@ namespace {
 struct StateHashTest : ReplayStageTest {
   void SetUp() override {
     ReplayStageTest::SetUp();
-    Game.m_nPlayMode = 2;
-    Game.m_nTitleChoice = 3;
+    ChooseOnTitle(3);
     Enter();
     for (int f = 0; f < 120; ++f) Frame(ScriptedInput(f));
     ASSERT_EQ(scene->State(), kStagePlay);

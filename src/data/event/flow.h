@@ -42,7 +42,7 @@ class cEdFlow : public cRecord {
   std::uint8_t testPlayOnly = 0;
   std::uint8_t condRule = 0;   // 0 every condition, 1 at least one
   std::uint8_t checkOnce = 0;
-  std::uint8_t trigger = 0;    // TriggerTable; 0 "常時"
+  std::uint8_t trigger = 0;    // a FlowTrigger; TriggerTable names it
   std::uint8_t takeOther = 0;  // the trigger's other object goes to the target slot
   std::uint8_t targetSlot = 0;
   std::uint8_t keyTolerance = 0;

@@ -191,22 +191,21 @@ const StatusSwitchDesc StatusSwitchTable[7] = {
 const StatusSwitchDesc StatusSpareTable[2] = {{"", 0, 0, kNoOptions, 0}, {"", 0, 0, kNoOptions, 0}};
 
 namespace {
-std::atomic<TitleChoiceReader> titleChoiceReader{nullptr};
+std::atomic<PlaybackReader> playbackReader{nullptr};
 std::atomic<ReplayVersionReader> replayVersionReader{nullptr};
 constexpr int kDirectionCode[10] = {0, 2, 3, 6, 7, 8, 9, 10, 11, 0};
-constexpr int kReplayPlayback = 4;
 }  // namespace
 
-void SetKindToCodeTitleChoice(TitleChoiceReader reader) { titleChoiceReader = reader; }
+void SetKindToCodePlayback(PlaybackReader reader) { playbackReader = reader; }
 void SetKindToCodeReplayVersion(ReplayVersionReader reader) { replayVersionReader = reader; }
 
 int KindToCode(int kind, int keepNine, int facingRight) {
   const int fallback = facingRight ? 3 : 2;
   if (kind == 0) return fallback;
   if (kind == 9) {
-    TitleChoiceReader reader = titleChoiceReader;
+    PlaybackReader playback = playbackReader;
     ReplayVersionReader version = replayVersionReader;
-    if (reader && reader() == kReplayPlayback && version) {
+    if (playback && playback() && version) {
       const std::uint32_t v = version();
       if (v != 0 && v <= 777) return kDirectionCode[0];
       if (v != 0 && v <= 779) return fallback;
