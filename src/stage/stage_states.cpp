@@ -36,7 +36,6 @@ constexpr int kWordSheet = 51;
 constexpr int kAccessorySheet = 49;
 constexpr int kDecide = 1;
 constexpr int kCancel = 2;
-constexpr int kRankingKey = 8;
 constexpr int kBannerFrames = 80;
 constexpr int kResultReady = 200;
 
