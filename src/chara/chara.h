@@ -150,7 +150,7 @@ class cChara : public cStageObj {
   // Slot 19: runs the flows; 1 when the character must die.
   virtual int RunFlows(int dying);
   // Slot 20: a jump command's sub-step.
-  virtual void StartJump(cRunCmd& cmd);
+  virtual void StartJump(cRunCmd& cmd, const cRunFlow* flow);
 
   // Set-up and links.
   void Spawn(const cEdChara* def, double originX, double originY, int level);

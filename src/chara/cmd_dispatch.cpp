@@ -10,24 +10,24 @@
 
 namespace {
 
-void EmptyCmd(cChara&, cRunCmd&) {}
+void EmptyCmd(const CommandContext&) {}
 
-int EmptyEvent(cChara&, cEdCmd&) { return 0; }
+int EmptyEvent(const EventCommandContext&) { return 0; }
 
-int ChangeFlowEvent(cChara& chara, cEdCmd& cmd) {
-  ChangeFlowCmd(chara, cmd, false);
+int ChangeFlowEvent(const EventCommandContext& ctx) {
+  ChangeFlowCmd(ctx.chara, ctx.cmd, false);
   return 0;
 }
 
-template <void (*Handler)(cChara&, cEdCmd&)>
-int GoOn(cChara& chara, cEdCmd& cmd) {
-  Handler(chara, cmd);
+template <void (*Handler)(const EventCommandContext&)>
+int GoOn(const EventCommandContext& ctx) {
+  Handler(ctx);
   return 0;
 }
 
 // The stage clear ends the list.
-int StageClearEvent(cChara& chara, cEdCmd& cmd) {
-  StageClearCmdEvent(chara, cmd);
+int StageClearEvent(const EventCommandContext& ctx) {
+  StageClearCmdEvent(ctx);
   return 1;
 }
 
@@ -73,17 +73,18 @@ const std::array<EventCmdFunc, kEventCmdKinds> g_EventCmdFuncTable = {
     GoOn<LoopCmdEvent>,
 };
 
-void DispatchCmd(cChara& chara, cRunCmd& cmd) {
+void DispatchCmd(const CommandContext& ctx) {
+  const cRunCmd& cmd = ctx.cmd;
   if (!cmd.lpCmd) return;
   const int kind = static_cast<std::int8_t>(cmd.lpCmd->kind);
   if (kind < 0 || kind >= kFlowCmdKinds) return;
-  g_CmdFuncTable[static_cast<std::size_t>(kind)](chara, cmd);
+  g_CmdFuncTable[static_cast<std::size_t>(kind)](ctx);
 }
 
-int DispatchEventCmd(cChara& chara, cEdCmd& cmd) {
-  const int kind = static_cast<std::int8_t>(cmd.kind);
+int DispatchEventCmd(const EventCommandContext& ctx) {
+  const int kind = static_cast<std::int8_t>(ctx.cmd.kind);
   if (kind < 0 || kind >= kEventCmdKinds) return 0;
-  return g_EventCmdFuncTable[static_cast<std::size_t>(kind)](chara, cmd);
+  return g_EventCmdFuncTable[static_cast<std::size_t>(kind)](ctx);
 }
 
 bool TenthDue(cRunCmd& cmd) {

@@ -6,13 +6,11 @@
 #include <array>
 #include <cstdint>
 
-class cChara;
-class cEdCmd;
-class cRunCmd;
+#include "chara/command_context.h"
 
-using CmdFunc = void (*)(cChara& chara, cRunCmd& cmd);
+using CmdFunc = void (*)(const CommandContext& ctx);
 // 0 to go on with the list, nonzero to stop it.
-using EventCmdFunc = int (*)(cChara& chara, cEdCmd& cmd);
+using EventCmdFunc = int (*)(const EventCommandContext& ctx);
 
 constexpr int kFlowCmdKinds = 40;
 constexpr int kEventCmdKinds = 25;
@@ -26,9 +24,9 @@ extern std::int32_t g_nEventListMessage;
 
 // Runs the instance's handler (the kind read as a signed byte; kinds are
 // valid after loading, anything else does nothing).
-void DispatchCmd(cChara& chara, cRunCmd& cmd);
+void DispatchCmd(const CommandContext& ctx);
 // Runs one event command; its result as the table gives it.
-int DispatchEventCmd(cChara& chara, cEdCmd& cmd);
+int DispatchEventCmd(const EventCommandContext& ctx);
 
 // The flow-change command ("追加" 0, "変更" 1, "削除" 2; parameter 1 the
 // flow ID). Run on the hero while its own flows run, it is queued and

@@ -90,7 +90,9 @@ int EffectWaitFrames(const cEdEffect& entry) {
 
 }  // namespace
 
-void EffectCmdEvent(cChara& chara, cEdCmd& cmd) {
+void EffectCmdEvent(const EventCommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cEdCmd& cmd = ctx.cmd;
   StageServices* stage = Stage();
   if (stage == nullptr || stage->Closing()) return;
   if (P(cmd, 0) == 0) {
@@ -110,17 +112,20 @@ void EffectCmdEvent(cChara& chara, cEdCmd& cmd) {
   stage->RunPauseLoop();
 }
 
-void EffectCmd(cChara& chara, cRunCmd& cmd) {
-  if (cmd.lpCmd) EffectCmdEvent(chara, *cmd.lpCmd);
+void EffectCmd(const CommandContext& ctx) {
+  if (ctx.cmd.lpCmd) EffectCmdEvent({ctx.chara, ctx.flow, *ctx.cmd.lpCmd});
 }
 
-void CharaEffectCmdEvent(cChara& chara, cEdCmd& cmd) { chara.StartDrawEffect(P(cmd, 0), P(cmd, 1), P(cmd, 2)); }
-
-void CharaEffectCmd(cChara& chara, cRunCmd& cmd) {
-  if (cmd.lpCmd) CharaEffectCmdEvent(chara, *cmd.lpCmd);
+void CharaEffectCmdEvent(const EventCommandContext& ctx) {
+  ctx.chara.StartDrawEffect(P(ctx.cmd, 0), P(ctx.cmd, 1), P(ctx.cmd, 2));
 }
 
-void ScreenEffectCmdEvent(cChara& /*chara*/, cEdCmd& cmd) {
+void CharaEffectCmd(const CommandContext& ctx) {
+  if (ctx.cmd.lpCmd) CharaEffectCmdEvent({ctx.chara, ctx.flow, *ctx.cmd.lpCmd});
+}
+
+void ScreenEffectCmdEvent(const EventCommandContext& ctx) {
+  cEdCmd& cmd = ctx.cmd;
   StageServices* stage = Stage();
   if (stage == nullptr) return;
   stage->StartScreenEffect(P(cmd, 0), P(cmd, 1), P(cmd, 2));
@@ -128,11 +133,12 @@ void ScreenEffectCmdEvent(cChara& /*chara*/, cEdCmd& cmd) {
   if (P(cmd, 0) == 0 && Direct3DActive() && lpDTCon != nullptr && lpDTCon->bVirBackBuffer) DDSetVirBackBuffer(0);
 }
 
-void ScreenEffectCmd(cChara& chara, cRunCmd& cmd) {
-  if (cmd.lpCmd) ScreenEffectCmdEvent(chara, *cmd.lpCmd);
+void ScreenEffectCmd(const CommandContext& ctx) {
+  if (ctx.cmd.lpCmd) ScreenEffectCmdEvent({ctx.chara, ctx.flow, *ctx.cmd.lpCmd});
 }
 
-void ScreenColorCmdEvent(cChara& /*chara*/, cEdCmd& cmd) {
+void ScreenColorCmdEvent(const EventCommandContext& ctx) {
+  cEdCmd& cmd = ctx.cmd;
   StageServices* stage = Stage();
   if (stage == nullptr) return;
   std::int32_t params[8];
@@ -140,6 +146,6 @@ void ScreenColorCmdEvent(cChara& /*chara*/, cEdCmd& cmd) {
   stage->SetScreenColor(params);
 }
 
-void ScreenColorCmd(cChara& chara, cRunCmd& cmd) {
-  if (cmd.lpCmd) ScreenColorCmdEvent(chara, *cmd.lpCmd);
+void ScreenColorCmd(const CommandContext& ctx) {
+  if (ctx.cmd.lpCmd) ScreenColorCmdEvent({ctx.chara, ctx.flow, *ctx.cmd.lpCmd});
 }

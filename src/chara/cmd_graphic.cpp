@@ -6,7 +6,6 @@
 #include "base/checked_at.h"
 #include "chara/chara.h"
 #include "chara/cmd_handlers.h"
-#include "chara/flow_context.h"
 #include "chara/run_flow.h"
 #include "data/data_context.h"
 #include "data/database/database.h"
@@ -18,7 +17,9 @@ std::int32_t P(const cEdCmd& cmd, int i) { return CheckedAt(cmd.params, static_c
 
 }  // namespace
 
-void GraphicCmdEvent(cChara& chara, cEdCmd& cmd) {
+void GraphicCmdEvent(const EventCommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cEdCmd& cmd = ctx.cmd;
   const auto kind = static_cast<std::uint8_t>(P(cmd, 0));
   const auto number = static_cast<std::int16_t>(P(cmd, 1));
   // Both the drawing state and the definition copy, so that a later
@@ -30,14 +31,16 @@ void GraphicCmdEvent(cChara& chara, cEdCmd& cmd) {
   chara.def.column = static_cast<std::int16_t>(P(cmd, 2));
 }
 
-void GraphicCmd(cChara& chara, cRunCmd& cmd) {
-  if (cmd.lpCmd) GraphicCmdEvent(chara, *cmd.lpCmd);
+void GraphicCmd(const CommandContext& ctx) {
+  if (ctx.cmd.lpCmd) GraphicCmdEvent({ctx.chara, ctx.flow, *ctx.cmd.lpCmd});
 }
 
-void AnimeSetCmdEvent(cChara& chara, cEdCmd& cmd) { chara.SetAnimeSet(static_cast<std::int16_t>(P(cmd, 0)), 0); }
+void AnimeSetCmdEvent(const EventCommandContext& ctx) {
+  ctx.chara.SetAnimeSet(static_cast<std::int16_t>(P(ctx.cmd, 0)), 0);
+}
 
-void AnimeSetCmd(cChara& chara, cRunCmd& cmd) {
-  if (cmd.lpCmd) AnimeSetCmdEvent(chara, *cmd.lpCmd);
+void AnimeSetCmd(const CommandContext& ctx) {
+  if (ctx.cmd.lpCmd) AnimeSetCmdEvent({ctx.chara, ctx.flow, *ctx.cmd.lpCmd});
 }
 
 namespace {
@@ -60,8 +63,10 @@ void PlayAnime(cChara& chara, const cEdCmd& cmd, int key) {
 // tags that flow's key, as the flow's own command would. A list picked up
 // by touch runs no flow, and another character's flow key names nothing
 // here (keys count per character): both tag -1.
-void PlayAnimeCmdEvent(cChara& chara, cEdCmd& cmd) {
-  const cRunFlow* flow = CurFlow();
+void PlayAnimeCmdEvent(const EventCommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cEdCmd& cmd = ctx.cmd;
+  const cRunFlow* flow = ctx.flow;
   int key = -1;
   for (const cRunFlow& own : chara.runFlows) {
     if (&own == flow) key = own.nKey;
@@ -71,8 +76,10 @@ void PlayAnimeCmdEvent(cChara& chara, cEdCmd& cmd) {
 
 // Tagged with the running flow, so that pausing or ending it holds or
 // removes the animation.
-void PlayAnimeCmd(cChara& chara, cRunCmd& cmd) {
+void PlayAnimeCmd(const CommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cRunCmd& cmd = ctx.cmd;
   if (!cmd.lpCmd) return;
-  const cRunFlow* flow = CurFlow();
+  const cRunFlow* flow = ctx.flow;
   PlayAnime(chara, *cmd.lpCmd, flow ? flow->nKey : -1);
 }

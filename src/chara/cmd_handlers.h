@@ -4,14 +4,12 @@
 // Kinds without an event twin (below 17) have only the flow form.
 #pragma once
 
-class cChara;
-class cEdCmd;
-class cRunCmd;
+#include "chara/command_context.h"
 
-#define QM_FLOW_CMD(name) void name(cChara& chara, cRunCmd& cmd);
-#define QM_BOTH_CMD(name)                          \
-  void name(cChara& chara, cRunCmd& cmd);          \
-  void name##Event(cChara& chara, cEdCmd& cmd);
+#define QM_FLOW_CMD(name) void name(const CommandContext& ctx);
+#define QM_BOTH_CMD(name)                 \
+  void name(const CommandContext& ctx); \
+  void name##Event(const EventCommandContext& ctx);
 
 QM_FLOW_CMD(MoveStraightCmd)     // 2
 QM_FLOW_CMD(MoveGroundCmd)       // 3

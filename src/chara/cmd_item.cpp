@@ -71,11 +71,12 @@ std::vector<cEdCmd>& ItemWorkingList(int palette, int index, const std::vector<c
 
 void DropItemWorkingLists() { workingLists.clear(); }
 
-void TakeItemCmdEvent(cChara& /*chara*/, cEdCmd& cmd) {
+void TakeItemCmdEvent(const EventCommandContext& ctx) {
+  cEdCmd& cmd = ctx.cmd;
   const int result = RunItemList(cmd);
   if (StageServices* stage = Stage()) stage->StageChange() = result;
 }
 
-void TakeItemCmd(cChara& chara, cRunCmd& cmd) {
-  if (cmd.lpCmd) TakeItemCmdEvent(chara, *cmd.lpCmd);
+void TakeItemCmd(const CommandContext& ctx) {
+  if (ctx.cmd.lpCmd) TakeItemCmdEvent({ctx.chara, ctx.flow, *ctx.cmd.lpCmd});
 }

@@ -9,7 +9,6 @@
 #include "chara/cmd_dispatch.h"
 #include "chara/cmd_handlers.h"
 #include "chara/cpu_chara.h"
-#include "chara/flow_context.h"
 #include "chara/hero.h"
 #include "chara/run_flow.h"
 #include "chara/stage_services.h"
@@ -48,16 +47,18 @@ bool LastSubStepOfFrame() {
 
 }  // namespace
 
-void JumpCmd(cChara& chara, cRunCmd& cmd) {
+void JumpCmd(const CommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cRunCmd& cmd = ctx.cmd;
   chara.motion.screenLockX = 0;
   chara.motion.screenLockY = 0;
-  chara.StartJump(cmd);
+  chara.StartJump(cmd, ctx.flow);
   cmd.nCount = WrapAdd(cmd.nCount, 1);
 }
 
-void cChara::StartJump(cRunCmd& /*cmd*/) {}
+void cChara::StartJump(cRunCmd& /*cmd*/, const cRunFlow* /*flow*/) {}
 
-void cCpuChara::StartJump(cRunCmd& cmd) {
+void cCpuChara::StartJump(cRunCmd& cmd, const cRunFlow* /*flow*/) {
   if (!cmd.lpCmd) return;
   const cEdCmd& def = *cmd.lpCmd;
   if (settings::OldJump()) {
@@ -87,7 +88,7 @@ void cCpuChara::StartJump(cRunCmd& cmd) {
   }
 }
 
-void cHero::StartJump(cRunCmd& cmd) {
+void cHero::StartJump(cRunCmd& cmd, const cRunFlow* flow) {
   if (!cmd.lpCmd || Floats() || jumpDone) return;
   // The release flag (set after eight frames without ground) belongs to one
   // stay in the air: back on the ground the key works again. Kept, no jump
@@ -96,7 +97,7 @@ void cHero::StartJump(cRunCmd& cmd) {
   const cEdCmd& def = *cmd.lpCmd;
   const int S = SubSteps();
   const int mode = P(def, 0);
-  const int keyState = RunningFlowKeyState(CurFlow(), input);
+  const int keyState = RunningFlowKeyState(flow, input);
   const bool held = mode == 0 || keyState == 1;
   if (mode == 2) {
     const double s = std::fabs(pushVx);

@@ -12,7 +12,6 @@
 #include "chara/cmd_handlers.h"
 #include "chara/cmd_move_math.h"
 #include "chara/cpu_chara.h"
-#include "chara/flow_context.h"
 #include "chara/hero.h"
 #include "chara/run_flow.h"
 #include "chara/steering.h"
@@ -46,10 +45,7 @@ void SetTargetOffset(cRunCmd& cmd, const cEdMove& m, const cChara& chara) {
   cmd.nOffsetY = static_cast<std::int32_t>(oy);
 }
 
-int InputDirection() {
-  const cRunFlow* flow = CurFlow();
-  return flow ? flow->nInputDir : 0;
-}
+int InputDirection(const cRunFlow* flow) { return flow ? flow->nInputDir : 0; }
 
 // Towards the target coordinates of the record (first sub-step of mode 1).
 void VelocityTowardCoordinates(cChara& chara, cRunCmd& cmd, const cEdMove& m) {
@@ -130,7 +126,9 @@ TrailPoint TargetPoint(const cChara& target, const cRunCmd& cmd) {
 
 }  // namespace
 
-void MoveStraightCmd(cChara& chara, cRunCmd& cmd) {
+void MoveStraightCmd(const CommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cRunCmd& cmd = ctx.cmd;
   if (!cmd.lpCmd || !cmd.Def().move) return;
   const cEdMove& m = *cmd.Def().move;
   ClearScreenLocks(chara);
@@ -143,7 +141,7 @@ void MoveStraightCmd(cChara& chara, cRunCmd& cmd) {
       SetTargetOffset(cmd, m, chara);
       VelocityTowardCoordinates(chara, cmd, m);
     } else {
-      const int dir = ResolveDirection(cmd.nDirection, chara.facing, flying, InputDirection());
+      const int dir = ResolveDirection(cmd.nDirection, chara.facing, flying, InputDirection(ctx.flow));
       if (cmd.nAngle == 0) {
         VelocityFromDirection(dir, cmd.dSpeed, flying, fixedDir, cmd.dVx, cmd.dVy, cmd.nFaceResult);
       } else {
@@ -164,7 +162,9 @@ void MoveStraightCmd(cChara& chara, cRunCmd& cmd) {
   cmd.nPrevFacing = chara.facing;
 }
 
-void MoveGroundCmd(cChara& chara, cRunCmd& cmd) {
+void MoveGroundCmd(const CommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cRunCmd& cmd = ctx.cmd;
   if (!cmd.lpCmd || !cmd.Def().move) return;
   const cEdMove& m = *cmd.Def().move;
   if (Flying(chara)) return;
@@ -208,7 +208,9 @@ void MoveGroundCmd(cChara& chara, cRunCmd& cmd) {
   ApplyMove(chara, vx, 0, face, cmd, m, 1);
 }
 
-void MoveCircleCmd(cChara& chara, cRunCmd& cmd) {
+void MoveCircleCmd(const CommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cRunCmd& cmd = ctx.cmd;
   if (!cmd.lpCmd || !cmd.Def().move) return;
   const cEdMove& m = *cmd.Def().move;
   if (cmd.nRadius == 0) return;
@@ -229,7 +231,9 @@ void MoveCircleCmd(cChara& chara, cRunCmd& cmd) {
   ApplyMove(chara, vx, vy, 0, cmd, m, 0);
 }
 
-void MoveChargeCmd(cChara& chara, cRunCmd& cmd) {
+void MoveChargeCmd(const CommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cRunCmd& cmd = ctx.cmd;
   if (!cmd.lpCmd || !cmd.Def().move) return;
   const cEdMove& m = *cmd.Def().move;
   ClearScreenLocks(chara);
@@ -269,7 +273,9 @@ void MoveChargeCmd(cChara& chara, cRunCmd& cmd) {
   ApplyMove(chara, cmd.dVx, cmd.dVy, cmd.nFaceResult, cmd, m, 0);
 }
 
-void MoveHomingCmd(cChara& chara, cRunCmd& cmd) {
+void MoveHomingCmd(const CommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cRunCmd& cmd = ctx.cmd;
   if (!cmd.lpCmd || !cmd.Def().move) return;
   const cEdMove& m = *cmd.Def().move;
   cChara* target = LiveTarget(chara, m.targetSlot);
@@ -306,7 +312,9 @@ void MoveHomingCmd(cChara& chara, cRunCmd& cmd) {
   if (cmd.nCount < 0) cmd.nCount = 0;
 }
 
-void MoveOnScreenCmd(cChara& chara, cRunCmd& cmd) {
+void MoveOnScreenCmd(const CommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cRunCmd& cmd = ctx.cmd;
   if (!cmd.lpCmd || !cmd.Def().move) return;
   const cEdMove& m = *cmd.Def().move;
   ClearScreenLocks(chara);
@@ -347,7 +355,8 @@ void MoveOnScreenCmd(cChara& chara, cRunCmd& cmd) {
   cmd.nCount = WrapAdd(cmd.nCount, 1);
 }
 
-void MoveCancelCmd(cChara& chara, cRunCmd& /*cmd*/) {
+void MoveCancelCmd(const CommandContext& ctx) {
+  cChara& chara = ctx.chara;
   chara.vx = chara.vy = 0;
   chara.pushVx = chara.pushVy = 0;
   chara.knockVx = chara.knockVy = 0;

@@ -127,7 +127,9 @@ const cChara* OwnerOf(int position, const cChara& actor) {
 
 }  // namespace
 
-void PictureCmdEvent(cChara& chara, cEdCmd& cmd) {
+void PictureCmdEvent(const EventCommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cEdCmd& cmd = ctx.cmd;
   StageServices* stage = Stage();
   if (stage == nullptr || stage->Closing()) return;
   const int number = P(cmd, 0);
@@ -199,6 +201,6 @@ void PictureCmdEvent(cChara& chara, cEdCmd& cmd) {
   ErasePicture(*stage, shown);
 }
 
-void PictureCmd(cChara& chara, cRunCmd& cmd) {
-  if (cmd.lpCmd) PictureCmdEvent(chara, *cmd.lpCmd);
+void PictureCmd(const CommandContext& ctx) {
+  if (ctx.cmd.lpCmd) PictureCmdEvent({ctx.chara, ctx.flow, *ctx.cmd.lpCmd});
 }

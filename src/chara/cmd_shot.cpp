@@ -3,7 +3,6 @@
 #include "chara/chara.h"
 #include "chara/cmd_dispatch.h"
 #include "chara/cmd_handlers.h"
-#include "chara/flow_context.h"
 #include "chara/run_flow.h"
 #include "chara/stage_services.h"
 #include "data/event/command.h"
@@ -17,45 +16,46 @@ void SoundIfVisible(const cChara& chara, const cEdCmd& cmd) {
   SendStageSoundRequest(cmd.sound);
 }
 
-int InputKind() {
-  const cRunFlow* flow = CurFlow();
-  return flow ? flow->nInputDir : 0;
-}
+int InputKind(const cRunFlow* flow) { return flow ? flow->nInputDir : 0; }
 
 // Per tenth: the action on the first sub-step and every tenth after.
-template <void (*Act)(cChara&, cEdShot&)>
-void PerTenth(cChara& chara, cRunCmd& cmd) {
+template <void (*Act)(cChara&, int, cEdShot&)>
+void PerTenth(const CommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cRunCmd& cmd = ctx.cmd;
   if (!cmd.lpCmd) return;
   cEdCmd& def = *cmd.lpCmd;
   if (cmd.nCount == 0 && def.shot) {
     SoundIfVisible(chara, def);
-    Act(chara, *def.shot);
+    Act(chara, InputKind(ctx.flow), *def.shot);
   }
   TenthDue(cmd);
 }
 
-void Fire(cChara& chara, cEdShot& shot) {
-  if (StageServices* stage = Stage()) stage->FireShots(chara, InputKind(), shot);
+void Fire(cChara& chara, int inputKind, cEdShot& shot) {
+  if (StageServices* stage = Stage()) stage->FireShots(chara, inputKind, shot);
 }
-void Blocks(cChara& chara, cEdShot& shot) {
-  if (StageServices* stage = Stage()) stage->SummonBlocks(chara, InputKind(), shot);
+void Blocks(cChara& chara, int inputKind, cEdShot& shot) {
+  if (StageServices* stage = Stage()) stage->SummonBlocks(chara, inputKind, shot);
 }
-void Charas(cChara& chara, cEdShot& shot) {
-  if (StageServices* stage = Stage()) stage->SummonCharas(chara, InputKind(), shot);
+void Charas(cChara& chara, int inputKind, cEdShot& shot) {
+  if (StageServices* stage = Stage()) stage->SummonCharas(chara, inputKind, shot);
 }
-void Items(cChara& chara, cEdShot& shot) {
-  if (StageServices* stage = Stage()) stage->SummonItems(chara, InputKind(), shot);
+void Items(cChara& chara, int inputKind, cEdShot& shot) {
+  if (StageServices* stage = Stage()) stage->SummonItems(chara, inputKind, shot);
 }
 
 }  // namespace
 
-void ShotCmd(cChara& chara, cRunCmd& cmd) { PerTenth<Fire>(chara, cmd); }
-void SummonBlockCmd(cChara& chara, cRunCmd& cmd) { PerTenth<Blocks>(chara, cmd); }
-void SummonCharaCmd(cChara& chara, cRunCmd& cmd) { PerTenth<Charas>(chara, cmd); }
-void SummonItemCmd(cChara& chara, cRunCmd& cmd) { PerTenth<Items>(chara, cmd); }
+void ShotCmd(const CommandContext& ctx) { PerTenth<Fire>(ctx); }
+void SummonBlockCmd(const CommandContext& ctx) { PerTenth<Blocks>(ctx); }
+void SummonCharaCmd(const CommandContext& ctx) { PerTenth<Charas>(ctx); }
+void SummonItemCmd(const CommandContext& ctx) { PerTenth<Items>(ctx); }
 
 // One sword, whatever the command's time: its time is the swing's.
-void SwordCmd(cChara& chara, cRunCmd& cmd) {
+void SwordCmd(const CommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cRunCmd& cmd = ctx.cmd;
   if (!cmd.lpCmd) return;
   cEdCmd& def = *cmd.lpCmd;
   if (cmd.nCount == 0 && def.shot) {

@@ -5,7 +5,6 @@
 #include "chara/chara.h"
 #include "chara/chara_world.h"
 #include "chara/cmd_handlers.h"
-#include "chara/flow_context.h"
 #include "chara/hero.h"
 #include "chara/run_flow.h"
 #include "data/data_context.h"
@@ -21,7 +20,8 @@ std::int32_t P(const cEdCmd& cmd, int i) { return CheckedAt(cmd.params, static_c
 
 }  // namespace
 
-void BackgroundCmdEvent(cChara& /*chara*/, cEdCmd& cmd) {
+void BackgroundCmdEvent(const EventCommandContext& ctx) {
+  cEdCmd& cmd = ctx.cmd;
   cStageData* stage = CurrentData().liveStage;
   if (!stage) return;
   const std::int64_t number = P(cmd, 0);
@@ -35,38 +35,42 @@ void BackgroundCmdEvent(cChara& /*chara*/, cEdCmd& cmd) {
   }
 }
 
-void BackgroundCmd(cChara& chara, cRunCmd& cmd) {
-  if (cmd.lpCmd) BackgroundCmdEvent(chara, *cmd.lpCmd);
+void BackgroundCmd(const CommandContext& ctx) {
+  if (ctx.cmd.lpCmd) BackgroundCmdEvent({ctx.chara, ctx.flow, *ctx.cmd.lpCmd});
 }
 
-void SoundCmdEvent(cChara& chara, cEdCmd& cmd) {
+void SoundCmdEvent(const EventCommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cEdCmd& cmd = ctx.cmd;
   if (cmd.soundOnScreen && !chara.onScreen) return;
   SendStageSoundRequest(static_cast<std::int16_t>(P(cmd, 0)));
 }
 
-void SoundCmd(cChara& chara, cRunCmd& cmd) {
-  if (cmd.lpCmd) SoundCmdEvent(chara, *cmd.lpCmd);
+void SoundCmd(const CommandContext& ctx) {
+  if (ctx.cmd.lpCmd) SoundCmdEvent({ctx.chara, ctx.flow, *ctx.cmd.lpCmd});
 }
 
-void BgmCmdEvent(cChara& /*chara*/, cEdCmd& cmd) { SendBgmRequest(P(cmd, 0), P(cmd, 1)); }
+void BgmCmdEvent(const EventCommandContext& ctx) { SendBgmRequest(P(ctx.cmd, 0), P(ctx.cmd, 1)); }
 
-void BgmCmd(cChara& chara, cRunCmd& cmd) {
-  if (cmd.lpCmd) BgmCmdEvent(chara, *cmd.lpCmd);
+void BgmCmd(const CommandContext& ctx) {
+  if (ctx.cmd.lpCmd) BgmCmdEvent({ctx.chara, ctx.flow, *ctx.cmd.lpCmd});
 }
 
 // An arrangement of an event list waits on the hero for the list's next
 // command; a flow's waits on that flow (none without a running flow).
-void ArrangeCmdEvent(cChara& /*chara*/, cEdCmd& cmd) {
+void ArrangeCmdEvent(const EventCommandContext& ctx) {
+  cEdCmd& cmd = ctx.cmd;
   const CharaWorld& w = World();
   if (!w.heroes || w.heroes->empty()) return;
   RecordParamChange(cmd, w.heroes->front().paramChanges);
 }
 
-void ArrangeCmd(cChara& /*chara*/, cRunCmd& cmd) {
-  cRunFlow* flow = CurFlow();
+void ArrangeCmd(const CommandContext& ctx) {
+  cRunCmd& cmd = ctx.cmd;
+  cRunFlow* flow = ctx.flow;
   if (cmd.lpCmd && flow) RecordParamChange(*cmd.lpCmd, flow->paramChanges);
 }
 
 // Loops are expanded when the flows are set up: nothing is left to run.
-void LoopCmdEvent(cChara& /*chara*/, cEdCmd& /*cmd*/) {}
-void LoopCmd(cChara& /*chara*/, cRunCmd& /*cmd*/) {}
+void LoopCmdEvent(const EventCommandContext& /*ctx*/) {}
+void LoopCmd(const CommandContext& /*ctx*/) {}

@@ -81,16 +81,19 @@ void ChooseNextStage(const cEdCmd& cmd, std::int32_t& nextPart, std::string& nex
   }
 }
 
-void StageClearCmdEvent(cChara& /*chara*/, cEdCmd& cmd) {
+void StageClearCmdEvent(const EventCommandContext& ctx) {
+  cEdCmd& cmd = ctx.cmd;
   StageServices* stage = Stage();
   if (!stage) return;
   ChooseNextStage(cmd, stage->NextPart(), stage->NextStage());
 }
 
-void StageClearCmd(cChara& chara, cRunCmd& cmd) {
+void StageClearCmd(const CommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cRunCmd& cmd = ctx.cmd;
   if (!cmd.lpCmd) return;
   StageServices* stage = Stage();
   if (!stage) return;
-  StageClearCmdEvent(chara, *cmd.lpCmd);
+  StageClearCmdEvent({chara, ctx.flow, *cmd.lpCmd});
   stage->StageChange() = 1;
 }

@@ -95,7 +95,9 @@ void VanishShot(cShot& shot) {
   }
 }
 
-void StateCmdEvent(cChara& chara, cEdCmd& cmd) {
+void StateCmdEvent(const EventCommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cEdCmd& cmd = ctx.cmd;
   const int subjectKind = P(cmd, 0);
   const int state = P(cmd, 1);
   const int value = P(cmd, 2);
@@ -144,11 +146,13 @@ void StateCmdEvent(cChara& chara, cEdCmd& cmd) {
   }
 }
 
-void StateCmd(cChara& chara, cRunCmd& cmd) {
-  if (cmd.lpCmd) StateCmdEvent(chara, *cmd.lpCmd);
+void StateCmd(const CommandContext& ctx) {
+  if (ctx.cmd.lpCmd) StateCmdEvent({ctx.chara, ctx.flow, *ctx.cmd.lpCmd});
 }
 
-void VanishCmdEvent(cChara& chara, cEdCmd& cmd) {
+void VanishCmdEvent(const EventCommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cEdCmd& cmd = ctx.cmd;
   const int what = P(cmd, 0);
   const CharaWorld& w = World();
   switch (what) {
@@ -208,6 +212,6 @@ void VanishCmdEvent(cChara& chara, cEdCmd& cmd) {
   }
 }
 
-void VanishCmd(cChara& chara, cRunCmd& cmd) {
-  if (cmd.lpCmd) VanishCmdEvent(chara, *cmd.lpCmd);
+void VanishCmd(const CommandContext& ctx) {
+  if (ctx.cmd.lpCmd) VanishCmdEvent({ctx.chara, ctx.flow, *ctx.cmd.lpCmd});
 }

@@ -81,7 +81,9 @@ cChara* Choose(cChara& chara, const cEdCmd& cmd) {
 
 }  // namespace
 
-void SetTargetCmdEvent(cChara& chara, cEdCmd& cmd) {
+void SetTargetCmdEvent(const EventCommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cEdCmd& cmd = ctx.cmd;
   const int slot = P(cmd, 0);
   const int keep = P(cmd, 15);
   if (keep != 0 && keep != 1) return;
@@ -93,6 +95,6 @@ void SetTargetCmdEvent(cChara& chara, cEdCmd& cmd) {
   chara.SetTargetSlot(useSlot, Choose(chara, cmd), keep == 0 ? 1 : 0);
 }
 
-void SetTargetCmd(cChara& chara, cRunCmd& cmd) {
-  if (cmd.lpCmd) SetTargetCmdEvent(chara, *cmd.lpCmd);
+void SetTargetCmd(const CommandContext& ctx) {
+  if (ctx.cmd.lpCmd) SetTargetCmdEvent({ctx.chara, ctx.flow, *ctx.cmd.lpCmd});
 }

@@ -12,7 +12,9 @@
 #include "data/event/command.h"
 #include "chara/sound_requests.h"
 
-void TurnCmd(cChara& chara, cRunCmd& cmd) {
+void TurnCmd(const CommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cRunCmd& cmd = ctx.cmd;
   if (!cmd.lpCmd || !FixedDirection(chara)) return;
   const cEdCmd& def = *cmd.lpCmd;
   if (cmd.nCount == 0) {

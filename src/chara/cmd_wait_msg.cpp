@@ -10,7 +10,6 @@
 #include "chara/chara_world.h"
 #include "chara/cmd_dispatch.h"
 #include "chara/cmd_handlers.h"
-#include "chara/flow_context.h"
 #include "chara/hero.h"
 #include "chara/run_flow.h"
 #include "chara/stage_services.h"
@@ -200,21 +199,26 @@ void Message(cChara& chara, const cEdCmd& cmd, int followsKeyWait) {
 
 }  // namespace
 
-void GameWaitCmd(cChara& /*chara*/, cRunCmd& cmd) {
+void GameWaitCmd(const CommandContext& ctx) {
+  cRunCmd& cmd = ctx.cmd;
   if (cmd.lpCmd) GameWait(*cmd.lpCmd);
 }
 
-void GameWaitCmdEvent(cChara& /*chara*/, cEdCmd& cmd) { GameWait(cmd); }
+void GameWaitCmdEvent(const EventCommandContext& ctx) { GameWait(ctx.cmd); }
 
-void MessageCmd(cChara& chara, cRunCmd& cmd) {
+void MessageCmd(const CommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cRunCmd& cmd = ctx.cmd;
   if (!cmd.lpCmd) return;
-  const cRunFlow* flow = CurFlow();
+  const cRunFlow* flow = ctx.flow;
   Message(chara, *cmd.lpCmd, flow ? flow->bAfterMsg : 0);
 }
 
 // In an event list the list's own flag says whether a message came before
 // in the list: any message sets it, not only one that waits for the key.
-void MessageCmdEvent(cChara& chara, cEdCmd& cmd) {
+void MessageCmdEvent(const EventCommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cEdCmd& cmd = ctx.cmd;
   Message(chara, cmd, g_nEventListMessage);
   g_nEventListMessage = 1;
 }

@@ -9,7 +9,6 @@
 #include "chara/chara_world.h"
 #include "chara/cmd_handlers.h"
 #include "chara/cmd_move_math.h"
-#include "chara/flow_context.h"
 #include "chara/run_flow.h"
 #include "chara/stage_services.h"
 #include "data/event/command.h"
@@ -35,10 +34,7 @@ void Shift(cChara& c, int dir, double d) {
 // Input diagonals are kept, except (older projects) for a walker.
 bool KeepsDiagonals(const cChara& judged) { return !settings::nSysSwitch721() || Flying(judged); }
 
-int InputDirection() {
-  const cRunFlow* flow = CurFlow();
-  return flow ? flow->nInputDir : 0;
-}
+int InputDirection(const cRunFlow* flow) { return flow ? flow->nInputDir : 0; }
 
 void PlaceInStage(cChara& c, const cEdMove& m) {
   const double ox = std::int64_t{m.targetXBlocks} * 32.0 + m.targetXDots;
@@ -92,7 +88,9 @@ bool PlaceBlocked(cChara& c) {
 
 }  // namespace
 
-void WarpCmdEvent(cChara& chara, cEdCmd& cmd) {
+void WarpCmdEvent(const EventCommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cEdCmd& cmd = ctx.cmd;
   if (!cmd.move) return;
   const cEdMove& m = *cmd.move;
   chara.motion.screenLockX = chara.motion.screenLockY = 0;
@@ -100,7 +98,7 @@ void WarpCmdEvent(cChara& chara, cEdCmd& cmd) {
   const double d = static_cast<double>(std::int64_t{m.distanceStep} * chara.level + m.distance) * 16;
   const int mode = m.specMode;
   if (mode == 0) {
-    Shift(chara, ResolveDirection(m.direction, chara.facing, KeepsDiagonals(chara), InputDirection()), d);
+    Shift(chara, ResolveDirection(m.direction, chara.facing, KeepsDiagonals(chara), InputDirection(ctx.flow)), d);
   } else if (mode >= 1 && mode <= 4) {
     const std::size_t slot = static_cast<std::size_t>(mode - 1);
     cChara* target = slot < chara.targets.size() ? chara.targets[slot] : nullptr;
@@ -109,7 +107,7 @@ void WarpCmdEvent(cChara& chara, cEdCmd& cmd) {
     chara.AfterMoveX();
     chara.y = target->y + target->judgeHeight / 2.0 - chara.judgeHeight / 2.0;
     chara.AfterMoveY();
-    Shift(chara, ResolveDirection(m.direction, target->facing, KeepsDiagonals(*target), InputDirection()), d);
+    Shift(chara, ResolveDirection(m.direction, target->facing, KeepsDiagonals(*target), InputDirection(ctx.flow)), d);
   } else if (mode == 5) {
     PlaceInStage(chara, m);
   } else {
@@ -132,6 +130,6 @@ void WarpCmdEvent(cChara& chara, cEdCmd& cmd) {
   }
 }
 
-void WarpCmd(cChara& chara, cRunCmd& cmd) {
-  if (cmd.lpCmd) WarpCmdEvent(chara, *cmd.lpCmd);
+void WarpCmd(const CommandContext& ctx) {
+  if (ctx.cmd.lpCmd) WarpCmdEvent({ctx.chara, ctx.flow, *ctx.cmd.lpCmd});
 }

@@ -33,7 +33,7 @@ class cCpuChara : public cChara {
   int MoveX() override;                     // slot 17
   int MoveY() override;                     // slot 18
   int RunFlows(int dying) override;         // slot 19
-  void StartJump(cRunCmd& cmd) override;    // slot 20
+  void StartJump(cRunCmd& cmd, const cRunFlow* flow) override;    // slot 20
 
   // The frame-start and frame-end parts of the flow step around the flows.
   void BeginFlowStep();

@@ -86,7 +86,9 @@ bool Operate(int op, cChara& owner, int index, cChara& actor) {
 
 }  // namespace
 
-void FlowOperationCmd(cChara& chara, cRunCmd& cmd) {
+void FlowOperationCmd(const CommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cRunCmd& cmd = ctx.cmd;
   const cEdCmd& def = cmd.Def();
   if (def.condList && def.condList->use && !CheckCondList(def.condList->conds, def.condList->rule, chara)) return;
   const int op = Param(def, 0);
@@ -99,7 +101,7 @@ void FlowOperationCmd(cChara& chara, cRunCmd& cmd) {
     owner = TargetOf(chara, subject - 1);
     if (!owner) return;
   }
-  cRunFlow* running = CurFlow();
+  cRunFlow* running = ctx.flow;
   switch (scope) {
     case kThisFlow: {
       // Only a flow of the character's own list qualifies.
@@ -151,7 +153,7 @@ int cHero::RunEventCmds(std::vector<cEdCmd>& cmds) {
     } else {
       ApplyParamChangeChara(cmd, *this);
       paramChanges.clear();
-      const int result = DispatchEventCmd(*this, cmd);
+      const int result = DispatchEventCmd({*this, CurFlow(), cmd});
       if (hp <= 0) return 2;
       if (result != 0) return result;
       continue;

@@ -59,10 +59,10 @@ class cHero : public cChara {
   int MoveX() override;                     // slot 17
   int MoveY() override;                     // slot 18
   int RunFlows(int dying) override;         // slot 19
-  void StartJump(cRunCmd& cmd) override;    // slot 20: JumpControl
+  void StartJump(cRunCmd& cmd, const cRunFlow* flow) override;    // slot 20: JumpControl
   int FollowCameraX() { return AfterMoveX(); }
   int FollowCameraY() { return AfterMoveY(); }
-  void JumpControl(cRunCmd& cmd) { StartJump(cmd); }
+  void JumpControl(cRunCmd& cmd, const cRunFlow* flow) { StartJump(cmd, flow); }
 
   void BeginFlowStep();
   int EndFlowStep();

@@ -63,7 +63,7 @@ void cRunCmd::Reset() {
 
 int cRunCmd::Run() {
   CurCmd() = this;
-  if (CurChara()) DispatchCmd(*CurChara(), *this);
+  if (CurChara()) DispatchCmd({*CurChara(), CurFlow(), *this});
   --nRest;
   if (nRest > 0) return 0;
   nRest = 0;

@@ -7,7 +7,6 @@
 #include "chara/cmd_handlers.h"
 #include "chara/code_cmd.h"
 #include "chara/conditions.h"
-#include "chara/flow_context.h"
 #include "chara/run_flow.h"
 #include "chara/status_fields.h"
 #include "chara/var_ops.h"
@@ -156,12 +155,16 @@ void ChangeStatusCmd(cChara& chara, const cEdCmd& cmd) {
   }
 }
 
-void StatusCmd(cChara& chara, cRunCmd& cmd) {
+void StatusCmd(const CommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cRunCmd& cmd = ctx.cmd;
   if (cmd.lpCmd) ChangeStatusCmd(chara, *cmd.lpCmd);
 }
-void StatusCmdEvent(cChara& chara, cEdCmd& cmd) { ChangeStatusCmd(chara, cmd); }
+void StatusCmdEvent(const EventCommandContext& ctx) { ChangeStatusCmd(ctx.chara, ctx.cmd); }
 
-void CodeCmd(cChara& chara, cRunCmd& cmd) {
+void CodeCmd(const CommandContext& ctx) {
+  cChara& chara = ctx.chara;
+  cRunCmd& cmd = ctx.cmd;
   if (cmd.lpCmd) RunCodeCmd(cmd.lpCmd->text, chara, cmd.code);
 }
-void CodeCmdEvent(cChara& chara, cEdCmd& cmd) { RunCodeCmd(cmd.text, chara); }
+void CodeCmdEvent(const EventCommandContext& ctx) { RunCodeCmd(ctx.cmd.text, ctx.chara); }

@@ -185,7 +185,7 @@ TEST_F(EffectCmdTest, EffectSizeAndPosition) {
   };
   for (const Case& c : cases) {
     cEdCmd cmd = Effect(1, c.position, c.column, c.row, c.dx, c.dy, c.size);
-    EffectCmdEvent(actor, cmd);
+    EffectCmdEvent({actor, nullptr, cmd});
     ASSERT_EQ(scene->m_lstEffect.size(), 1u) << c.position;
     const cEffectObj& e = scene->m_lstEffect.back();
     EXPECT_EQ(e.effectNumber, 1);
@@ -201,16 +201,16 @@ TEST_F(EffectCmdTest, EffectSizeAndPosition) {
 
 TEST_F(EffectCmdTest, EffectZeroRemovesAllAndABadNumberShowsEntryZero) {
   cEdCmd one = Effect(1, 0, 0, 0, 0, 0, 100);
-  EffectCmdEvent(actor, one);
-  EffectCmdEvent(actor, one);
+  EffectCmdEvent({actor, nullptr, one});
+  EffectCmdEvent({actor, nullptr, one});
   ASSERT_EQ(scene->m_lstEffect.size(), 2u);
   cEdCmd none = Effect(0, 0, 0, 0, 0, 0, 100);
-  EffectCmdEvent(actor, none);
+  EffectCmdEvent({actor, nullptr, none});
   EXPECT_TRUE(scene->m_lstEffect.empty());
   EXPECT_FALSE(ClosePosted());
   for (int bad : {2, -1, 0x8001}) {
     cEdCmd c = Effect(bad, 0, 0, 0, 0, 0, 100);
-    EffectCmdEvent(actor, c);
+    EffectCmdEvent({actor, nullptr, c});
     ASSERT_EQ(scene->m_lstEffect.size(), 1u) << bad;
     EXPECT_EQ(scene->m_lstEffect.back().effectNumber, 0);
     EXPECT_TRUE(ClosePosted()) << bad;
@@ -218,9 +218,9 @@ TEST_F(EffectCmdTest, EffectZeroRemovesAllAndABadNumberShowsEntryZero) {
   }
   // Once the program is closing nothing new is shown.
   scene->m_bClosing = 1;
-  EffectCmdEvent(actor, one);
+  EffectCmdEvent({actor, nullptr, one});
   cEdCmd shown = Picture({});
-  PictureCmdEvent(actor, shown);
+  PictureCmdEvent({actor, nullptr, shown});
   EXPECT_TRUE(scene->m_lstEffect.empty());
   EXPECT_TRUE(scene->m_lstPicture.empty());
   scene->m_bClosing = 0;
@@ -228,7 +228,7 @@ TEST_F(EffectCmdTest, EffectZeroRemovesAllAndABadNumberShowsEntryZero) {
 
 TEST_F(EffectCmdTest, AModalEffectHoldsTheGameForSixFramesATenth) {
   cEdCmd modal = Effect(1, 0, 0, 0, 0, 0, 100, 1);
-  const int frames = ModalFrames([&] { EffectCmdEvent(actor, modal); });
+  const int frames = ModalFrames([&] { EffectCmdEvent({actor, nullptr, modal}); });
   EXPECT_EQ(scene->m_Wait.mode.load(), kWaitEffect);
   EXPECT_EQ(scene->m_Wait.waitForKey.load(), 0);
   EXPECT_EQ(scene->m_Wait.frames.load(), -1);  // counted out
@@ -237,31 +237,31 @@ TEST_F(EffectCmdTest, AModalEffectHoldsTheGameForSixFramesATenth) {
 
 TEST_F(EffectCmdTest, CharacterAndScreenEffectsAndTheScreenColour) {
   cEdCmd charaFx = Command(kCharaEffectKind, {1, 2, 3});
-  CharaEffectCmdEvent(actor, charaFx);
+  CharaEffectCmdEvent({actor, nullptr, charaFx});
   EXPECT_EQ(actor.drawEffect.number, 1);
   EXPECT_EQ(actor.drawEffect.mode, 2);
   EXPECT_EQ(actor.drawEffect.repeat, 3);
   EXPECT_EQ(actor.drawEffect.variant, 0);
   cEdCmd reversed = Command(kCharaEffectKind, {1, 1, 0});
-  CharaEffectCmdEvent(actor, reversed);
+  CharaEffectCmdEvent({actor, nullptr, reversed});
   EXPECT_EQ(actor.drawEffect.variant, 1);
 
   // A screen effect draws through the virtual back buffer; effect 0 stops
   // it and turns that buffer off.
   cEdCmd quake = Command(kScreenEffectKind, {1, 0, 1});
-  ScreenEffectCmdEvent(actor, quake);
+  ScreenEffectCmdEvent({actor, nullptr, quake});
   EXPECT_EQ(scene->m_ScrEffect.number, 1);
   EXPECT_EQ(scene->m_ScrEffect.repeat, 1);
   DDSetVirBackBuffer(1);
-  ScreenEffectCmdEvent(actor, quake);
+  ScreenEffectCmdEvent({actor, nullptr, quake});
   EXPECT_EQ(lpDTCon->bVirBackBuffer, 1);
   cEdCmd stop = Command(kScreenEffectKind, {0, 0, 0});
-  ScreenEffectCmdEvent(actor, stop);
+  ScreenEffectCmdEvent({actor, nullptr, stop});
   EXPECT_EQ(scene->m_ScrEffect.number, 0);
   EXPECT_EQ(lpDTCon->bVirBackBuffer, 0);
 
   cEdCmd colour = Command(kScreenColourKind, {0x1FF, 0x80, -1, 60, 0, 10, 1, 3});
-  ScreenColorCmdEvent(actor, colour);
+  ScreenColorCmdEvent({actor, nullptr, colour});
   const ScreenColourBlock& b = scene->m_ScreenColour;
   EXPECT_EQ(b.red, 255);
   EXPECT_EQ(b.green, 128);
@@ -294,7 +294,7 @@ TEST_F(EffectCmdTest, PictureIds) {
   };
   for (const Step& s : steps) {
     cEdCmd c = Picture(s.args);
-    PictureCmdEvent(actor, c);
+    PictureCmdEvent({actor, nullptr, c});
     EXPECT_EQ(Pictures(), s.list) << s.args.number << "#" << s.args.id;
   }
   EXPECT_FALSE(ClosePosted());
@@ -318,7 +318,7 @@ TEST_F(EffectCmdTest, PictureParametersAndOwner) {
   };
   for (const Case& c : cases) {
     cEdCmd cmd = Picture(c.args);
-    PictureCmdEvent(actor, cmd);
+    PictureCmdEvent({actor, nullptr, cmd});
     ASSERT_EQ(scene->m_lstPicture.size(), 1u);
     const cPictureObj& p = scene->m_lstPicture.back();
     EXPECT_EQ(p.framesLeft, c.frames);
@@ -334,11 +334,11 @@ TEST_F(EffectCmdTest, PictureParametersAndOwner) {
 
 TEST_F(EffectCmdTest, AFailedPictureLoadShowsNothingAndDoesNotWait) {
   cEdCmd first = Picture({.number = 1, .id = 5});
-  PictureCmdEvent(actor, first);
+  PictureCmdEvent({actor, nullptr, first});
   scene->SetWait(kWaitGame, 0, 77, 0);
   for (int id : {5, -1}) {
     cEdCmd missing = Picture({.number = kMissingPicture, .id = id, .display = 2, .time = 1, .modal = 1});
-    PictureCmdEvent(actor, missing);
+    PictureCmdEvent({actor, nullptr, missing});
     EXPECT_EQ(Pictures(), "1#5") << id;  // the old picture with that ID stays
     EXPECT_TRUE(ClosePosted()) << id;
   }
@@ -365,11 +365,11 @@ TEST_F(EffectCmdTest, ModalPictures) {
     scene->ReleasePictures();
     for (const char* p = c.before; *p; ++p) {
       cEdCmd shown = *p == 'a' ? Picture({.number = 1, .id = 5}) : Picture({.number = 2, .id = 7});
-      PictureCmdEvent(actor, shown);
+      PictureCmdEvent({actor, nullptr, shown});
     }
     scene->SetWait(kWaitGame, 0, c.presetFrames, 0);
     cEdCmd modal = Picture(c.args);
-    const int frames = ModalFrames([&] { PictureCmdEvent(actor, modal); });
+    const int frames = ModalFrames([&] { PictureCmdEvent({actor, nullptr, modal}); });
     EXPECT_EQ(scene->m_Wait.mode.load(), c.mode) << c.before;
     EXPECT_EQ(frames, c.frames) << c.before;
     EXPECT_EQ(Pictures(), c.after) << c.before;
@@ -388,7 +388,7 @@ TEST_F(EffectCmdTest, HostileParametersStayDrawable) {
       Effect(1, big, 0, 0, 0, 0, 100),
       Effect(1, 1, 0, 0, big, big, big),
   };
-  for (cEdCmd c : effects) EffectCmdEvent(actor, c);
+  for (cEdCmd c : effects) EffectCmdEvent({actor, nullptr, c});
   ASSERT_EQ(scene->m_lstEffect.size(), effects.size());
   for (const cEffectObj& e : scene->m_lstEffect) {
     EXPECT_LE(std::abs(e.width), 65536);
@@ -406,10 +406,10 @@ TEST_F(EffectCmdTest, HostileParametersStayDrawable) {
   };
   for (const PictureArgs& a : pictures) {
     cEdCmd c = Picture(a);
-    PictureCmdEvent(actor, c);
+    PictureCmdEvent({actor, nullptr, c});
   }
   cEdCmd far = Command(kPictureKind, {2, 3, big, small, big, small, 7, 100, 2, 1, 0, 1, 1, small, 0});
-  PictureCmdEvent(actor, far);
+  PictureCmdEvent({actor, nullptr, far});
   EXPECT_EQ(scene->m_lstPicture.size(), 6u);
   EXPECT_FALSE(ClosePosted());
   for (const cPictureObj& p : scene->m_lstPicture) {
@@ -420,14 +420,14 @@ TEST_F(EffectCmdTest, HostileParametersStayDrawable) {
   for (cEdCmd c : {Picture({.number = -3}), Picture({.number = 99}), Command(kScreenEffectKind, {99, 7, small}),
                    Command(kCharaEffectKind, {big, small, big})}) {
     switch (c.kind) {
-      case kPictureKind: PictureCmdEvent(actor, c); break;
-      case kScreenEffectKind: ScreenEffectCmdEvent(actor, c); break;
-      default: CharaEffectCmdEvent(actor, c); break;
+      case kPictureKind: PictureCmdEvent({actor, nullptr, c}); break;
+      case kScreenEffectKind: ScreenEffectCmdEvent({actor, nullptr, c}); break;
+      default: CharaEffectCmdEvent({actor, nullptr, c}); break;
     }
     EXPECT_TRUE(ClosePosted()) << static_cast<int>(c.kind);
   }
   cEdCmd colour = Command(kScreenColourKind, {small, big, small, small, 0, big, 1, small});
-  ScreenColorCmdEvent(actor, colour);
+  ScreenColorCmdEvent({actor, nullptr, colour});
   for (int frame = 0; frame < 3; ++frame) scene->Draw(0, 0, 1, 0);
   EXPECT_EQ(scene->m_lstPicture.size(), 6u);
 }
@@ -436,16 +436,16 @@ TEST_F(EffectCmdTest, TheFlowFormsActOnEveryRun) {
   cEdCmd def = Effect(1, 0, 0, 0, 0, 0, 100);
   cRunCmd run;
   run.lpCmd = &def;
-  for (int i = 0; i < 3; ++i) EffectCmd(actor, run);
+  for (int i = 0; i < 3; ++i) EffectCmd({actor, nullptr, run});
   EXPECT_EQ(scene->m_lstEffect.size(), 3u);
   EXPECT_EQ(run.nRest, 0);  // the command lasts its own time
   cEdCmd shown = Picture({.number = 2, .id = 4});
   run.lpCmd = &shown;
-  PictureCmd(actor, run);
+  PictureCmd({actor, nullptr, run});
   EXPECT_EQ(Pictures(), "2#4");
   run.lpCmd = nullptr;
-  PictureCmd(actor, run);
-  EffectCmd(actor, run);
+  PictureCmd({actor, nullptr, run});
+  EffectCmd({actor, nullptr, run});
   EXPECT_EQ(scene->m_lstEffect.size(), 3u);
 }
 

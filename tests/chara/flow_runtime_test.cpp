@@ -356,7 +356,7 @@ TEST_F(FlowRuntimeTest, HerosFlowChangesWaitForTheEndOfItsPass) {
   change.flows = {Flow(0, {Code("S3 = S3 + 1", 0)})};
   Install(Hero(), {Flow(22, {Cmd(kWait)})});
   // Outside the hero's pass: at once.
-  DispatchEventCmd(Hero(), change);
+  DispatchEventCmd({Hero(), nullptr, change});
   EXPECT_EQ(Hero().runFlows.size(), 2u);
   // Inside it: queued, then done after the pass.
   {

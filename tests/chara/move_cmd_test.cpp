@@ -129,7 +129,7 @@ TEST_F(MoveWorld, ArriveMakesTheTravelTimeTheCommandsTime) {
     move->stopOnArrival = static_cast<std::int8_t>(c.stop);
     move->commandAnime = 1;
     cRunCmd inst = Instance(c.speed, 600);
-    MoveStraightCmd(ch, inst);
+    MoveStraightCmd({ch, nullptr, inst});
     EXPECT_EQ(inst.nRest, c.rest);
     EXPECT_NEAR(ch.vx, c.vx, 1e-9);
     EXPECT_NEAR(ch.vy, 0, 1e-9);
@@ -181,14 +181,14 @@ TEST_F(MoveWorld, ChargeAtAnEmptyOrDyingTargetDoesNotMove) {
     ch.targets[1] = which == 0 ? nullptr : &target;
     target.hp = 0;
     cRunCmd inst = Instance(3, 10);
-    for (int step = 0; step < 3; ++step) MoveChargeCmd(ch, inst);
+    for (int step = 0; step < 3; ++step) MoveChargeCmd({ch, nullptr, inst});
     EXPECT_EQ(ch.vx, 0) << which;
   }
   // A live target: the charge moves towards it on every sub-step.
   target.hp = 10;
   cRunCmd inst = Instance(3, 10);
-  MoveChargeCmd(ch, inst);
-  MoveChargeCmd(ch, inst);
+  MoveChargeCmd({ch, nullptr, inst});
+  MoveChargeCmd({ch, nullptr, inst});
   EXPECT_NEAR(ch.vx, 6, 1e-9);
 }
 
@@ -216,7 +216,7 @@ TEST_F(MoveWorld, KeepOnScreenMovesOnlyByTheListedCodes) {
     move->keepFacing = 1;
     move->direction = static_cast<std::int8_t>(c.code);
     cRunCmd inst = Instance(3, 10);
-    MoveOnScreenCmd(ch, inst);
+    MoveOnScreenCmd({ch, nullptr, inst});
     EXPECT_NEAR(ch.vx, c.vx, 1e-9);
   }
 }
@@ -226,7 +226,7 @@ TEST_F(MoveWorld, FreezeStopsEveryMotion) {
   ch.vx = ch.vy = ch.pushVx = ch.pushVy = ch.knockVx = ch.knockVy = 2;
   ch.motion.screenLockX = 1;
   cRunCmd inst = Instance(0, 1);
-  MoveCancelCmd(ch, inst);
+  MoveCancelCmd({ch, nullptr, inst});
   EXPECT_EQ(ch.vx + ch.vy + ch.pushVx + ch.pushVy + ch.knockVx + ch.knockVy, 0);
   EXPECT_EQ(ch.frozen, 1);
   EXPECT_EQ(ch.motion.screenLockX, 0);
@@ -241,7 +241,7 @@ TEST_F(MoveWorld, ComputerJumpGivesUpAfterFourFramesInTheAir) {
   ch.motion.falling = 1;
   int steps = 0;
   while (inst.nRest != 0 && steps < 20) {
-    JumpCmd(ch, inst);
+    JumpCmd({ch, nullptr, inst});
     ++steps;
   }
   EXPECT_EQ(steps, 9);  // counter 0..8: 4 frames of 2 sub-steps, then given up
@@ -250,7 +250,7 @@ TEST_F(MoveWorld, ComputerJumpGivesUpAfterFourFramesInTheAir) {
   cRunCmd again = Instance(0, 100);
   again.dJumpSpeed = -5;
   ch.motion.falling = 0;
-  JumpCmd(ch, again);
+  JumpCmd({ch, nullptr, again});
   EXPECT_EQ(ch.vy, -5);
   EXPECT_EQ(ch.motion.jumping, 1);
   EXPECT_EQ(again.bStarted, 1);
@@ -327,7 +327,7 @@ TEST_F(MoveWorld, TurnTowardsAndAwayFromTargets) {
     if (c.slotFilled) ch.targets.assign(4, &t);
     def = Cmd(9, {c.how});
     cRunCmd inst = Instance(0, 12);
-    TurnCmd(ch, inst);
+    TurnCmd({ch, nullptr, inst});
     EXPECT_EQ(ch.facing, c.facing == -1 ? 5 : c.facing);
     // An empty target slot leaves the counter, so the next sub-step retries.
     EXPECT_EQ(inst.nCount, c.how >= 2 && c.how <= 9 && !c.slotFilled ? 0 : 1);
@@ -338,7 +338,7 @@ TEST_F(MoveWorld, TurnTowardsAndAwayFromTargets) {
   free.facing = 0;
   def = Cmd(9, {1});
   cRunCmd inst = Instance(0, 12);
-  TurnCmd(free, inst);
+  TurnCmd({free, nullptr, inst});
   EXPECT_EQ(free.facing, 0);
   EXPECT_EQ(inst.nCount, 0);
 }
@@ -396,7 +396,7 @@ TEST_F(WarpWorld, WarpsByDirectionAndNeverIntoABlock) {
     warp.move->specMode = 0;
     warp.move->direction = static_cast<std::int8_t>(c.direction);
     warp.move->distance = static_cast<std::int16_t>(c.halfBlocks);
-    WarpCmdEvent(ch, warp);
+    WarpCmdEvent({ch, nullptr, warp});
     const bool blocked = c.direction == 3;
     EXPECT_NEAR(ch.x, 19 * 32 + (blocked ? 0 : c.dx), 1e-9);
     EXPECT_NEAR(ch.y, 12 * 32 + c.dy, 1e-9);
@@ -412,22 +412,22 @@ TEST_F(MoveWorld, HeroJumpTakesOffOncePerSubStepAndRearmsOnLanding) {
   def = Cmd(10, {0, 0, 3, 0, 0});
   cRunCmd inst = Instance(0, 10);
   inst.dJumpSpeed = -4;
-  JumpCmd(hero, inst);
+  JumpCmd({hero, nullptr, inst});
   EXPECT_EQ(hero.vy, -4);
   EXPECT_EQ(inst.bStarted, 1);
   hero.vy = 0;
-  JumpCmd(hero, inst);  // the same sub-step: nothing more
+  JumpCmd({hero, nullptr, inst});  // the same sub-step: nothing more
   EXPECT_EQ(hero.vy, 0);
   // Later sub-steps while rising: no second takeoff.
   hero.jumpDone = 0;
   hero.vy = -3;
-  JumpCmd(hero, inst);
+  JumpCmd({hero, nullptr, inst});
   EXPECT_EQ(hero.vy, -3);
   // Standing again without key conditions: the command may jump again.
   hero.jumpDone = 0;
   hero.vy = 0;
   hero.riding = 1;  // standing (here on a block character)
-  JumpCmd(hero, inst);
+  JumpCmd({hero, nullptr, inst});
   EXPECT_EQ(inst.bStarted, 0);
   EXPECT_EQ(hero.jumpHold, 0);
   EXPECT_EQ(hero.jumpReady, 1);
@@ -437,7 +437,7 @@ TEST_F(MoveWorld, HeroJumpTakesOffOncePerSubStepAndRearmsOnLanding) {
   hero.riding = 0;
   cRunCmd fly = Instance(0, 10);
   fly.dJumpSpeed = -4;
-  JumpCmd(hero, fly);
+  JumpCmd({hero, nullptr, fly});
   EXPECT_EQ(hero.vy, 0);
 }
 

@@ -34,7 +34,7 @@ TEST_F(StateWorld, VanishReachesDescendantsOnly) {
     SCOPED_TRACE(what);
     for (cCpuChara& c : charas) c.removalRequest = 0;
     cEdCmd cmd = Cmd(24, {what, 0, 0});
-    VanishCmdEvent(actor, cmd);
+    VanishCmdEvent({actor, nullptr, cmd});
     EXPECT_EQ(child.removalRequest, 1);
     EXPECT_EQ(grandchild.removalRequest, 1);
     EXPECT_EQ(actor.removalRequest, 0);
@@ -44,7 +44,7 @@ TEST_F(StateWorld, VanishReachesDescendantsOnly) {
   // Shots only: no character goes.
   for (cCpuChara& c : charas) c.removalRequest = 0;
   cEdCmd shots = Cmd(24, {3, 0, 0});
-  VanishCmdEvent(actor, shots);
+  VanishCmdEvent({actor, nullptr, shots});
   EXPECT_EQ(child.removalRequest, 0);
 }
 
@@ -68,12 +68,12 @@ TEST_F(StateWorld, VanishByGroupAndRange) {
   Hero().group = 3;
   Hero().onScreen = 1;
   cEdCmd near = Cmd(24, {0, 3, 0});
-  VanishCmdEvent(actor, near);
+  VanishCmdEvent({actor, nullptr, near});
   EXPECT_EQ(onScreen.removalRequest, 1);
   EXPECT_EQ(offScreen.removalRequest, 0);
   EXPECT_EQ(Hero().hp, 0);  // the player's character loses its HP
   cEdCmd all = Cmd(24, {0, 3, 1});
-  VanishCmdEvent(actor, all);
+  VanishCmdEvent({actor, nullptr, all});
   EXPECT_EQ(offScreen.removalRequest, 1);
 }
 
@@ -93,7 +93,7 @@ TEST_F(StateWorld, StateSwitchesAndGiantRange) {
   for (const StateCase& s : cases) {
     SCOPED_TRACE(testing::Message() << "state " << s.state << " value " << s.value);
     cEdCmd cmd = Cmd(23, {0, s.state, s.value, 0, 0});
-    StateCmdEvent(c, cmd);
+    StateCmdEvent({c, nullptr, cmd});
     EXPECT_EQ(c.def.transparent, s.transparent);
     EXPECT_EQ(c.def.fixedFacing, s.fixed);
     EXPECT_EQ(c.def.invincible, s.invincible);
@@ -101,7 +101,7 @@ TEST_F(StateWorld, StateSwitchesAndGiantRange) {
   }
   // An empty target slot does nothing.
   cEdCmd toTarget = Cmd(23, {2, 0, 1, 0, 0});
-  StateCmdEvent(c, toTarget);
+  StateCmdEvent({c, nullptr, toTarget});
   EXPECT_EQ(c.removalRequest, 0);
 }
 
@@ -114,15 +114,12 @@ TEST_F(StateWorld, AnimationKeys) {
   cCpuChara& other = Present();
   other.def.flows = {flow};
   other.AddFlows(other.def.flows, 0, 0);
-  curFlow = &run;
-  PlayAnimeCmd(c, run.vecCmd[0]);
+  PlayAnimeCmd({c, &run, run.vecCmd[0]});
   cEdCmd event = Cmd(13, {0});
   event.family = 1;
-  PlayAnimeCmdEvent(c, event);  // a list run by an item-get of its own flow
-  curFlow = &other.runFlows[0];
-  PlayAnimeCmdEvent(c, event);  // run by another character's flow: its key means nothing here
-  curFlow = nullptr;
-  PlayAnimeCmd(c, run.vecCmd[0]);
+  PlayAnimeCmdEvent({c, &run, event});  // a list run by an item-get of its own flow
+  PlayAnimeCmdEvent({c, &other.runFlows[0], event});  // run by another character's flow: its key means nothing here
+  PlayAnimeCmd({c, nullptr, run.vecCmd[0]});
   ASSERT_EQ(c.flowAnimes.size(), 4u);
   std::vector<int> keys;
   for (const FlowAnime& a : c.flowAnimes) keys.push_back(a.key);
@@ -136,7 +133,7 @@ TEST_F(StateWorld, AnimationKeys) {
 TEST_F(StateWorld, GraphicChangeWritesBothPlaces) {
   cCpuChara& c = Present();
   cEdCmd cmd = Cmd(26, {4, 12, 7});
-  GraphicCmdEvent(c, cmd);
+  GraphicCmdEvent({c, nullptr, cmd});
   EXPECT_EQ(c.sheetKind, 4);
   EXPECT_EQ(c.def.sheet, 4);
   EXPECT_EQ(c.sheetNumber, 12);
@@ -164,14 +161,14 @@ TEST_F(StateWorld, AnItemThatGetsItselfStopsAndLeavesThePaletteAlone) {
   const std::vector<cEdCmd> before = palette.items[0].cmds;
   cCpuChara& actor = Present();
   cEdCmd get = Cmd(25, {0, 1});
-  TakeItemCmdEvent(actor, get);
+  TakeItemCmdEvent({actor, nullptr, get});
   EXPECT_EQ(Hero().sheetNumber, 5);
   ASSERT_EQ(palette.items[0].cmds.size(), before.size());
   for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(palette.items[0].cmds[i].params, before[i].params);
   // A palette other than common or stage runs nothing.
   Hero().sheetNumber = 0;
   cEdCmd other = Cmd(25, {7, 0});
-  TakeItemCmdEvent(actor, other);
+  TakeItemCmdEvent({actor, nullptr, other});
   EXPECT_EQ(Hero().sheetNumber, 0);
   context.commonPalette = nullptr;
 }
@@ -194,7 +191,7 @@ TEST_F(StateWorld, BackgroundLayersAreOneBased) {
   for (const BgCase& b : cases) {
     SCOPED_TRACE(testing::Message() << "layer " << b.number << " how " << b.how);
     cEdCmd cmd = Cmd(34, {b.number, b.how});
-    BackgroundCmdEvent(c, cmd);
+    BackgroundCmdEvent({c, nullptr, cmd});
     EXPECT_EQ(stage.backgrounds[0].shown, b.first);
     EXPECT_EQ(stage.backgrounds[1].shown, b.second);
   }
@@ -220,14 +217,14 @@ TEST_F(StateWorld, TargetSetByWhomAndWhenNobodyIsFound) {
     // Slot 1 set from target slot 1 (whom 7 reads slot 0): start slot 0 on the parent too.
     actor.SetTargetSlot(0, &parent, 1);
     cEdCmd cmd = Cmd(21, {1, c.whom, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, c.keep});
-    SetTargetCmdEvent(actor, cmd);
+    SetTargetCmdEvent({actor, nullptr, cmd});
     const cChara* expected[] = {nullptr, &Hero(), &actor, &parent, &parent};
     EXPECT_EQ(actor.targets[1], expected[c.expect]);
   }
   // One back reference per pair, however often it is set.
   cEdCmd toParent = Cmd(21, {1, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  SetTargetCmdEvent(actor, toParent);
-  SetTargetCmdEvent(actor, toParent);
+  SetTargetCmdEvent({actor, nullptr, toParent});
+  SetTargetCmdEvent({actor, nullptr, toParent});
   int refs = 0;
   for (const CharaRef& r : parent.backRefs) refs += r.chara == &actor && r.slot == 1;
   EXPECT_EQ(refs, 1);
@@ -265,7 +262,7 @@ TEST_F(StateWorld, AnItemListsArrangementsLastForTheStage) {
     if (r.newStage) DropItemWorkingLists();
     std::vector<int> before;
     for (const cStageBg& bg : stage.backgrounds) before.push_back(bg.shown);
-    TakeItemCmdEvent(actor, get);
+    TakeItemCmdEvent({actor, nullptr, get});
     for (std::size_t i = 0; i < stage.backgrounds.size(); ++i)
       EXPECT_EQ(stage.backgrounds[i].shown != before[i], static_cast<int>(i) == r.toggled) << i;
   }

@@ -146,7 +146,7 @@ struct WaitMsgCmdTest : ::testing::Test {
   std::list<cMsgWnd>& Windows() { return stage->windows; }
   void Run(const Msg& m, cChara* actor = nullptr) {
     cEdCmd def = m.Def();
-    MessageCmdEvent(actor ? *actor : Hero(), def);
+    MessageCmdEvent({actor ? *actor : Hero(), nullptr, def});
   }
   std::size_t MsgSurfaceCount() const { return stage->host.msgSurfaces.size(); }
 };
@@ -158,7 +158,7 @@ TEST_F(WaitMsgCmdTest, AGameWaitAsksForSixFramesATenthWithATimerWindowThatItTake
     stage->waits.clear();
     stage->windowsInLoop.clear();
     cEdCmd def = GameWaitDef(tenths);
-    GameWaitCmdEvent(Hero(), def);
+    GameWaitCmdEvent({Hero(), nullptr, def});
     const int frames = static_cast<int>(static_cast<unsigned>(tenths) * 6u);
     EXPECT_EQ(stage->waits, (std::vector<WaitCall>{{kWaitGame, 0, frames, 0}}));
     EXPECT_EQ(stage->windowsInLoop, (std::vector<std::size_t>{1}));
@@ -169,7 +169,7 @@ TEST_F(WaitMsgCmdTest, AGameWaitAsksForSixFramesATenthWithATimerWindowThatItTake
   cEdCmd def = GameWaitDef(2);
   cRunCmd run;
   run.lpCmd = &def;
-  GameWaitCmd(Hero(), run);
+  GameWaitCmd({Hero(), nullptr, run});
   EXPECT_EQ(stage->waits, (std::vector<WaitCall>{{kWaitGame, 0, 12, 0}}));
   EXPECT_TRUE(Windows().empty());
 }
@@ -289,7 +289,7 @@ TEST_F(WaitMsgCmdTest, NothingWhileTheProgramClosesOrWithoutAStage) {
   fakeStage = nullptr;
   Run(Msg().KeyWait());
   cEdCmd wait = GameWaitDef(1);
-  GameWaitCmdEvent(Hero(), wait);
+  GameWaitCmdEvent({Hero(), nullptr, wait});
   EXPECT_TRUE(sounds.empty());
   fakeStage = stage.get();
   EXPECT_TRUE(Windows().empty());

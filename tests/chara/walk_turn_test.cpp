@@ -114,7 +114,7 @@ TEST_F(MapWorld, WalkTurnsAtLedgesAndWhenPushedAside) {
     w.def.fixedFacing = static_cast<std::uint8_t>(c.fixedDir);
     w.knockVx = c.knockVx;
     cRunCmd inst = Instance(3, c.speed, 10);
-    MoveGroundCmd(w, inst);
+    MoveGroundCmd({w, nullptr, inst});
     EXPECT_EQ(w.facing, c.facingAfter);
     EXPECT_DOUBLE_EQ(w.vx, c.vx);
   }
@@ -149,7 +149,7 @@ TEST_F(MapWorld, APushedWalkerTurnsAndKeepsPaceWithItsPusher) {
     w.pushedAside = 1;
     w.pusherId = c.pusherKnown ? pusher.id : 555;
     cRunCmd inst = Instance(3, 2, 10);
-    MoveGroundCmd(w, inst);
+    MoveGroundCmd({w, nullptr, inst});
     EXPECT_EQ(w.facing, 1 - c.facing);
     EXPECT_DOUBLE_EQ(w.vx, c.vx);
     EXPECT_EQ(w.pushedAside, 0);
@@ -173,7 +173,7 @@ TEST_F(MapWorld, TurnFacesTheSideOfTheLastWallAfterTheContactEnded) {
     cRunCmd inst;
     inst.lpCmd = &def;
     inst.nTime = inst.nRest = 6;
-    TurnCmd(ch, inst);
+    TurnCmd({ch, nullptr, inst});
     EXPECT_EQ(ch.facing, c.facing);
   }
 }
@@ -194,7 +194,7 @@ TEST_F(MapWorld, HomingFollowsTheTargetsPathOneIntervalLate) {
   cRunCmd inst = Instance(6, 2, 100);
   inst.nRadius = 2;  // re-aim every two sub-steps
   // Empty slot: nothing, not even the count.
-  MoveHomingCmd(flyer, inst);
+  MoveHomingCmd({flyer, nullptr, inst});
   EXPECT_EQ(inst.nCount, 0);
   EXPECT_EQ(inst.bStarted, 0);
   flyer.targets[0] = &target;
@@ -220,7 +220,7 @@ TEST_F(MapWorld, HomingFollowsTheTargetsPathOneIntervalLate) {
     target.x = s.targetX;
     target.UpdateScreenBox();
     flyer.vx = 0;
-    MoveHomingCmd(flyer, inst);
+    MoveHomingCmd({flyer, nullptr, inst});
     EXPECT_EQ(flyer.vx > 0 ? 1 : -1, s.sign);
   }
   EXPECT_EQ(inst.nCount, 9);
@@ -274,9 +274,9 @@ TEST_F(MapWorld, ChargeAndHomingSteerBetweenDrawnCentres) {
       move->stopOnArrival = static_cast<std::uint8_t>(c.stop);
       cRunCmd inst = Instance(kind, c.flying ? 3 : 2, 100);
       if (kind == 5) {
-        MoveChargeCmd(mover, inst);
+        MoveChargeCmd({mover, nullptr, inst});
       } else {
-        MoveHomingCmd(mover, inst);
+        MoveHomingCmd({mover, nullptr, inst});
       }
       EXPECT_NEAR(mover.vx, c.vx, 1e-9);
       EXPECT_NEAR(mover.vy, 0, 1e-9);
@@ -319,7 +319,7 @@ TEST_F(MapWorld, WarpToScreenCoordinatesByProjectAge) {
     warp.move->targetXBlocks = 3;
     warp.move->targetXDots = 4;
     warp.move->targetYBlocks = 2;
-    WarpCmdEvent(ch, warp);
+    WarpCmdEvent({ch, nullptr, warp});
     EXPECT_DOUBLE_EQ(ch.x, c.x);
     EXPECT_DOUBLE_EQ(ch.y, c.y);
     EXPECT_EQ(ch.motion.screenLockX, 1);
@@ -333,7 +333,7 @@ TEST_F(MapWorld, WarpToScreenCoordinatesByProjectAge) {
   locked.motion.screenLockX = locked.motion.screenLockY = 1;
   cEdCmd still = Cmd(20);
   still.move = MoveRef(new cEdMove());
-  WarpCmdEvent(locked, still);
+  WarpCmdEvent({locked, nullptr, still});
   EXPECT_EQ(locked.motion.screenLockX, 0);
   EXPECT_EQ(locked.motion.screenLockY, 0);
 }
@@ -362,7 +362,7 @@ TEST_F(MapWorld, TheHeroJumpsAgainAfterALongStayInTheAir) {
     inst.lpCmd = &def;
     inst.nTime = inst.nRest = 20;
     inst.dJumpSpeed = -4;
-    JumpCmd(hero, inst);
+    JumpCmd({hero, nullptr, inst});
     EXPECT_DOUBLE_EQ(hero.vy, c.after);
     EXPECT_EQ(hero.jumpRelease, c.onGround ? 0 : 1);
   }
@@ -392,7 +392,6 @@ TEST_F(MapWorld, AJumpEndsOnLandingThoughTheContactFlagsWereCleared) {
     cRunFlow run;
     run.lpFlow = &flow;
     run.vecKeyCond = {&flow.keyConds[0]};
-    curFlow = &run;
     cInput device;  // nothing held
     device.RecordSequences();
     Hero().input = &device;
@@ -401,10 +400,9 @@ TEST_F(MapWorld, AJumpEndsOnLandingThoughTheContactFlagsWereCleared) {
     inst.lpCmd = &def;
     inst.nTime = inst.nRest = 20;
     inst.bStarted = 1;
-    JumpCmd(ch, inst);
+    JumpCmd({ch, &run, inst});
     --inst.nRest;  // as the command's run counts it
     EXPECT_EQ(inst.nRest < 0 ? 0 : inst.nRest, c.rest);
-    curFlow = nullptr;
     Hero().input = nullptr;
   }
 }

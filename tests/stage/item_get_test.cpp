@@ -68,7 +68,7 @@ TEST_F(ItemGet, TheSceneTakesTheListsResult) {
     HeroVector.front().hp = 10;
     scene->m_nStageChange = 99;
     cEdCmd get = Command(0, 25, {c.palette, c.item});
-    TakeItemCmdEvent(actor, get);
+    TakeItemCmdEvent({actor, nullptr, get});
     EXPECT_EQ(scene->m_nStageChange, c.result);
     EXPECT_EQ(HeroVector.front().hp, c.hp);
   }

@@ -47,7 +47,7 @@ TEST_F(RidingJumpTest, TakesOffOnTheLastSubStepAndIsJumpingOnEvery) {
     inst.lpCmd = &def;
     inst.nTime = inst.nRest = 20;
     inst.dJumpSpeed = -4;
-    hero.StartJump(inst);
+    hero.StartJump(inst, nullptr);
     EXPECT_EQ(hero.motion.jumping, 1);
     EXPECT_EQ(hero.vy, c.vy);
     EXPECT_EQ(hero.riding, c.riding);

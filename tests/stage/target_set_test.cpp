@@ -55,7 +55,7 @@ TEST_F(TargetSetTest, AllGroupsPickTheNearestWinnerWhateverItsState) {
     cEdCmd cmd;
     cmd.kind = 21;
     cmd.params = {0, 2, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    SetTargetCmdEvent(actor, cmd);
+    SetTargetCmdEvent({actor, nullptr, cmd});
     EXPECT_EQ(actor.targets[0], &nearer);
     for (cCpuChara* ch : {&actor, &nearer, &farther}) Remove(*ch);
   }

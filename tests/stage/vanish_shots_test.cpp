@@ -93,7 +93,7 @@ TEST_F(Vanish, DescendantsAndTheirShotsByWhat) {
     const int grandchildShot = AddShot(&grandchild).id;
     const int strangerShot = AddShot(&stranger).id;
     cEdCmd cmd = VanishCmd(c.what);
-    VanishCmdEvent(actor, cmd);
+    VanishCmdEvent({actor, nullptr, cmd});
     std::vector<int> expected;
     if (c.actorShot) expected.push_back(actorShot);
     if (c.childShot) expected.push_back(childShot);
@@ -117,10 +117,10 @@ TEST_F(Vanish, ShotsOfAGroupOnTheScreenOrEverywhere) {
   const int far = AddShot(&actor, 3, 0).id;
   const int other = AddShot(&actor, 4, 1).id;
   cEdCmd onScreen = VanishCmd(1, 3, 0);
-  VanishCmdEvent(actor, onScreen);
+  VanishCmdEvent({actor, nullptr, onScreen});
   EXPECT_EQ(LiveShotIds(), (std::vector<int>{far, other}));
   cEdCmd everywhere = VanishCmd(1, 3, 1);
-  VanishCmdEvent(actor, everywhere);
+  VanishCmdEvent({actor, nullptr, everywhere});
   EXPECT_EQ(LiveShotIds(), (std::vector<int>{other}));
   (void)near;
 }
@@ -130,7 +130,7 @@ TEST_F(Vanish, DuringTheHitPassShotsAreOnlyFlagged) {
   cShot& own = AddShot(&actor);
   scene->m_bInHits = 1;
   cEdCmd cmd = VanishCmd(3);
-  VanishCmdEvent(actor, cmd);
+  VanishCmdEvent({actor, nullptr, cmd});
   EXPECT_EQ(own.consumed, 1);
   EXPECT_EQ(own.removed, 0);
   ASSERT_EQ(ShotList.size(), 1u);
@@ -145,7 +145,7 @@ TEST_F(Vanish, AChainOfAThousandAndMoreEndsAtTheLimit) {
   cChara* root = parent;
   for (int i = 0; i < 1100; ++i) parent = &AddChara(parent);
   cEdCmd cmd = VanishCmd(2);
-  VanishCmdEvent(*root, cmd);
+  VanishCmdEvent({*root, nullptr, cmd});
   int gone = 0;
   for (const cCpuChara& c : CharaList) gone += c.removalRequest;
   EXPECT_EQ(gone, 1000);

@@ -59,7 +59,7 @@ struct WaitMsgTest : SceneTest {
   std::list<cMsgWnd>& Windows() { return scene->m_lstMsgWnd; }
   void Run(const Msg& m, cChara* actor = nullptr) {
     cEdCmd def = m.Def();
-    MessageCmdEvent(actor ? *actor : Hero(), def);
+    MessageCmdEvent({actor ? *actor : Hero(), nullptr, def});
   }
   // A modal timer placed first: it counts down once in every frame a modal
   // wait draws.
@@ -81,7 +81,7 @@ TEST_F(WaitMsgTest, AGameWaitOfNTenthsDrawsSixNFramesAndRemovesItsWindow) {
     Windows().clear();
     const cMsgWnd& witness = Witness();
     cEdCmd def = GameWaitDef(tenths);
-    GameWaitCmdEvent(Hero(), def);
+    GameWaitCmdEvent({Hero(), nullptr, def});
     EXPECT_EQ(Drawn(witness), tenths > 0 ? 6 * tenths : 0);
     EXPECT_EQ(Windows().size(), 1u) << "only the witness stays";
     EXPECT_EQ(scene->m_Wait.mode.load(), kWaitGame);
@@ -92,7 +92,7 @@ TEST_F(WaitMsgTest, AGameWaitOfNTenthsDrawsSixNFramesAndRemovesItsWindow) {
   cEdCmd def = GameWaitDef(2);
   cRunCmd run;
   run.lpCmd = &def;
-  GameWaitCmd(Hero(), run);
+  GameWaitCmd({Hero(), nullptr, run});
   EXPECT_EQ(Drawn(witness), 12);
   EXPECT_EQ(Windows().size(), 1u);
 }
@@ -153,10 +153,10 @@ TEST_F(WaitMsgTest, HostileParameters) {
   Windows().clear();
   cEdCmd shortDef = Msg().Def();
   shortDef.params.resize(3);
-  MessageCmdEvent(Hero(), shortDef);
+  MessageCmdEvent({Hero(), nullptr, shortDef});
   cEdCmd shortWait = GameWaitDef(1);
   shortWait.params.clear();
-  GameWaitCmdEvent(Hero(), shortWait);
+  GameWaitCmdEvent({Hero(), nullptr, shortWait});
   EXPECT_TRUE(ClosePosted());
   EXPECT_EQ(Windows().size(), 1u);
 }
