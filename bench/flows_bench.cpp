@@ -41,7 +41,6 @@ struct BenchWorld {
   std::list<cCpuChara> charas;
   cChara* curChara = nullptr;
   cRunFlow* curFlow = nullptr;
-  cRunCmd* curCmd = nullptr;
   BenchWorld() {
     context.systemData = &system;
     stage.SetHitCheckLevel(4);
@@ -52,7 +51,6 @@ struct BenchWorld {
     World().charas = &charas;
     World().curChara = &curChara;
     World().curFlow = &curFlow;
-    World().curCmd = &curCmd;
     Prepare(heroes[0], 0);
   }
   static void Prepare(cChara& c, int control) {

@@ -13,7 +13,6 @@
 class cChara;
 class cCpuChara;
 class cHero;
-class cRunCmd;
 class cRunFlow;
 class cStageData;
 
@@ -26,11 +25,10 @@ struct CharaWorld {
   // for collision group `group` (its appearance conditions honoured). The
   // index is inside the map when this is called. None: nothing is solid.
   bool (*cellSolid)(int index, int group) = nullptr;
-  // The flow context: the character, flow and command that run now, and the
+  // The flow context: the character and flow that run now, and the
   // flag of a character defeated by a command.
   cChara** curChara = nullptr;
   cRunFlow** curFlow = nullptr;
-  cRunCmd** curCmd = nullptr;
   std::int32_t* defeatedByCommand = nullptr;
 };
 

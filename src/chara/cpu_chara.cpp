@@ -202,7 +202,6 @@ int cCpuChara::EndFlowStep() {
   CharaWorld& w = World();
   if (w.curChara) *w.curChara = nullptr;
   if (w.curFlow) *w.curFlow = nullptr;
-  if (w.curCmd) *w.curCmd = nullptr;
   if (!commandMoved && pushVx == 0 && pushVy == 0) anim.ChangePattern(def.flying ? 2 : 0, 1);
   return hp <= 0 ? 1 : 0;
 }

@@ -5,15 +5,12 @@
 namespace {
 cChara* ownChara = nullptr;
 cRunFlow* ownFlow = nullptr;
-cRunCmd* ownCmd = nullptr;
 }  // namespace
 
 cChara*& CurChara() { return World().curChara ? *World().curChara : ownChara; }
 cRunFlow*& CurFlow() { return World().curFlow ? *World().curFlow : ownFlow; }
-cRunCmd*& CurCmd() { return World().curCmd ? *World().curCmd : ownCmd; }
 
 void ClearFlowContext() {
   CurChara() = nullptr;
   CurFlow() = nullptr;
-  CurCmd() = nullptr;
 }

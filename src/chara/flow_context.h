@@ -1,26 +1,24 @@
 // The flow context the stage scene publishes while flows run: the character
-// whose flows or commands run, the running flow being stepped and the
-// command instance being run. Without a stage (tests, tools) the context
-// lives here.
+// whose flows or commands run and the running flow being stepped. Handlers
+// get both in their CommandContext; this is for the flow passes, the trigger
+// checks and the event lists they start. Without a stage (tests, tools) the
+// context lives here.
 #pragma once
 
 class cChara;
-class cRunCmd;
 class cRunFlow;
 
 cChara*& CurChara();
 cRunFlow*& CurFlow();
-cRunCmd*& CurCmd();
 
 // Keeps the context as it was found and puts it back on every exit, so that
 // no pointer outlives what it pointed to.
 class FlowContextSave {
  public:
-  FlowContextSave() : chara_(CurChara()), flow_(CurFlow()), cmd_(CurCmd()) {}
+  FlowContextSave() : chara_(CurChara()), flow_(CurFlow()) {}
   ~FlowContextSave() {
     CurChara() = chara_;
     CurFlow() = flow_;
-    CurCmd() = cmd_;
   }
   FlowContextSave(const FlowContextSave&) = delete;
   FlowContextSave& operator=(const FlowContextSave&) = delete;
@@ -28,8 +26,7 @@ class FlowContextSave {
  private:
   cChara* chara_;
   cRunFlow* flow_;
-  cRunCmd* cmd_;
 };
 
-// Clears the three pointers.
+// Clears both pointers.
 void ClearFlowContext();

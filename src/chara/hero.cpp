@@ -273,7 +273,6 @@ int cHero::EndFlowStep() {
   CharaWorld& w = World();
   if (w.curChara) *w.curChara = nullptr;
   if (w.curFlow) *w.curFlow = nullptr;
-  if (w.curCmd) *w.curCmd = nullptr;
   frameCounter = WrapAdd(frameCounter, 1);
   if (!commandMoved && pushVx == 0 && pushVy == 0) anim.ChangePattern(screenBound ? 2 : 0, 1);
   if (!jumpDone) {

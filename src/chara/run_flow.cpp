@@ -62,7 +62,6 @@ void cRunCmd::Reset() {
 }
 
 int cRunCmd::Run() {
-  CurCmd() = this;
   if (CurChara()) DispatchCmd({*CurChara(), CurFlow(), *this});
   --nRest;
   if (nRest > 0) return 0;

@@ -36,7 +36,6 @@ class cItem;
 class cInput;
 class cProgress;
 class cRunFlow;
-class cRunCmd;
 
 // The scene's states.
 enum StageState {
@@ -300,7 +299,6 @@ class cSceneStage : public cScene {
   // The running context of flows (not game state: they point at what runs now).
   cChara* m_pCurChara = nullptr;
   cRunFlow* m_pCurFlow = nullptr;
-  cRunCmd* m_pCurCmd = nullptr;
 
   // Not part of the design's list: the frame rate the frame step measured,
   // and whether SetStage completed.

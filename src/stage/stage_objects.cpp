@@ -41,7 +41,6 @@ void AttachCharaWorld(cSceneStage& scene) {
   world.cellSolid = MapCellSolid;
   world.curChara = &scene.m_pCurChara;
   world.curFlow = &scene.m_pCurFlow;
-  world.curCmd = &scene.m_pCurCmd;
   world.defeatedByCommand = &scene.m_bDefeatCheck;
   // It answers for whichever stage scene is current, so it stays attached.
   AttachStageServices(SceneServices);

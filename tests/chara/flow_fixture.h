@@ -35,7 +35,6 @@ struct FlowWorld : ::testing::Test {
   std::list<cCpuChara> charas;
   cChara* curChara = nullptr;
   cRunFlow* curFlow = nullptr;
-  cRunCmd* curCmd = nullptr;
   std::int32_t defeatedByCommand = 0;
   CharaWorld savedWorld;
   std::int32_t savedLives = 0, savedScore = 0;
@@ -57,7 +56,6 @@ struct FlowWorld : ::testing::Test {
     World().charas = &charas;
     World().curChara = &curChara;
     World().curFlow = &curFlow;
-    World().curCmd = &curCmd;
     World().defeatedByCommand = &defeatedByCommand;
     savedLives = Progress.m_nLivesLeft;
     savedScore = Progress.m_nPartScore;
