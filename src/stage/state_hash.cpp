@@ -109,6 +109,7 @@ void HashField(cStateHasher& h, const ParamChangeList& list) { HashParamChanges(
 void HashField(cStateHasher& h, const cCharaEffectAnim& e) { HashState(h, static_cast<const CharaEffectParam&>(e)); }
 void HashField(cStateHasher& h, const cEdChara& d) { HashState(h, d); }
 void HashField(cStateHasher& h, const cItem& item) { HashState(h, item); }
+void HashField(cStateHasher& h, const cAnimPattern& a) { HashState(h, a); }
 template <class T>
 void HashField(cStateHasher& h, const T& value) {
   h.Add(value);
@@ -215,27 +216,7 @@ void HashState(cStateHasher& h, const cAnimPattern& a) {
   h.Add(a.StepCounter());
 }
 
-void HashState(cStateHasher& h, const cStageObj& o) {
-  h.Ints({o.id, o.life, o.facing, o.level, o.sheetNumber, o.sheetKind});
-  HashState(h, o.anim);
-  h.Ints({o.screenLeft, o.screenTop, o.screenRight, o.screenBottom, o.drawInsetX, o.drawInsetY,
-                         o.drawWidth, o.drawHeight, o.baseDrawInsetX, o.baseDrawInsetY, o.baseDrawWidth,
-                         o.baseDrawHeight, o.spare1, o.controlKind, o.inputSlot, o.group});
-  h.Add(o.x);
-  h.Add(o.y);
-  h.Add(o.right);
-  h.Add(o.bottom);
-  h.Ints({o.cellLeft, o.cellTop, o.cellRight, o.cellBottom});
-  h.Add(o.vx);
-  h.Add(o.vy);
-  h.Add(o.pushVx);
-  h.Add(o.pushVy);
-  h.Add(o.deceleration);
-  h.Ints({o.spare2[0], o.spare2[1]});
-  h.Ints({o.decelFlagX, o.decelFlagY, o.scrollFollower, o.judgeWidth, o.judgeHeight,
-                         o.baseJudgeWidth, o.baseJudgeHeight, o.screenBound});
-  h.Ints({o.blockMode, o.present, o.onScreen, o.appearanceMet, o.removed});
-}
+void HashState(cStateHasher& h, const cStageObj& o) { HashOwnMembers(h, o); }
 
 void HashState(cStateHasher& h, const cRunCmd& c) {
   h.Add(c.lpCmd != nullptr);
