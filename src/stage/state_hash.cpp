@@ -110,6 +110,8 @@ void HashField(cStateHasher& h, const cCharaEffectAnim& e) { HashState(h, static
 void HashField(cStateHasher& h, const cEdChara& d) { HashState(h, d); }
 void HashField(cStateHasher& h, const cItem& item) { HashState(h, item); }
 void HashField(cStateHasher& h, const cAnimPattern& a) { HashState(h, a); }
+// Of an item's definition copy only what the pick-up tests read.
+void HashField(cStateHasher& h, const cEdItem& d) { h.Ints({d.hidden, d.pickUpKind}); }
 template <class T>
 void HashField(cStateHasher& h, const T& value) {
   h.Add(value);
@@ -151,6 +153,8 @@ class MemberHasher {
   static void Put(std::int32_t*& out, const V& value) {
     if constexpr (std::is_array_v<V>) {
       for (const auto& v : value) *out++ = v;
+    } else if constexpr (std::is_pointer_v<V>) {
+      *out++ = IdOf(value);
     } else {
       *out++ = static_cast<std::int32_t>(value);
     }
@@ -278,7 +282,7 @@ void HashState(cStateHasher& h, const cChara& c) {
 
 void HashState(cStateHasher& h, const cItem& item) {
   HashState(h, static_cast<const cStageObj&>(item));
-  h.Ints({item.def.hidden, item.def.pickUpKind, item.carried});
+  HashOwnMembers(h, item);
 }
 
 void HashState(cStateHasher& h, const cCpuChara& c) {
@@ -293,20 +297,7 @@ void HashState(cStateHasher& h, const cHero& c) {
 
 void HashState(cStateHasher& h, const cShot& s) {
   HashState(h, static_cast<const cStageObj&>(s));
-  h.Ints({s.ownerId, s.projectile, s.rangeSteps, s.lifeSteps, s.motionStep, s.swordFrame});
-  h.Add(s.acceleration);
-  h.Add(s.homingSpeed);
-  h.Add(s.baseVx);
-  h.Add(s.baseVy);
-  h.Ints({s.accelerating, s.motionStart, s.motionEnd, s.motionDone});
-  for (double v : {s.wavePhase, s.waveSpare, s.waveSin, s.waveCos, s.hitLeft, s.hitTop, s.hitRight, s.hitBottom})
-    h.Add(v);
-  h.Ints({s.hitInsetX, s.hitInsetY, s.hitWidth, s.hitHeight, s.baseHitInsetX, s.baseHitInsetY,
-                         s.baseHitWidth, s.baseHitHeight});
-  h.Add(s.hitList);
-  h.Ints({IdOf(s.targetLink), IdOf(s.ownerLink), s.consumed, s.hitTrigger, s.hitTriggerKey, s.power, s.impact,
-          s.hitEffect, s.sizeFactor, s.removeAfterHit, s.pierceChara, s.pierceBlock, s.erasable, s.eraseValue,
-          s.rewardKind, s.rewardIndex});
+  HashOwnMembers(h, s);
 }
 
 void HashState(cStateHasher& h, const cScrollAxis& a) {

@@ -15,7 +15,9 @@
 #include "chara/chara.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
+#include "chara/item.h"
 #include "chara/member_visit.h"
+#include "chara/shot.h"
 #include "chara/stage_obj.h"
 
 namespace {
@@ -124,6 +126,8 @@ TEST(MemberListsTest, EveryMemberOfEachStageObjectClassIsListed) {
       {"cChara", ListFaults<cChara, cStageObj>},
       {"cHero", ListFaults<cHero, cChara>},
       {"cCpuChara", ListFaults<cCpuChara, cChara>},
+      {"cShot", ListFaults<cShot, cStageObj>},
+      {"cItem", ListFaults<cItem, cStageObj>},
   };
   for (const Case& c : cases) EXPECT_EQ(c.faults(), "") << c.what;
 }
