@@ -36,4 +36,13 @@ class cItem : public cStageObj {
 
   cEdItem def;
   std::int32_t carried = 0;
+
+  // The member lists (chara/member_visit.h); the copy is the compiler's.
+  template <class V>
+  static void VisitLinks(V&) {}
+  template <class V>
+  static void VisitState(V& v) {
+    v(&cItem::def);
+    v.Ints(&cItem::carried);
+  }
 };

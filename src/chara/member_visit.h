@@ -1,15 +1,18 @@
-// Member lists written once. A character class names each of its own
+// Member lists written once. A stage object class names each of its own
 // members once, as pointers to members, in two static functions:
 //   VisitLinks(v)  the pointers to other objects (copied as they are,
 //                  hashed by the linked object's id),
 //   VisitState(v)  everything else, in the order the state hash takes it.
 // A visitor is called as v(member) for one member and v.Ints(members...)
 // for a run of 32-bit values the hash packs two to a word (an int array
-// gives each element). The copy, the state hash and the layout test all
-// walk these lists, so a member missing from them shows in the test.
-// Two marks say where a member is left out, each for its reason:
+// gives each element, a link the linked object's id). The copy, the state
+// hash and the layout test all walk these lists, so a member missing from
+// them shows in the test.
+// Three marks say where a member is left out, each for its reason:
 //   NotCopied{&C::m}  hashed, but a copy keeps its own value,
-//   NotHashed{&C::m}  copied, but it only draws or points at the device.
+//   NotHashed{&C::m}  copied, but it only draws, points at the device or
+//                     stays as it was set up,
+//   NeitherCopiedNorHashed{&C::m}  bookkeeping of this object alone.
 #pragma once
 
 #include <algorithm>
@@ -25,9 +28,15 @@ struct NotHashed {
   P member;
 };
 template <class P>
+struct NeitherCopiedNorHashed {
+  P member;
+};
+template <class P>
 NotCopied(P) -> NotCopied<P>;
 template <class P>
 NotHashed(P) -> NotHashed<P>;
+template <class P>
+NeitherCopiedNorHashed(P) -> NeitherCopiedNorHashed<P>;
 
 namespace member_visit {
 
@@ -37,15 +46,21 @@ template <class P>
 constexpr P Pointer(NotCopied<P> m) { return m.member; }
 template <class P>
 constexpr P Pointer(NotHashed<P> m) { return m.member; }
+template <class P>
+constexpr P Pointer(NeitherCopiedNorHashed<P> m) { return m.member; }
 
 template <class M>
 inline constexpr bool kCopied = true;
 template <class P>
 inline constexpr bool kCopied<NotCopied<P>> = false;
+template <class P>
+inline constexpr bool kCopied<NeitherCopiedNorHashed<P>> = false;
 template <class M>
 inline constexpr bool kHashed = true;
 template <class P>
 inline constexpr bool kHashed<NotHashed<P>> = false;
+template <class P>
+inline constexpr bool kHashed<NeitherCopiedNorHashed<P>> = false;
 
 // Copies the members a class lists from `from` into `to`.
 template <class T>

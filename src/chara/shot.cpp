@@ -36,45 +36,12 @@ void ShotHitSize(int controlKind, int& width, int& height) {
 
 cShot::cShot() = default;
 
-cShot::cShot(const cShot& other) : cStageObj(other) { *this = other; }
+cShot::cShot(const cShot& other) : cStageObj(other) { CopyOwnMembers(*this, other); }
 
 cShot& cShot::operator=(const cShot& other) {
   if (this == &other) return *this;
   Assign(other);
-  ownerId = other.ownerId;
-  projectile = other.projectile;
-  rangeSteps = other.rangeSteps;
-  lifeSteps = other.lifeSteps;
-  motionStep = other.motionStep;
-  swordFrame = other.swordFrame;
-  acceleration = other.acceleration;
-  homingSpeed = other.homingSpeed;
-  baseVx = other.baseVx, baseVy = other.baseVy;
-  accelerating = other.accelerating;
-  motionStart = other.motionStart, motionEnd = other.motionEnd;
-  motionDone = other.motionDone;
-  wavePhase = other.wavePhase, waveSpare = other.waveSpare;
-  waveSin = other.waveSin, waveCos = other.waveCos;
-  hitLeft = other.hitLeft, hitTop = other.hitTop, hitRight = other.hitRight, hitBottom = other.hitBottom;
-  hitInsetX = other.hitInsetX, hitInsetY = other.hitInsetY;
-  hitWidth = other.hitWidth, hitHeight = other.hitHeight;
-  baseHitInsetX = other.baseHitInsetX, baseHitInsetY = other.baseHitInsetY;
-  baseHitWidth = other.baseHitWidth, baseHitHeight = other.baseHitHeight;
-  hitList = other.hitList;
-  def = other.def;
-  targetLink = other.targetLink;
-  ownerLink = other.ownerLink;
-  consumed = other.consumed;
-  hitTrigger = other.hitTrigger;
-  hitTriggerKey = other.hitTriggerKey;
-  power = other.power;
-  impact = other.impact;
-  hitEffect = other.hitEffect;
-  sizeFactor = other.sizeFactor;
-  removeAfterHit = other.removeAfterHit;
-  pierceChara = other.pierceChara, pierceBlock = other.pierceBlock;
-  erasable = other.erasable, eraseValue = other.eraseValue;
-  rewardKind = other.rewardKind, rewardIndex = other.rewardIndex;
+  CopyOwnMembers(*this, other);
   return *this;
 }
 

@@ -110,6 +110,37 @@ class cShot : public cStageObj {
   std::uint8_t rewardKind = 0;  // an item given to the hero on a hit
   std::int16_t rewardIndex = 0;
 
+  // The member lists (chara/member_visit.h). The two links sit in the run
+  // of ints where the hash takes them, as ids.
+  template <class V>
+  static void VisitLinks(V&) {}
+  template <class V>
+  static void VisitState(V& v) {
+    using C = cShot;
+    v.Ints(&C::ownerId, &C::projectile, &C::rangeSteps, &C::lifeSteps, &C::motionStep, &C::swordFrame);
+    v(&C::acceleration);
+    v(&C::homingSpeed);
+    v(&C::baseVx);
+    v(&C::baseVy);
+    v.Ints(&C::accelerating, &C::motionStart, &C::motionEnd, &C::motionDone);
+    v(&C::wavePhase);
+    v(&C::waveSpare);
+    v(&C::waveSin);
+    v(&C::waveCos);
+    v(&C::hitLeft);
+    v(&C::hitTop);
+    v(&C::hitRight);
+    v(&C::hitBottom);
+    v.Ints(&C::hitInsetX, &C::hitInsetY, &C::hitWidth, &C::hitHeight, &C::baseHitInsetX, &C::baseHitInsetY,
+           &C::baseHitWidth, &C::baseHitHeight);
+    v(&C::hitList);
+    v(NotHashed{&C::def});  // as launched; what play reads of it is below
+    v(NeitherCopiedNorHashed{&C::linkPlaces});  // the copy is not registered
+    v.Ints(&C::targetLink, &C::ownerLink, &C::consumed, &C::hitTrigger, &C::hitTriggerKey, &C::power, &C::impact,
+           &C::hitEffect, &C::sizeFactor, &C::removeAfterHit, &C::pierceChara, &C::pierceBlock, &C::erasable,
+           &C::eraseValue, &C::rewardKind, &C::rewardIndex);
+  }
+
  private:
   // The start and end sub-steps of aiming, homing and falling kinds.
   void ComputeMotionSteps();

@@ -15,45 +15,7 @@ cStageObj::~cStageObj() = default;
 
 void cStageObj::Assign(const cStageObj& o) {
   if (&o == this) return;
-  id = o.id;
-  life = o.life;
-  facing = o.facing;
-  level = o.level;
-  sheetNumber = o.sheetNumber;
-  sheetKind = o.sheetKind;
-  anim = o.anim;
-  CopyJudgeRect(o);
-  spare1 = o.spare1;
-  controlKind = o.controlKind;
-  inputSlot = o.inputSlot;
-  group = o.group;
-  x = o.x;
-  y = o.y;
-  right = o.right;
-  bottom = o.bottom;
-  cellLeft = o.cellLeft;
-  cellTop = o.cellTop;
-  cellRight = o.cellRight;
-  cellBottom = o.cellBottom;
-  vx = o.vx;
-  vy = o.vy;
-  pushVx = o.pushVx;
-  pushVy = o.pushVy;
-  deceleration = o.deceleration;
-  spare2[0] = o.spare2[0];
-  spare2[1] = o.spare2[1];
-  decelFlagX = o.decelFlagX;
-  decelFlagY = o.decelFlagY;
-  scrollFollower = o.scrollFollower;
-  judgeWidth = o.judgeWidth;
-  judgeHeight = o.judgeHeight;
-  baseJudgeWidth = o.baseJudgeWidth;
-  baseJudgeHeight = o.baseJudgeHeight;
-  screenBound = o.screenBound;
-  blockMode = o.blockMode;
-  present = o.present;
-  onScreen = o.onScreen;
-  appearanceMet = o.appearanceMet;
+  CopyOwnMembers(*this, o);
 }
 
 void cStageObj::Init(int newId, int kind, int slot, int grp, int sheet, const int* const* patterns, int startPattern,

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "base/anim_pattern.h"
+#include "chara/member_visit.h"
 
 class cRunCmd;
 class cScreenMargin;
@@ -113,4 +114,32 @@ class cStageObj {
   // Taken off the stage while a walk of its list held it: skipped by every
   // walk, erased when the walk ends.
   std::int32_t removed = 0;
+
+  // The member lists (chara/member_visit.h). `removed` belongs to the walk
+  // that set it, so a copy starts without it.
+  template <class V>
+  static void VisitLinks(V&) {}
+  template <class V>
+  static void VisitState(V& v) {
+    using C = cStageObj;
+    v.Ints(&C::id, &C::life, &C::facing, &C::level, &C::sheetNumber, &C::sheetKind);
+    v(&C::anim);
+    v.Ints(&C::screenLeft, &C::screenTop, &C::screenRight, &C::screenBottom, &C::drawInsetX, &C::drawInsetY,
+           &C::drawWidth, &C::drawHeight, &C::baseDrawInsetX, &C::baseDrawInsetY, &C::baseDrawWidth,
+           &C::baseDrawHeight, &C::spare1, &C::controlKind, &C::inputSlot, &C::group);
+    v(&C::x);
+    v(&C::y);
+    v(&C::right);
+    v(&C::bottom);
+    v.Ints(&C::cellLeft, &C::cellTop, &C::cellRight, &C::cellBottom);
+    v(&C::vx);
+    v(&C::vy);
+    v(&C::pushVx);
+    v(&C::pushVy);
+    v(&C::deceleration);
+    v.Ints(&C::spare2);
+    v.Ints(&C::decelFlagX, &C::decelFlagY, &C::scrollFollower, &C::judgeWidth, &C::judgeHeight, &C::baseJudgeWidth,
+           &C::baseJudgeHeight, &C::screenBound);
+    v.Ints(&C::blockMode, &C::present, &C::onScreen, &C::appearanceMet, NotCopied{&C::removed});
+  }
 };

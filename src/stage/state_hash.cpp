@@ -109,6 +109,9 @@ void HashField(cStateHasher& h, const ParamChangeList& list) { HashParamChanges(
 void HashField(cStateHasher& h, const cCharaEffectAnim& e) { HashState(h, static_cast<const CharaEffectParam&>(e)); }
 void HashField(cStateHasher& h, const cEdChara& d) { HashState(h, d); }
 void HashField(cStateHasher& h, const cItem& item) { HashState(h, item); }
+void HashField(cStateHasher& h, const cAnimPattern& a) { HashState(h, a); }
+// Of an item's definition copy only what the pick-up tests read.
+void HashField(cStateHasher& h, const cEdItem& d) { h.Ints({d.hidden, d.pickUpKind}); }
 template <class T>
 void HashField(cStateHasher& h, const T& value) {
   h.Add(value);
@@ -150,6 +153,8 @@ class MemberHasher {
   static void Put(std::int32_t*& out, const V& value) {
     if constexpr (std::is_array_v<V>) {
       for (const auto& v : value) *out++ = v;
+    } else if constexpr (std::is_pointer_v<V>) {
+      *out++ = IdOf(value);
     } else {
       *out++ = static_cast<std::int32_t>(value);
     }
@@ -215,27 +220,7 @@ void HashState(cStateHasher& h, const cAnimPattern& a) {
   h.Add(a.StepCounter());
 }
 
-void HashState(cStateHasher& h, const cStageObj& o) {
-  h.Ints({o.id, o.life, o.facing, o.level, o.sheetNumber, o.sheetKind});
-  HashState(h, o.anim);
-  h.Ints({o.screenLeft, o.screenTop, o.screenRight, o.screenBottom, o.drawInsetX, o.drawInsetY,
-                         o.drawWidth, o.drawHeight, o.baseDrawInsetX, o.baseDrawInsetY, o.baseDrawWidth,
-                         o.baseDrawHeight, o.spare1, o.controlKind, o.inputSlot, o.group});
-  h.Add(o.x);
-  h.Add(o.y);
-  h.Add(o.right);
-  h.Add(o.bottom);
-  h.Ints({o.cellLeft, o.cellTop, o.cellRight, o.cellBottom});
-  h.Add(o.vx);
-  h.Add(o.vy);
-  h.Add(o.pushVx);
-  h.Add(o.pushVy);
-  h.Add(o.deceleration);
-  h.Ints({o.spare2[0], o.spare2[1]});
-  h.Ints({o.decelFlagX, o.decelFlagY, o.scrollFollower, o.judgeWidth, o.judgeHeight,
-                         o.baseJudgeWidth, o.baseJudgeHeight, o.screenBound});
-  h.Ints({o.blockMode, o.present, o.onScreen, o.appearanceMet, o.removed});
-}
+void HashState(cStateHasher& h, const cStageObj& o) { HashOwnMembers(h, o); }
 
 void HashState(cStateHasher& h, const cRunCmd& c) {
   h.Add(c.lpCmd != nullptr);
@@ -297,7 +282,7 @@ void HashState(cStateHasher& h, const cChara& c) {
 
 void HashState(cStateHasher& h, const cItem& item) {
   HashState(h, static_cast<const cStageObj&>(item));
-  h.Ints({item.def.hidden, item.def.pickUpKind, item.carried});
+  HashOwnMembers(h, item);
 }
 
 void HashState(cStateHasher& h, const cCpuChara& c) {
@@ -312,20 +297,7 @@ void HashState(cStateHasher& h, const cHero& c) {
 
 void HashState(cStateHasher& h, const cShot& s) {
   HashState(h, static_cast<const cStageObj&>(s));
-  h.Ints({s.ownerId, s.projectile, s.rangeSteps, s.lifeSteps, s.motionStep, s.swordFrame});
-  h.Add(s.acceleration);
-  h.Add(s.homingSpeed);
-  h.Add(s.baseVx);
-  h.Add(s.baseVy);
-  h.Ints({s.accelerating, s.motionStart, s.motionEnd, s.motionDone});
-  for (double v : {s.wavePhase, s.waveSpare, s.waveSin, s.waveCos, s.hitLeft, s.hitTop, s.hitRight, s.hitBottom})
-    h.Add(v);
-  h.Ints({s.hitInsetX, s.hitInsetY, s.hitWidth, s.hitHeight, s.baseHitInsetX, s.baseHitInsetY,
-                         s.baseHitWidth, s.baseHitHeight});
-  h.Add(s.hitList);
-  h.Ints({IdOf(s.targetLink), IdOf(s.ownerLink), s.consumed, s.hitTrigger, s.hitTriggerKey, s.power, s.impact,
-          s.hitEffect, s.sizeFactor, s.removeAfterHit, s.pierceChara, s.pierceBlock, s.erasable, s.eraseValue,
-          s.rewardKind, s.rewardIndex});
+  HashOwnMembers(h, s);
 }
 
 void HashState(cStateHasher& h, const cScrollAxis& a) {

@@ -1,5 +1,5 @@
 // The member lists the copy and the state hash walk: every member of a
-// character class must be in them, so a member added to the class and not
+// stage object class must be in them, so a member added to the class and not
 // to its list fails here rather than going missing from copies and hashes.
 #include <gtest/gtest.h>
 
@@ -15,7 +15,10 @@
 #include "chara/chara.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
+#include "chara/item.h"
 #include "chara/member_visit.h"
+#include "chara/shot.h"
+#include "chara/stage_obj.h"
 
 namespace {
 
@@ -54,6 +57,11 @@ std::size_t BaseDataEnd() {
   Probe probe;
   return static_cast<std::size_t>(&probe.tail - reinterpret_cast<const char*>(static_cast<Base*>(&probe)));
 }
+
+// A root class's members start after its vtable pointer alone.
+struct VtableOnly {
+  virtual ~VtableOnly() = default;
+};
 
 // T built over bytes of `fill`: a constructor leaves padding as it was.
 template <class T>
@@ -108,15 +116,18 @@ std::string ListFaults() {
   return faults.str();
 }
 
-TEST(MemberListsTest, EveryMemberOfEachCharacterClassIsListed) {
+TEST(MemberListsTest, EveryMemberOfEachStageObjectClassIsListed) {
   struct Case {
     const char* what;
     std::function<std::string()> faults;
   };
   const Case cases[] = {
+      {"cStageObj", ListFaults<cStageObj, VtableOnly>},
       {"cChara", ListFaults<cChara, cStageObj>},
       {"cHero", ListFaults<cHero, cChara>},
       {"cCpuChara", ListFaults<cCpuChara, cChara>},
+      {"cShot", ListFaults<cShot, cStageObj>},
+      {"cItem", ListFaults<cItem, cStageObj>},
   };
   for (const Case& c : cases) EXPECT_EQ(c.faults(), "") << c.what;
 }
