@@ -136,6 +136,14 @@ void LensPixels(const Pixel* __restrict src, int pitch, std::uint32_t sw, std::u
 }
 
 #if defined(__AVX2__)
+// The low byte of each of eight words, in the low eight bytes.
+inline __m128i LowBytes(__m256i v) {
+  const __m256i first = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1,
+                                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m256i b = _mm256_shuffle_epi8(v, first);
+  return _mm_unpacklo_epi32(_mm256_castsi256_si128(b), _mm256_extracti128_si256(b, 1));
+}
+
 // Eight lens pixels at a time: which lie inside the source, and their
 // indices (0 where outside).
 struct LensLanes8 {
@@ -191,13 +199,6 @@ void Lens8(const std::uint8_t* src, int pitch, std::uint32_t sw, std::uint32_t s
   const __m256i mask = _mm256_set1_epi32(static_cast<std::int32_t>(keyMask & 0xFF));
   const __m256i value = _mm256_set1_epi32(static_cast<std::int32_t>(keyValue));
   const __m256i zero = _mm256_setzero_si256();
-  // The low byte of each word to the front of its half.
-  const __m256i first = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1,
-                                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  auto bytes = [&](__m256i v) {
-    const __m256i b = _mm256_shuffle_epi8(v, first);
-    return _mm_unpacklo_epi32(_mm256_castsi256_si128(b), _mm256_extracti128_si256(b, 1));
-  };
   const __m256i lastSafe = _mm256_set1_epi32(static_cast<std::int32_t>(sh * static_cast<std::uint32_t>(pitch)) - 4);
   const int* base = reinterpret_cast<const int*>(src);
   int i = 0;
@@ -209,7 +210,7 @@ void Lens8(const std::uint8_t* src, int pitch, std::uint32_t sw, std::uint32_t s
     const __m256i take = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(p, mask), value), inside);
     __m128i* at = reinterpret_cast<__m128i*>(out + i);
     const __m128i kept = clearing ? _mm_setzero_si128() : _mm_loadl_epi64(at);
-    _mm_storel_epi64(at, _mm_blendv_epi8(kept, bytes(p), bytes(take)));
+    _mm_storel_epi64(at, _mm_blendv_epi8(kept, LowBytes(p), LowBytes(take)));
   }
   LensPixels<std::uint8_t>(src, pitch, sw, sh, scx, scy, xs + i, ys + i, out + i, n - i, keyMask, keyValue,
                            clearing);
@@ -228,6 +229,43 @@ void Rotate(const Pixel* __restrict src, int pitch, Pixel* __restrict out, int n
     out[i] = (p & keyMask) == keyValue ? out[i] : p;
   }
 }
+
+#if defined(__AVX2__)
+// Eight rotated bytes at a time, each gathered as the four bytes from the
+// pixel on; a group reaching past lastSafe goes pixel by pixel.
+void Rotate8(const std::uint8_t* src, int pitch, std::uint8_t* out, int n, std::int32_t ux, std::int32_t uy,
+             std::int32_t cx, std::int32_t cy, std::uint32_t keyMask, std::uint32_t keyValue, std::int32_t lastSafe) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(ux), _mm256_mullo_epi32(lane, _mm256_set1_epi32(cx)));
+  __m256i vy = _mm256_add_epi32(_mm256_set1_epi32(uy), _mm256_mullo_epi32(lane, _mm256_set1_epi32(cy)));
+  const __m256i stepX = _mm256_set1_epi32(8 * cx), stepY = _mm256_set1_epi32(8 * cy);
+  const __m256i stride = _mm256_set1_epi32(pitch), safe = _mm256_set1_epi32(lastSafe);
+  const __m256i mask = _mm256_set1_epi32(static_cast<std::int32_t>(keyMask & 0xFF));
+  const __m256i value = _mm256_set1_epi32(static_cast<std::int32_t>(keyValue));
+  const int* base = reinterpret_cast<const int*>(src);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i index =
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vy, 10), stride), _mm256_srai_epi32(vx, 10));
+    vx = _mm256_add_epi32(vx, stepX);
+    vy = _mm256_add_epi32(vy, stepY);
+    if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(index, safe)) != 0) {
+      Rotate<std::uint8_t>(src, pitch, out + i, 8, ux + i * cx, uy + i * cy, cx, cy, keyMask, keyValue);
+      continue;
+    }
+    const __m256i p = _mm256_i32gather_epi32(base, index, 1);
+    const __m256i keyed = _mm256_cmpeq_epi32(_mm256_and_si256(p, mask), value);
+    __m128i* at = reinterpret_cast<__m128i*>(out + i);
+    _mm_storel_epi64(at, _mm_blendv_epi8(LowBytes(p), _mm_loadl_epi64(at), LowBytes(keyed)));
+  }
+  Rotate<std::uint8_t>(src, pitch, out + i, n - i, ux + i * cx, uy + i * cy, cx, cy, keyMask, keyValue);
+}
+#else
+void Rotate8(const std::uint8_t* src, int pitch, std::uint8_t* out, int n, std::int32_t ux, std::int32_t uy,
+             std::int32_t cx, std::int32_t cy, std::uint32_t keyMask, std::uint32_t keyValue, std::int32_t) {
+  Rotate<std::uint8_t>(src, pitch, out, n, ux, uy, cx, cy, keyMask, keyValue);
+}
+#endif
 
 void BlurColumnSums(const std::uint32_t* __restrict in, const std::uint32_t* __restrict out, int n,
                     std::uint32_t keyMask, std::uint32_t keyValue, const fx::BlurColumns& sums) {
@@ -340,7 +378,7 @@ const FxKernels& FXK_LEVEL() {
   static const FxKernels kernels{LensRow,
                                  Lens32,
                                  Lens8,
-                                 Rotate<std::uint32_t>, Rotate<std::uint8_t>, BlurColumnSums, BlurAverages,
+                                 Rotate<std::uint32_t>, Rotate8, BlurColumnSums, BlurAverages,
                                  BlurNarrow};
   return kernels;
 }
