@@ -231,7 +231,7 @@ void Rotate(const Pixel* __restrict src, int pitch, Pixel* __restrict out, int n
 }
 
 #if defined(__AVX2__)
-// Eight rotated bytes at a time, each gathered as the four bytes from the
+// Sixteen rotated bytes at a time, each gathered as the four bytes from the
 // pixel on; a group reaching past lastSafe goes pixel by pixel.
 void Rotate8(const std::uint8_t* src, int pitch, std::uint8_t* out, int n, std::int32_t ux, std::int32_t uy,
              std::int32_t cx, std::int32_t cy, std::uint32_t keyMask, std::uint32_t keyValue, std::int32_t lastSafe) {
@@ -243,20 +243,27 @@ void Rotate8(const std::uint8_t* src, int pitch, std::uint8_t* out, int n, std::
   const __m256i mask = _mm256_set1_epi32(static_cast<std::int32_t>(keyMask & 0xFF));
   const __m256i value = _mm256_set1_epi32(static_cast<std::int32_t>(keyValue));
   const int* base = reinterpret_cast<const int*>(src);
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
+  auto next = [&] {
     const __m256i index =
         _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vy, 10), stride), _mm256_srai_epi32(vx, 10));
     vx = _mm256_add_epi32(vx, stepX);
     vy = _mm256_add_epi32(vy, stepY);
-    if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(index, safe)) != 0) {
-      Rotate<std::uint8_t>(src, pitch, out + i, 8, ux + i * cx, uy + i * cy, cx, cy, keyMask, keyValue);
+    return index;
+  };
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256i lo = next(), hi = next();
+    if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpgt_epi32(lo, safe), _mm256_cmpgt_epi32(hi, safe))) != 0) {
+      Rotate<std::uint8_t>(src, pitch, out + i, 16, ux + i * cx, uy + i * cy, cx, cy, keyMask, keyValue);
       continue;
     }
-    const __m256i p = _mm256_i32gather_epi32(base, index, 1);
-    const __m256i keyed = _mm256_cmpeq_epi32(_mm256_and_si256(p, mask), value);
+    const __m256i p = _mm256_i32gather_epi32(base, lo, 1), q = _mm256_i32gather_epi32(base, hi, 1);
+    const __m256i keyedP = _mm256_cmpeq_epi32(_mm256_and_si256(p, mask), value);
+    const __m256i keyedQ = _mm256_cmpeq_epi32(_mm256_and_si256(q, mask), value);
+    const __m128i pixels = _mm_unpacklo_epi64(LowBytes(p), LowBytes(q));
+    const __m128i keyed = _mm_unpacklo_epi64(LowBytes(keyedP), LowBytes(keyedQ));
     __m128i* at = reinterpret_cast<__m128i*>(out + i);
-    _mm_storel_epi64(at, _mm_blendv_epi8(LowBytes(p), _mm_loadl_epi64(at), LowBytes(keyed)));
+    _mm_storeu_si128(at, _mm_blendv_epi8(pixels, _mm_loadu_si128(at), keyed));
   }
   Rotate<std::uint8_t>(src, pitch, out + i, n - i, ux + i * cx, uy + i * cy, cx, cy, keyMask, keyValue);
 }
