@@ -352,14 +352,9 @@ void RotateSoft(const PixelView& dst, int x, int y, int w, int h, int px, int py
     const uint32_t mask = !key ? 0 : rules.IsD3D() ? 0xFFFFFFFFu : rules.Is8() ? 0xFFu : 0xFFFFFFu;
     const uint32_t value = !key ? 1 : rules.IsD3D() ? 0 : keyValue & mask;
     if (src.depth == 8) {
-      // From the corner, the last index with three more bytes of the source
-      // after it (its last row may end at its width).
-      const int64_t corner = (k.ryLo + k.sy) * src.pitch + (k.rxLo + k.sx);
-      const int64_t end = (static_cast<int64_t>(src.height) - 1) * src.pitch + src.width;
-      const int32_t lastSafe = static_cast<int32_t>(std::clamp<int64_t>(end - 4 - corner, -1, INT32_MAX));
       RotateRuns<uint8_t>(k, dst, src, [&](const uint8_t* s, int pitch, uint8_t* out, int n, int32_t ux, int32_t uy,
                                            int32_t cx, int32_t cy) {
-        kernels.rotate8(s, pitch, out, n, ux, uy, cx, cy, mask, value, lastSafe);
+        kernels.rotate8(s, pitch, out, n, ux, uy, cx, cy, mask, value);
       });
     } else {
       RotateRuns<uint32_t>(k, dst, src, [&](const uint32_t* s, int pitch, uint32_t* out, int n, int32_t ux,

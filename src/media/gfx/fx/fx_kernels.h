@@ -44,13 +44,11 @@ struct FxKernels {
                 std::uint32_t keyMask, std::uint32_t keyValue, bool clearing);
   // A run of n rotated pixels: pixel i takes src[(uy_i >> 10) * pitch +
   // (ux_i >> 10)] with ux_i = ux + i * cx, uy_i = uy + i * cy, all of them
-  // inside src, unless (p & keyMask) == keyValue. The bytes' kernel may
-  // read the three bytes after a pixel whose index is at most lastSafe.
+  // inside src, unless (p & keyMask) == keyValue.
   void (*rotate32)(const std::uint32_t* src, int pitch, std::uint32_t* out, int n, std::int32_t ux, std::int32_t uy,
                    std::int32_t cx, std::int32_t cy, std::uint32_t keyMask, std::uint32_t keyValue);
   void (*rotate8)(const std::uint8_t* src, int pitch, std::uint8_t* out, int n, std::int32_t ux, std::int32_t uy,
-                  std::int32_t cx, std::int32_t cy, std::uint32_t keyMask, std::uint32_t keyValue,
-                  std::int32_t lastSafe);
+                  std::int32_t cx, std::int32_t cy, std::uint32_t keyMask, std::uint32_t keyValue);
   // The blur's column sums moved down a row: the pixels of `in` counted once
   // more, those of `out` once less (either may be null); a pixel with
   // (p & keyMask) == keyValue counts for nothing.

@@ -136,14 +136,6 @@ void LensPixels(const Pixel* __restrict src, int pitch, std::uint32_t sw, std::u
 }
 
 #if defined(__AVX2__)
-// The low byte of each of eight words, in the low eight bytes.
-inline __m128i LowBytes(__m256i v) {
-  const __m256i first = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1,
-                                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m256i b = _mm256_shuffle_epi8(v, first);
-  return _mm_unpacklo_epi32(_mm256_castsi256_si128(b), _mm256_extracti128_si256(b, 1));
-}
-
 // Eight lens pixels at a time: which lie inside the source, and their
 // indices (0 where outside).
 struct LensLanes8 {
@@ -199,6 +191,13 @@ void Lens8(const std::uint8_t* src, int pitch, std::uint32_t sw, std::uint32_t s
   const __m256i mask = _mm256_set1_epi32(static_cast<std::int32_t>(keyMask & 0xFF));
   const __m256i value = _mm256_set1_epi32(static_cast<std::int32_t>(keyValue));
   const __m256i zero = _mm256_setzero_si256();
+  // The low byte of each word to the front of its half.
+  const __m256i first = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1,
+                                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  auto bytes = [&](__m256i v) {
+    const __m256i b = _mm256_shuffle_epi8(v, first);
+    return _mm_unpacklo_epi32(_mm256_castsi256_si128(b), _mm256_extracti128_si256(b, 1));
+  };
   const __m256i lastSafe = _mm256_set1_epi32(static_cast<std::int32_t>(sh * static_cast<std::uint32_t>(pitch)) - 4);
   const int* base = reinterpret_cast<const int*>(src);
   int i = 0;
@@ -210,7 +209,7 @@ void Lens8(const std::uint8_t* src, int pitch, std::uint32_t sw, std::uint32_t s
     const __m256i take = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(p, mask), value), inside);
     __m128i* at = reinterpret_cast<__m128i*>(out + i);
     const __m128i kept = clearing ? _mm_setzero_si128() : _mm_loadl_epi64(at);
-    _mm_storel_epi64(at, _mm_blendv_epi8(kept, LowBytes(p), LowBytes(take)));
+    _mm_storel_epi64(at, _mm_blendv_epi8(kept, bytes(p), bytes(take)));
   }
   LensPixels<std::uint8_t>(src, pitch, sw, sh, scx, scy, xs + i, ys + i, out + i, n - i, keyMask, keyValue,
                            clearing);
@@ -231,18 +230,20 @@ void Rotate(const Pixel* __restrict src, int pitch, Pixel* __restrict out, int n
 }
 
 #if defined(__AVX2__)
-// Sixteen rotated bytes at a time, each gathered as the four bytes from the
-// pixel on; a group reaching past lastSafe goes pixel by pixel.
+// Sixteen rotated bytes at a time: their indices computed together, the
+// bytes read one by one (cheaper than gathers, and never past a pixel),
+// the key tested together.
 void Rotate8(const std::uint8_t* src, int pitch, std::uint8_t* out, int n, std::int32_t ux, std::int32_t uy,
-             std::int32_t cx, std::int32_t cy, std::uint32_t keyMask, std::uint32_t keyValue, std::int32_t lastSafe) {
+             std::int32_t cx, std::int32_t cy, std::uint32_t keyMask, std::uint32_t keyValue) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(ux), _mm256_mullo_epi32(lane, _mm256_set1_epi32(cx)));
   __m256i vy = _mm256_add_epi32(_mm256_set1_epi32(uy), _mm256_mullo_epi32(lane, _mm256_set1_epi32(cy)));
   const __m256i stepX = _mm256_set1_epi32(8 * cx), stepY = _mm256_set1_epi32(8 * cy);
-  const __m256i stride = _mm256_set1_epi32(pitch), safe = _mm256_set1_epi32(lastSafe);
-  const __m256i mask = _mm256_set1_epi32(static_cast<std::int32_t>(keyMask & 0xFF));
-  const __m256i value = _mm256_set1_epi32(static_cast<std::int32_t>(keyValue));
-  const int* base = reinterpret_cast<const int*>(src);
+  const __m256i stride = _mm256_set1_epi32(pitch);
+  // A key value beyond a byte matches no byte.
+  const bool byteKey = keyValue <= 0xFF;
+  const __m128i mask = _mm_set1_epi8(static_cast<char>(byteKey ? keyMask & 0xFF : 0));
+  const __m128i value = _mm_set1_epi8(static_cast<char>(byteKey ? keyValue : 1));
   auto next = [&] {
     const __m256i index =
         _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vy, 10), stride), _mm256_srai_epi32(vx, 10));
@@ -250,28 +251,22 @@ void Rotate8(const std::uint8_t* src, int pitch, std::uint8_t* out, int n, std::
     vy = _mm256_add_epi32(vy, stepY);
     return index;
   };
+  alignas(32) std::int32_t index[16];
+  alignas(16) std::uint8_t bytes[16];
   int i = 0;
   for (; i + 16 <= n; i += 16) {
-    const __m256i lo = next(), hi = next();
-    if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpgt_epi32(lo, safe), _mm256_cmpgt_epi32(hi, safe))) != 0) {
-      Rotate<std::uint8_t>(src, pitch, out + i, 16, ux + i * cx, uy + i * cy, cx, cy, keyMask, keyValue);
-      continue;
-    }
-    const __m256i p = _mm256_i32gather_epi32(base, lo, 1), q = _mm256_i32gather_epi32(base, hi, 1);
-    const __m256i keyedP = _mm256_cmpeq_epi32(_mm256_and_si256(p, mask), value);
-    const __m256i keyedQ = _mm256_cmpeq_epi32(_mm256_and_si256(q, mask), value);
-    const __m128i pixels = _mm_unpacklo_epi64(LowBytes(p), LowBytes(q));
-    const __m128i keyed = _mm_unpacklo_epi64(LowBytes(keyedP), LowBytes(keyedQ));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index), next());
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index + 8), next());
+    for (int k = 0; k < 16; ++k) bytes[k] = src[index[k]];
+    const __m128i p = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i keyed = _mm_cmpeq_epi8(_mm_and_si128(p, mask), value);
     __m128i* at = reinterpret_cast<__m128i*>(out + i);
-    _mm_storeu_si128(at, _mm_blendv_epi8(pixels, _mm_loadu_si128(at), keyed));
+    _mm_storeu_si128(at, _mm_blendv_epi8(p, _mm_loadu_si128(at), keyed));
   }
   Rotate<std::uint8_t>(src, pitch, out + i, n - i, ux + i * cx, uy + i * cy, cx, cy, keyMask, keyValue);
 }
 #else
-void Rotate8(const std::uint8_t* src, int pitch, std::uint8_t* out, int n, std::int32_t ux, std::int32_t uy,
-             std::int32_t cx, std::int32_t cy, std::uint32_t keyMask, std::uint32_t keyValue, std::int32_t) {
-  Rotate<std::uint8_t>(src, pitch, out, n, ux, uy, cx, cy, keyMask, keyValue);
-}
+constexpr auto Rotate8 = Rotate<std::uint8_t>;
 #endif
 
 void BlurColumnSums(const std::uint32_t* __restrict in, const std::uint32_t* __restrict out, int n,
