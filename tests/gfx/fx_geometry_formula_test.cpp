@@ -7,6 +7,8 @@
 // partly outside. Each personality, the clear flag and the key, at every CPU
 // level of the effects' kernels this machine runs.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -185,6 +187,41 @@ TEST_P(FxFormula, RotationMatchesThePlainFormula) {
         }))
         << "round " << round;
   }
+}
+
+// An 8-bit source whose last byte ends the readable memory (an unreadable
+// page follows), its last rows reached at several angles and through a
+// pitch wider than the source, so that a kernel reading past a pixel faults.
+TEST_P(FxFormula, ByteRotationReadsNothingPastTheSource) {
+  struct SourceCase {
+    int width, pitch, height;
+  };
+  const SourceCase sources[] = {{64, 64, 48}, {61, 64, 40}, {3, 3, 30}, {37, 37, 37}};
+  const int angles[] = {0, 1, 90, 180, 181, 270, 359};
+  const long page = sysconf(_SC_PAGESIZE);
+  void* pages = mmap(nullptr, static_cast<size_t>(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  std::uint8_t* guard = static_cast<std::uint8_t*>(pages) + page;
+  ASSERT_EQ(mprotect(guard, static_cast<size_t>(page), PROT_NONE), 0);
+  std::mt19937 rng(41);
+  const fx::PixelRules rules{fx::Personality::kDirectDraw8, 7};
+  for (const SourceCase& c : sources) {
+    const int bytes = (c.height - 1) * c.pitch + c.width;
+    std::uint8_t* bits = guard - bytes;
+    for (int i = 0; i < bytes; ++i) bits[i] = static_cast<std::uint8_t>(rng() % 4 == 0 ? 7 : rng());
+    const fx::PixelView src{bits, c.pitch, c.width, c.height, 8};
+    for (const int angle : angles) {
+      for (const bool key : {false, true}) {
+        const int w = c.width, h = c.height;
+        std::vector<std::uint8_t> drawn(static_cast<size_t>(2 * w * 2 * h), 0x55), plain(drawn);
+        const fx::PixelView d1{drawn.data(), 2 * w, 2 * w, 2 * h, 8}, d2{plain.data(), 2 * w, 2 * w, 2 * h, 8};
+        fx::RotateSoft(d1, w, h, w, h, w / 2, h / 2, angle, src, 0, 0, key, rules, *kernels_);
+        PlainRotate(d2, w, h, w, h, w / 2, h / 2, angle, src, 0, 0, key, rules);
+        ASSERT_EQ(drawn, plain) << c.width << "x" << c.height << " pitch " << c.pitch << " by " << angle;
+      }
+    }
+  }
+  munmap(pages, static_cast<size_t>(2 * page));
 }
 
 // Spheres exactly as large as the disc: z is 0 wherever dx^2 + dy^2 is the

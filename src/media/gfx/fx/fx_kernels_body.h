@@ -229,6 +229,46 @@ void Rotate(const Pixel* __restrict src, int pitch, Pixel* __restrict out, int n
   }
 }
 
+#if defined(__AVX2__)
+// Sixteen rotated bytes at a time: their indices computed together, the
+// bytes read one by one (cheaper than gathers, and never past a pixel),
+// the key tested together.
+void Rotate8(const std::uint8_t* src, int pitch, std::uint8_t* out, int n, std::int32_t ux, std::int32_t uy,
+             std::int32_t cx, std::int32_t cy, std::uint32_t keyMask, std::uint32_t keyValue) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(ux), _mm256_mullo_epi32(lane, _mm256_set1_epi32(cx)));
+  __m256i vy = _mm256_add_epi32(_mm256_set1_epi32(uy), _mm256_mullo_epi32(lane, _mm256_set1_epi32(cy)));
+  const __m256i stepX = _mm256_set1_epi32(8 * cx), stepY = _mm256_set1_epi32(8 * cy);
+  const __m256i stride = _mm256_set1_epi32(pitch);
+  // A key value beyond a byte matches no byte.
+  const bool byteKey = keyValue <= 0xFF;
+  const __m128i mask = _mm_set1_epi8(static_cast<char>(byteKey ? keyMask & 0xFF : 0));
+  const __m128i value = _mm_set1_epi8(static_cast<char>(byteKey ? keyValue : 1));
+  auto next = [&] {
+    const __m256i index =
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vy, 10), stride), _mm256_srai_epi32(vx, 10));
+    vx = _mm256_add_epi32(vx, stepX);
+    vy = _mm256_add_epi32(vy, stepY);
+    return index;
+  };
+  alignas(32) std::int32_t index[16];
+  alignas(16) std::uint8_t bytes[16];
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index), next());
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index + 8), next());
+    for (int k = 0; k < 16; ++k) bytes[k] = src[index[k]];
+    const __m128i p = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i keyed = _mm_cmpeq_epi8(_mm_and_si128(p, mask), value);
+    __m128i* at = reinterpret_cast<__m128i*>(out + i);
+    _mm_storeu_si128(at, _mm_blendv_epi8(p, _mm_loadu_si128(at), keyed));
+  }
+  Rotate<std::uint8_t>(src, pitch, out + i, n - i, ux + i * cx, uy + i * cy, cx, cy, keyMask, keyValue);
+}
+#else
+constexpr auto Rotate8 = Rotate<std::uint8_t>;
+#endif
+
 void BlurColumnSums(const std::uint32_t* __restrict in, const std::uint32_t* __restrict out, int n,
                     std::uint32_t keyMask, std::uint32_t keyValue, const fx::BlurColumns& sums) {
   std::uint32_t* __restrict r = sums.r;
@@ -340,7 +380,7 @@ const FxKernels& FXK_LEVEL() {
   static const FxKernels kernels{LensRow,
                                  Lens32,
                                  Lens8,
-                                 Rotate<std::uint32_t>, Rotate<std::uint8_t>, BlurColumnSums, BlurAverages,
+                                 Rotate<std::uint32_t>, Rotate8, BlurColumnSums, BlurAverages,
                                  BlurNarrow};
   return kernels;
 }
