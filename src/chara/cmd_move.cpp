@@ -45,8 +45,6 @@ void SetTargetOffset(cRunCmd& cmd, const cEdMove& m, const cChara& chara) {
   cmd.nOffsetY = static_cast<std::int32_t>(oy);
 }
 
-int InputDirection(const cRunFlow* flow) { return flow ? flow->nInputDir : 0; }
-
 // Towards the target coordinates of the record (first sub-step of mode 1).
 void VelocityTowardCoordinates(cChara& chara, cRunCmd& cmd, const cEdMove& m) {
   double dx = 0, dy = 0;
@@ -141,7 +139,7 @@ void MoveStraightCmd(const CommandContext& ctx) {
       SetTargetOffset(cmd, m, chara);
       VelocityTowardCoordinates(chara, cmd, m);
     } else {
-      const int dir = ResolveDirection(cmd.nDirection, chara.facing, flying, InputDirection(ctx.flow));
+      const int dir = ResolveDirection(cmd.nDirection, chara.facing, flying, FlowInputDirection(ctx.flow));
       if (cmd.nAngle == 0) {
         VelocityFromDirection(dir, cmd.dSpeed, flying, fixedDir, cmd.dVx, cmd.dVy, cmd.nFaceResult);
       } else {

@@ -16,8 +16,6 @@ void SoundIfVisible(const cChara& chara, const cEdCmd& cmd) {
   SendStageSoundRequest(cmd.sound);
 }
 
-int InputKind(const cRunFlow* flow) { return flow ? flow->nInputDir : 0; }
-
 // Per tenth: the action on the first sub-step and every tenth after.
 template <void (*Act)(cChara&, int, cEdShot&)>
 void PerTenth(const CommandContext& ctx) {
@@ -27,7 +25,7 @@ void PerTenth(const CommandContext& ctx) {
   cEdCmd& def = *cmd.lpCmd;
   if (cmd.nCount == 0 && def.shot) {
     SoundIfVisible(chara, def);
-    Act(chara, InputKind(ctx.flow), *def.shot);
+    Act(chara, FlowInputDirection(ctx.flow), *def.shot);
   }
   TenthDue(cmd);
 }

@@ -34,8 +34,6 @@ void Shift(cChara& c, int dir, double d) {
 // Input diagonals are kept, except (older projects) for a walker.
 bool KeepsDiagonals(const cChara& judged) { return !settings::nSysSwitch721() || Flying(judged); }
 
-int InputDirection(const cRunFlow* flow) { return flow ? flow->nInputDir : 0; }
-
 void PlaceInStage(cChara& c, const cEdMove& m) {
   const double ox = std::int64_t{m.targetXBlocks} * 32.0 + m.targetXDots;
   const double oy = std::int64_t{m.targetYBlocks} * 32.0 + m.targetYDots;
@@ -98,7 +96,7 @@ void WarpCmdEvent(const EventCommandContext& ctx) {
   const double d = static_cast<double>(std::int64_t{m.distanceStep} * chara.level + m.distance) * 16;
   const int mode = m.specMode;
   if (mode == 0) {
-    Shift(chara, ResolveDirection(m.direction, chara.facing, KeepsDiagonals(chara), InputDirection(ctx.flow)), d);
+    Shift(chara, ResolveDirection(m.direction, chara.facing, KeepsDiagonals(chara), FlowInputDirection(ctx.flow)), d);
   } else if (mode >= 1 && mode <= 4) {
     const std::size_t slot = static_cast<std::size_t>(mode - 1);
     cChara* target = slot < chara.targets.size() ? chara.targets[slot] : nullptr;
@@ -107,7 +105,7 @@ void WarpCmdEvent(const EventCommandContext& ctx) {
     chara.AfterMoveX();
     chara.y = target->y + target->judgeHeight / 2.0 - chara.judgeHeight / 2.0;
     chara.AfterMoveY();
-    Shift(chara, ResolveDirection(m.direction, target->facing, KeepsDiagonals(*target), InputDirection(ctx.flow)), d);
+    Shift(chara, ResolveDirection(m.direction, target->facing, KeepsDiagonals(*target), FlowInputDirection(ctx.flow)), d);
   } else if (mode == 5) {
     PlaceInStage(chara, m);
   } else {

@@ -124,3 +124,6 @@ class cRunFlow {
   // The commands its loops added, counted for the stage while it exists.
   HeldExpansion held;
 };
+
+// The input direction a command reads: its flow's, none outside a flow.
+inline int FlowInputDirection(const cRunFlow* flow) { return flow ? flow->nInputDir : 0; }
