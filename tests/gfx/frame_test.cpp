@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "base/frame_pacing.h"
 #include "base/timing.h"
@@ -13,6 +15,7 @@
 #include "platform/window/png_file.h"
 #include "platform/window/video_sink.h"
 #include "platform/window/video_window.h"
+#include "media/gfx/dd_lock.h"
 #include "media/gfx/soft_surface.h"
 #include "platform/os/clock.h"
 
@@ -46,6 +49,17 @@ std::vector<std::uint32_t> GoldenScene(int w, int h) {
     for (int x = 0; x < 3; ++x) g[static_cast<size_t>(y) * w + x] = 0xFF000000u | TestColour(5);
   }
   return g;
+}
+
+// Every pixel a different-looking value, alpha bytes included.
+void PaintNoise(SoftSurface* s, std::uint32_t seed) {
+  for (int y = 0; y < s->Height(); ++y) {
+    for (int x = 0; x < s->Width(); ++x) {
+      seed = seed * 214013u + 2531011u;
+      if (s->BitsPerPixel() == 8) s->Row8(y)[x] = static_cast<std::uint8_t>(seed >> 16);
+      else s->Row32(y)[x] = seed;
+    }
+  }
 }
 
 class FrameTest : public testing::TestWithParam<Personality> {};
@@ -99,14 +113,7 @@ TEST_P(FrameTest, PresentShowsEveryPixelAndFillsThePrimary) {
   GfxEnv env(GetParam());
   ASSERT_TRUE(env.ok);
   SoftSurface* back = GetParam().useD3D ? lpDevice->BackBuffer() : BackBuffer.lpDDraw->lpSurface;
-  std::uint32_t state = 12345;
-  for (int y = 0; y < back->Height(); ++y) {
-    for (int x = 0; x < back->Width(); ++x) {
-      state = state * 214013u + 2531011u;
-      if (back->BitsPerPixel() == 8) back->Row8(y)[x] = static_cast<std::uint8_t>(state >> 16);
-      else back->Row32(y)[x] = state;
-    }
-  }
+  PaintNoise(back, 12345);
   if (lpDDPalette) {
     for (int i = 0; i < 256; ++i) {
       lpDDPalette->entries[i] = {static_cast<BYTE>(i * 7), static_cast<BYTE>(255 - i), static_cast<BYTE>(i ^ 0x5A), 0};
@@ -146,15 +153,6 @@ TEST_P(FrameTest, BlitPresentBeforeAFlipLeavesItsFrameForTheChain) {
   if (GetParam().useD3D) GTEST_SKIP() << "no flip chain on Direct3D";
   GfxEnv env(GetParam());
   ASSERT_TRUE(env.ok);
-  auto paint = [](SoftSurface* s, std::uint32_t seed) {
-    for (int y = 0; y < s->Height(); ++y) {
-      for (int x = 0; x < s->Width(); ++x) {
-        seed = seed * 214013u + 2531011u;
-        if (s->BitsPerPixel() == 8) s->Row8(y)[x] = static_cast<std::uint8_t>(seed >> 16);
-        else s->Row32(y)[x] = seed;
-      }
-    }
-  };
   auto shown = [](SoftSurface* s) {
     std::vector<std::uint32_t> expected;
     for (int y = 0; y < s->Height(); ++y) {
@@ -177,20 +175,76 @@ TEST_P(FrameTest, BlitPresentBeforeAFlipLeavesItsFrameForTheChain) {
   for (int byBlitOnly : {0, 1}) {
     SCOPED_TRACE(byBlitOnly);
     PresentByBlit = byBlitOnly;
-    paint(BackBuffer.lpDDraw->lpSurface, 1);
+    PaintNoise(BackBuffer.lpDDraw->lpSurface, 1);
     std::vector<std::uint8_t> firstPixels(BackBuffer.lpDDraw->lpSurface->SizeBytes());
     std::memcpy(firstPixels.data(), BackBuffer.lpDDraw->lpSurface->Bits(), firstPixels.size());
     ASSERT_EQ(1, DDBltToPrimary());
     ASSERT_TRUE(DDGetScreenArgb(frame, w, h));
     EXPECT_TRUE(frame == shown(BackBuffer.lpDDraw->lpSurface));
     if (byBlitOnly) continue;
-    paint(BackBuffer.lpDDraw->lpSurface, 2);
+    PaintNoise(BackBuffer.lpDDraw->lpSurface, 2);
     const std::vector<std::uint32_t> second = shown(BackBuffer.lpDDraw->lpSurface);
     ASSERT_EQ(1, DDFlip());
     ASSERT_TRUE(DDGetScreenArgb(frame, w, h));
     EXPECT_TRUE(frame == second);
     EXPECT_EQ(0, std::memcmp(BackBuffer.lpDDraw->lpSurface->Bits(), firstPixels.data(), firstPixels.size()));
   }
+}
+
+// The frame a blit present leaves on the primary of a flip chain, seen by
+// each way of reaching it after a second blit present and a redrawn back
+// buffer: every pixel of the second frame, alpha bytes included (or, after
+// a loss, what the lost video memory holds).
+TEST_P(FrameTest, PrimaryHoldsTheNewestBlitPresentForEveryReader) {
+  if (GetParam().useD3D) GTEST_SKIP() << "no primary surface on Direct3D";
+  GfxEnv env(GetParam());
+  ASSERT_TRUE(env.ok);
+  auto bytes = [](SoftSurface* s) { return std::vector<std::uint8_t>(s->Bits(), s->Bits() + s->SizeBytes()); };
+  auto locked = [](DDSURFACEDATA* sd) {
+    cDDLock lock;
+    lock.Lock(sd);
+    std::vector<std::uint8_t> out;
+    const std::uint8_t* p = static_cast<const std::uint8_t*>(lock.m_lpPixels);
+    const size_t rowBytes = static_cast<size_t>(sd->nWidth) * lock.m_nBytesPerPixel;
+    const size_t pitchBytes = static_cast<size_t>(lock.m_nPitch) * lock.m_nBytesPerPixel;
+    for (int y = 0; p && y < sd->nHeight; ++y) out.insert(out.end(), p + y * pitchBytes, p + y * pitchBytes + rowBytes);
+    return out;
+  };
+  DDSURFACEDATA copy;
+  ASSERT_TRUE(DDCreateSurface(&copy, 640, 480, 0, 1, 0, 0, 0));
+  enum Reader { kLock, kBlitFrom, kFlip, kLoss };
+  for (Reader reader : {kLock, kBlitFrom, kFlip, kLoss}) {
+    SCOPED_TRACE(reader);
+    SoftSurface* back = BackBuffer.lpDDraw->lpSurface;
+    PaintNoise(back, 10 + reader);
+    ASSERT_EQ(1, DDBltToPrimary());
+    PaintNoise(back, 20 + reader);
+    const std::vector<std::uint8_t> second = bytes(back);
+    ASSERT_EQ(1, DDBltToPrimary());
+    PaintNoise(back, 30 + reader);
+    switch (reader) {
+      case kLock:
+        EXPECT_TRUE(locked(&Primary) == second);
+        break;
+      case kBlitFrom:
+        ASSERT_EQ(1, DDBlt(&copy, 0, 0, 640, 480, &Primary, 0, 0, 0));
+        EXPECT_TRUE(bytes(copy.lpDDraw->lpSurface) == second);
+        break;
+      case kFlip:
+        ASSERT_EQ(1, DDFlip());
+        EXPECT_TRUE(bytes(BackBuffer.lpDDraw->lpSurface) == second);
+        break;
+      case kLoss: {
+        DDSimulateLoss();
+        ASSERT_TRUE(DDRestore());
+        std::unique_ptr<SoftSurface> lostMemory(SoftSurface::Create(640, 480, GetParam().bpp));
+        lostMemory->Poison();
+        EXPECT_TRUE(bytes(Primary.lpDDraw->lpSurface) == bytes(lostMemory.get()));
+        break;
+      }
+    }
+  }
+  DDReleaseSurface(&copy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gfx, FrameTest, testing::Values(kD3D32, kDD8, kDD32), PersonalityName);

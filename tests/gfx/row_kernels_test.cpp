@@ -126,18 +126,18 @@ TEST_P(RowKernelsTest, CopiesMatchTheFormula) {
       dst8[i] = static_cast<std::uint8_t>(dst[i]);
       if (src[i] % 3 == 0) src[i] = (src[i] & 0xFF000000u) | 0x00102030u;  // the key's colour, any alpha
     }
-    auto opaque = dst, keyed32 = dst, expanded = dst, opaqueWithCopy = dst, copy = dst;
-    auto keyed8 = dst8;
+    auto opaque = dst, keyed32 = dst, expanded = dst, opaqueKeepingAlpha = dst;
+    auto keyed8 = dst8, alpha = dst8;
     kernels_->opaque(src.data(), opaque.data(), n);
-    kernels_->opaqueAndCopy(src.data(), opaqueWithCopy.data(), copy.data(), n);
+    kernels_->opaqueKeepingAlpha(src.data(), opaqueKeepingAlpha.data(), alpha.data(), n);
     kernels_->keyed32(src.data(), keyed32.data(), n, 0xAB102030u);
     kernels_->keyed8(src8.data(), keyed8.data(), n, 9);
     kernels_->expandPalette(src8.data(), expanded.data(), n, palette.data());
     for (int i = 0; i < n + 3; ++i) {
       const bool in = i < n;
       ASSERT_EQ(in ? src[i] | 0xFF000000u : dst[i], opaque[i]);
-      ASSERT_EQ(in ? src[i] | 0xFF000000u : dst[i], opaqueWithCopy[i]);
-      ASSERT_EQ(in ? src[i] : dst[i], copy[i]);
+      ASSERT_EQ(in ? src[i] | 0xFF000000u : dst[i], opaqueKeepingAlpha[i]);
+      ASSERT_EQ(in ? src[i] >> 24 : dst8[i], alpha[i]);
       ASSERT_EQ(in && (src[i] & 0xFFFFFF) != 0x102030 ? src[i] : dst[i], keyed32[i]);
       ASSERT_EQ(in && src8[i] != 9 ? src8[i] : dst8[i], keyed8[i]);
       ASSERT_EQ(in ? palette[src8[i]] : dst[i], expanded[i]);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "platform/window/png_file.h"
 #include "platform/window/video_sink.h"
@@ -61,6 +62,51 @@ TEST(VideoSink, PresentWaitsUntilTheWindowThreadHasShownTheFrame) {
   stop = true;
   window.join();
   sink.AttachWindow(false);
+}
+
+// The newest frame is read in place whether or not the window thread has
+// taken it (while it shows frames), and not at all once a newer one came.
+TEST(VideoSink, ReadsAFrameOnlyWhileItIsTheNewest) {
+  auto& sink = platform::VideoSink::Instance();
+  struct Seen {
+    std::vector<std::uint32_t> pixels;
+    int w = 0, h = 0;
+  };
+  auto read = [&](std::uint64_t number, Seen& seen) {
+    return sink.ReadFrame(
+        number,
+        [](void* context, const std::uint32_t* argb, int width, int height) {
+          Seen& s = *static_cast<Seen*>(context);
+          s.pixels.assign(argb, argb + static_cast<size_t>(width) * height);
+          s.w = width;
+          s.h = height;
+        },
+        &seen);
+  };
+  std::atomic<bool> stop{false};
+  RecordingPresenter p;
+  std::thread window([&] {
+    while (!stop) {
+      sink.ShowLatest(p);
+      std::this_thread::yield();
+    }
+  });
+  for (std::uint32_t i = 0; i < 200; ++i) {
+    std::vector<std::uint32_t> frame(6, i);
+    frame[5] = ~i;
+    const std::uint64_t n = sink.Submit(frame.data(), 3, 2, 3);
+    Seen seen;
+    ASSERT_TRUE(read(n, seen));
+    EXPECT_EQ(3, seen.w);
+    EXPECT_EQ(2, seen.h);
+    EXPECT_TRUE(seen.pixels == frame);
+    sink.Submit(frame.data(), 3, 2, 3);
+    EXPECT_FALSE(read(n, seen));
+  }
+  stop = true;
+  window.join();
+  Seen none;
+  EXPECT_FALSE(read(0, none));
 }
 
 TEST(VideoSink, DumpsTheAskedFramesAsPng) {

@@ -11,6 +11,7 @@
 #include "media/gfx/back_end.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/dd_lock.h"
+#include "media/gfx/front_frame.h"
 #include "media/gfx/palette.h"
 #include "media/gfx/row_kernels.h"
 #include "media/gfx/soft_device.h"
@@ -85,13 +86,19 @@ bool MakeDeviceSurface(DDSURFACEDATA* sd, int width, int height, int bpp, bool s
 
 // A DirectDraw or device surface converted to ARGB for showing (8-bit
 // through the device palette, expanded once a frame), written straight into
-// the video mailbox; `copyTo`, when given, receives the surface's rows as
-// they pass (the primary surface of a blit present).
+// the video mailbox. `front`, when given, is the primary surface of a blit
+// present that a flip may follow: an 8-bit one receives the rows as they
+// pass; a 32-bit one owes the frame, which the mailbox and the alpha bytes
+// kept aside give back if it is ever reached.
 struct FrameSource {
   SoftSurface* surface;
-  SoftSurface* copyTo;
+  SoftSurface* front;
+  std::uint8_t* alpha;
   std::uint32_t palette[256];
 };
+
+// Never destroyed: surfaces that outlive static destruction still tell it.
+FrontFrame& frontFrame = *new FrontFrame;
 
 void WriteFrame(void* context, std::uint32_t* out) {
   const FrameSource& f = *static_cast<const FrameSource*>(context);
@@ -99,30 +106,38 @@ void WriteFrame(void* context, std::uint32_t* out) {
   const int width = s->Width();
   const rowk::RowKernels& kernels = rowk::Kernels();
   for (int y = 0; y < s->Height(); ++y) {
-    std::uint32_t* o = out + static_cast<size_t>(y) * width;
+    const size_t offset = static_cast<size_t>(y) * width;
+    std::uint32_t* o = out + offset;
     if (s->BitsPerPixel() == 8) {
       const std::uint8_t* row = s->Row8(y);
-      if (f.copyTo) std::memcpy(f.copyTo->Row8(y), row, static_cast<size_t>(width));
+      if (f.front) std::memcpy(f.front->Row8(y), row, static_cast<size_t>(width));
       kernels.expandPalette(row, o, width, f.palette);
-    } else if (f.copyTo) {
-      kernels.opaqueAndCopy(s->Row32(y), o, f.copyTo->Row32(y), width);
+    } else if (f.alpha) {
+      kernels.opaqueKeepingAlpha(s->Row32(y), o, f.alpha + offset, width);
     } else {
       kernels.opaque(s->Row32(y), o, width);
     }
   }
 }
 
-std::uint64_t SubmitSurface(SoftSurface* s, SoftSurface* copyTo = nullptr) {
+std::uint64_t SubmitSurface(SoftSurface* s, SoftSurface* front = nullptr) {
+  frontFrame.BeforeNewFrame(front);
   FrameSource source;
   source.surface = s;
-  source.copyTo = copyTo;
+  source.front = front;
+  source.alpha = nullptr;
   if (s->BitsPerPixel() == 8) {
     for (int i = 0; i < 256; ++i) {
       const PALETTEENTRY& e = lpDDPalette ? lpDDPalette->entries[i] : PALETTEENTRY{0, 0, 0, 0};
       source.palette[i] = 0xFF000000u | (static_cast<std::uint32_t>(e.peRed) << 16) | (e.peGreen << 8) | e.peBlue;
     }
+  } else if (front) {
+    source.alpha = frontFrame.AlphaBytes(static_cast<size_t>(s->Width()) * s->Height());
   }
-  return platform::VideoSink::Instance().SubmitWritten(s->Width(), s->Height(), WriteFrame, &source);
+  const std::uint64_t number =
+      platform::VideoSink::Instance().SubmitWritten(s->Width(), s->Height(), WriteFrame, &source);
+  if (source.alpha) frontFrame.Owe(*front, number);
+  return number;
 }
 
 void ShowCursorHidden(bool) {}
@@ -436,7 +451,7 @@ int DDBltToPrimary() {
   const bool flipMayFollow = DDConfig.nWindowMode == 0 && !PresentByBlit;
   if (flipMayFollow && back->BitsPerPixel() == front->BitsPerPixel() && back->Width() == front->Width() &&
       back->Height() == front->Height()) {
-    SubmitSurface(back, front);  // the front surface receives the frame as it is converted
+    SubmitSurface(back, front);  // the front surface keeps the frame
   } else {
     SubmitSurface(back);
   }

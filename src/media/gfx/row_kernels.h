@@ -27,8 +27,8 @@ struct RowKernels {
   void (*expandPalette)(const std::uint8_t* src, std::uint32_t* dst, int n, const std::uint32_t* palette);
   // dst = src | 0xFF000000.
   void (*opaque)(const std::uint32_t* src, std::uint32_t* dst, int n);
-  // dst = src | 0xFF000000 and copy = src, in one pass over src.
-  void (*opaqueAndCopy)(const std::uint32_t* src, std::uint32_t* dst, std::uint32_t* copy, int n);
+  // dst = src | 0xFF000000 and alpha = the top byte of src, in one pass.
+  void (*opaqueKeepingAlpha)(const std::uint32_t* src, std::uint32_t* dst, std::uint8_t* alpha, int n);
   // dst = src where src is not the key.
   void (*keyed8)(const std::uint8_t* src, std::uint8_t* dst, int n, std::uint8_t key);
   // dst = src where the colour bits of src are not the key's.

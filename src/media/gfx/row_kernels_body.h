@@ -201,11 +201,11 @@ void OpaqueRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
 }
 
 // The three rows never overlap.
-void OpaqueAndCopyRow(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst,
-                      std::uint32_t* __restrict copy, int n) {
+void OpaqueKeepingAlphaRow(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst,
+                           std::uint8_t* __restrict alpha, int n) {
   for (int i = 0; i < n; ++i) {
     const std::uint32_t p = src[i];
-    copy[i] = p;
+    alpha[i] = static_cast<std::uint8_t>(p >> 24);
     dst[i] = p | 0xFF000000u;
   }
 }
@@ -225,7 +225,7 @@ namespace rowk {
 
 const RowKernels& ROWK_LEVEL() {
   static const RowKernels kernels{StageRow,         StageBlendRow,    BlendTexelsRow, BlendTexelsOnRow,
-                                  BlendColourRow,   ExpandPaletteRow, OpaqueRow,      OpaqueAndCopyRow,
+                                  BlendColourRow,   ExpandPaletteRow, OpaqueRow,      OpaqueKeepingAlphaRow,
                                   Keyed8Row,        Keyed32Row};
   return kernels;
 }

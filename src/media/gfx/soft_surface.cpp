@@ -11,6 +11,10 @@ SoftSurface::SoftSurface(int width, int height, int bitsPerPixel, std::unique_pt
   serial_ = ++lastSerial;
 }
 
+SoftSurface::~SoftSurface() {
+  if (owed_) DropOwed();
+}
+
 SoftSurface* SoftSurface::Create(int width, int height, int bitsPerPixel) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
   if (bitsPerPixel != 8 && bitsPerPixel != 32) return nullptr;
@@ -23,10 +27,12 @@ SoftSurface* SoftSurface::Create(int width, int height, int bitsPerPixel) {
 
 void SoftSurface::Fill(std::uint32_t value) {
   if (bitsPerPixel_ == 8) {
+    if (owed_) DropOwed();
     std::memset(Bits(), static_cast<int>(value & 0xFF), SizeBytes());
     MarkSolid(value & 0xFF);
     return;
   }
+  if (owed_) DropOwed();
   waiting_ = false;
   std::uint32_t* p = store_.get();
   size_t n = static_cast<size_t>(width_) * height_;
@@ -41,11 +47,32 @@ void SoftSurface::CopyFrom(const SoftSurface& other) {
     Fill(value);
     return;
   }
+  if (other.owed_) other.Settle();
   std::memcpy(Bits(), other.store_.get(), SizeBytes());
+}
+
+void SoftSurface::Owe(Owed& owed) {
+  if (owed_ && owed_ != &owed) DropOwed();
+  owed_ = &owed;
+  waiting_ = true;
+  solid_ = false;
+}
+
+void SoftSurface::DropOwed() {
+  Owed* owed = owed_;
+  owed_ = nullptr;
+  waiting_ = false;
+  owed->Drop(*this);
 }
 
 void SoftSurface::DoWaitingFill() const {
   waiting_ = false;
+  if (owed_) {
+    Owed* owed = owed_;
+    owed_ = nullptr;
+    owed->Write(const_cast<SoftSurface&>(*this));
+    return;
+  }
   std::fill(store_.get(), store_.get() + static_cast<size_t>(width_) * height_, solidValue_);
 }
 

@@ -9,6 +9,22 @@
 
 class SoftSurface {
  public:
+  // Pixels that another holder keeps for this surface until they are next
+  // reached, so that pixels nobody looks at are never written.
+  class Owed {
+   public:
+    // The surface is reached: its pixels go in now (the debt is already
+    // cleared, so `into` may be reached freely).
+    virtual void Write(SoftSurface& into) = 0;
+    // The surface no longer wants them (overwritten whole, or deleted).
+    virtual void Drop(SoftSurface& from) = 0;
+
+   protected:
+    ~Owed() = default;
+  };
+
+  ~SoftSurface();
+
   // Sides above this are refused like an allocation failure.
   static constexpr int kMaxSide = 16384;
 
@@ -41,12 +57,13 @@ class SoftSurface {
   // next reached, so that a drawing which covers most of them can take it
   // over (TakeWaitingFill) and write each pixel once.
   void FillLater(std::uint32_t value) {
+    if (owed_) DropOwed();
     waiting_ = solid_ = true;
     solidValue_ = value;
   }
   // True once: the caller writes the waiting fill's pixels itself.
   bool TakeWaitingFill(std::uint32_t& value) {
-    if (!waiting_) return false;
+    if (!waiting_ || owed_) return false;
     value = solidValue_;
     waiting_ = solid_ = false;
     return true;
@@ -63,6 +80,12 @@ class SoftSurface {
     solidValue_ = value;
   }
   void CopyFrom(const SoftSurface& other);  // same size and depth
+  // Until the pixels are next reached, `owed` holds them (replacing a
+  // waiting fill); a whole fill or a newer debt drops it.
+  void Owe(Owed& owed);
+  bool OwesPixels() const { return owed_ != nullptr; }
+  // The owed pixels written now, as a reach would.
+  void Settle() const { Reach(); }
   // Fills with a pattern no drawing produces, as a lost video memory would.
   void Poison();
 
@@ -82,8 +105,11 @@ class SoftSurface {
     solid_ = false;
   }
   void DoWaitingFill() const;
+  void DropOwed();
 
   std::unique_ptr<std::uint32_t[]> store_;
+  // Set with waiting_, so that a reach still tests one flag.
+  mutable Owed* owed_ = nullptr;
   mutable bool waiting_ = false;
   mutable bool solid_ = false;
   std::uint32_t solidValue_ = 0;

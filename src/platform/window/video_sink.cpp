@@ -189,14 +189,29 @@ bool VideoSink::WindowAttached() const {
   return attached_;
 }
 
+VideoSink::Frame VideoSink::NewestLocked() const {
+  // Once taken, the newest frame is the one being shown.
+  if (taken_ == submitted_) return {&showing_, showingWidth_, showingHeight_};
+  return {&slot_, width_, height_};
+}
+
+bool VideoSink::ReadFrame(std::uint64_t number, FrameReader read, void* context) const {
+  // Under the lock the window thread cannot swap the frame away; it may
+  // only be reading it too.
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (number == 0 || number != submitted_) return false;
+  const Frame newest = NewestLocked();
+  read(context, newest.pixels->data(), newest.width, newest.height);
+  return true;
+}
+
 bool VideoSink::CopyLatest(std::vector<std::uint32_t>& argb, int& width, int& height) const {
   std::lock_guard<std::mutex> lock(mutex_);
   if (submitted_ == 0) return false;
-  // Once taken, the newest frame is the one being shown.
-  bool taken = taken_ == submitted_;
-  argb = taken ? showing_ : slot_;
-  width = taken ? showingWidth_ : width_;
-  height = taken ? showingHeight_ : height_;
+  const Frame newest = NewestLocked();
+  argb = *newest.pixels;
+  width = newest.width;
+  height = newest.height;
   return true;
 }
 

@@ -56,6 +56,12 @@ class VideoSink {
   void SetShownTimeout(int milliseconds);
   bool WindowAttached() const;
 
+  // Drawing thread: read(context, pixels, width, height) sees frame
+  // `number` in place while it is still the newest submitted; false (and
+  // no call) once a newer one replaced it.
+  using FrameReader = void (*)(void* context, const std::uint32_t* pixels, int width, int height);
+  bool ReadFrame(std::uint64_t number, FrameReader read, void* context) const;
+
   // The newest submitted frame, for tests.
   bool CopyLatest(std::vector<std::uint32_t>& argb, int& width, int& height) const;
   std::uint64_t SubmittedCount() const;
@@ -64,8 +70,14 @@ class VideoSink {
   void ReloadDumpSettings();
 
  private:
+  struct Frame {
+    const std::vector<std::uint32_t>* pixels;
+    int width, height;
+  };
+
   VideoSink();
   void LoadDumpSettingsLocked();
+  Frame NewestLocked() const;
 
   mutable std::mutex mutex_;
   std::condition_variable shown_;
