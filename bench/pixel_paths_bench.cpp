@@ -173,8 +173,9 @@ void DisplayFigures(const Personality& p) {
     Figure("present" + tag, [&] { DDPresent(60, nullptr, 0); });
     DDSetFrameLimiter(nullptr);
   } else {
-    // Full screen with flips, where a blit present also fills the primary;
-    // then presenting by blit only (windowed, or full screen without flips).
+    // Full screen with flips, where a blit present also leaves the frame
+    // for the primary; then presenting by blit only (windowed, or full
+    // screen without flips).
     Figure("present" + tag, [&] { DDBltToPrimary(); });
     PresentByBlit = 1;
     Figure("present by blit" + tag, [&] { DDBltToPrimary(); });
