@@ -265,12 +265,14 @@ void Keyed32Row(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32
 
 }  // namespace
 
+#include "media/gfx/texel_walk_body.h"
+
 namespace rowk {
 
 const RowKernels& ROWK_LEVEL() {
   static const RowKernels kernels{StageRow,         StageBlendRow,    BlendTexelsRow, BlendTexelsOnRow,
                                   BlendColourRow,   ExpandPaletteRow, OpaqueRow,      OpaqueAndCopyRow,
-                                  Keyed8Row,        Keyed32Row};
+                                  Keyed8Row,        Keyed32Row,       WalkTexels};
   return kernels;
 }
 
