@@ -4,6 +4,7 @@
 // select the special cases and random ones.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -173,6 +174,65 @@ TEST_P(RowKernelsTest, PaletteExpansionMatchesTheTableOverLongRows) {
       }
     }
   }
+}
+
+// The walk as its contract reads: pixel by pixel from the start, stopping
+// at the first coordinate in doubt or outside the texture.
+int WalkByDefinition(const std::vector<std::uint32_t>& texels, std::uint32_t tw, std::uint32_t th,
+                     const rowk::TexelWalk& w, std::uint32_t* out, int n) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint64_t u = static_cast<std::uint64_t>(w.u) + static_cast<std::uint64_t>(w.du) * static_cast<std::uint64_t>(i);
+    const std::uint64_t v = static_cast<std::uint64_t>(w.v) + static_cast<std::uint64_t>(w.dv) * static_cast<std::uint64_t>(i);
+    if (static_cast<std::uint32_t>(static_cast<std::uint32_t>(u) - w.uLow) > w.uWidth) return i;
+    if (static_cast<std::uint32_t>(static_cast<std::uint32_t>(v) - w.vLow) > w.vWidth) return i;
+    const std::int64_t tu = static_cast<std::int64_t>(u) >> 32, tv = static_cast<std::int64_t>(v) >> 32;
+    if (tu < 0 || tv < 0 || tu >= tw || tv >= th) return i;
+    out[i] = texels[static_cast<size_t>(tv * tw + tu)];
+  }
+  return n;
+}
+
+// Walks as a rotated picture makes them (a whole turn in steps, right
+// angles and their neighbours), starting inside, on and beyond every edge,
+// with trust windows from none to all, over lengths around the vector
+// widths; and steps whose fractions come back into doubt every few pixels,
+// so that a walk stops midway through a vector.
+TEST_P(RowKernelsTest, TexelWalkStopsWhereTheDefinitionDoes) {
+  constexpr double kOne = 4294967296.0;
+  struct Texture {
+    std::uint32_t w, h;
+  };
+  int stopsMidway = 0;
+  for (const Texture t : {Texture{37, 29}, Texture{64, 48}, Texture{640, 480}}) {
+    std::vector<std::uint32_t> texels(static_cast<size_t>(t.w) * t.h);
+    for (auto& p : texels) p = static_cast<std::uint32_t>(rng_());
+    for (double degrees : {0.0, 0.5, 1.0, 30.0, 45.0, 89.0, 90.0, 91.0, 135.0, 179.0, 180.0, 181.0, 270.0, 300.0,
+                           359.0}) {
+      const double c = std::cos(degrees * 0.017453292519943295), sn = std::sin(degrees * 0.017453292519943295);
+      for (int trial = 0; trial < 40; ++trial) {
+        const double u0 = std::uniform_real_distribution<double>(-3.0, t.w + 3.0)(rng_);
+        const double v0 = std::uniform_real_distribution<double>(-3.0, t.h + 3.0)(rng_);
+        const double scale = trial % 4 == 0 ? 1.0625 : 1.0;
+        rowk::TexelWalk w{static_cast<std::int64_t>(std::floor(u0 * kOne)),
+                          static_cast<std::int64_t>(std::llround(c * scale * kOne)),
+                          static_cast<std::int64_t>(std::floor(v0 * kOne)),
+                          static_cast<std::int64_t>(std::llround(-sn * scale * kOne)), 0, 0xFFFFFFFFu, 0, 0xFFFFFFFFu};
+        const std::uint32_t lows[] = {0u, 700u, 1u << 26, 1u << 30};
+        const std::uint32_t low = lows[trial % 4];
+        w.uLow = w.vLow = low;
+        w.uWidth = w.vWidth = 0xFFFFFFFFu - 2 * low;
+        for (int n : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 64, 65, 640}) {
+          std::vector<std::uint32_t> expected(static_cast<size_t>(n) + 2, 0xDEADBEEFu), got = expected;
+          const int want = WalkByDefinition(texels, t.w, t.h, w, expected.data() + 1, n);
+          const int done = kernels_->walkTexels(texels.data(), t.w, t.h, w, got.data() + 1, n);
+          ASSERT_EQ(want, done) << "texture " << t.w << " degrees " << degrees << " trial " << trial << " n " << n;
+          ASSERT_EQ(expected, got) << "texture " << t.w << " degrees " << degrees << " trial " << trial << " n " << n;
+          stopsMidway += done > 8 && done < n && done % 8 != 0;
+        }
+      }
+    }
+  }
+  EXPECT_GT(stopsMidway, 100);  // the cases reach the stops inside a vector
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, RowKernelsTest,

@@ -156,6 +156,15 @@ class TriangleCase {
 
 QuadVertex Vertex(float x, float y, float u, float v) { return QuadVertex{x, y, 0, 1, 0, u, v}; }
 
+// The pixels in which two targets of one size differ.
+int DifferingPixels(SoftSurface& a, SoftSurface& b) {
+  int differ = 0;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) differ += a.Row32(y)[x] != b.Row32(y)[x];
+  }
+  return differ;
+}
+
 TEST(TriangleRaster, RandomTrianglesMatchTheFormula) {
   for (unsigned seed = 1; seed <= 1500; ++seed) {
     TriangleCase t(seed);
@@ -187,6 +196,67 @@ TEST(TriangleRaster, RotatedQuadsMatchTheFormula) {
     quad[3].diffuse = quad[1].diffuse;
     ASSERT_EQ(0, t.Compare(quad)) << "seed " << seed;
     ASSERT_EQ(0, t.Compare(quad + 1)) << "seed " << seed;
+  }
+}
+
+// The rotation effect's quads on a larger target, the texels walked by the
+// row kernels against the plain path's stepping pixel by pixel: right
+// angles and their neighbours among the angles, odd sizes, pictures placed
+// partly off the target, textures larger than the picture and texture
+// coordinates beyond the texture (which repeats), under the stage the
+// effect sets, blended and not.
+TEST(TriangleRaster, RotatedQuadsMatchThePlainPath) {
+  constexpr int kTargetW = 161, kTargetH = 121;
+  const int kAngles[] = {0, 1, 2, 44, 45, 46, 89, 90, 91, 179, 180, 181, 269, 270, 271, 359, 7, 123, 301};
+  struct Size {
+    int w, h;
+  };
+  const Size kSizes[] = {{1, 1}, {7, 3}, {33, 64}, {97, 61}, {160, 120}, {255, 2}};
+  unsigned seed = 0;
+  for (int angle : kAngles) {
+    for (const Size size : kSizes) {
+      TriangleCase t(++seed);
+      const int w = size.w, h = size.h;
+      const int aw = w + t.Int(0, 1) * t.Int(1, 9), ah = h + t.Int(0, 1) * t.Int(1, 9);
+      std::unique_ptr<SoftSurface> texture(SoftSurface::Create(aw, ah, 32));
+      for (int y = 0; y < ah; ++y) {
+        for (int x = 0; x < aw; ++x) texture->Row32(y)[x] = t.Int(0, 5) == 0 ? t.Pixel() : t.Pixel() | 0xFF000000u;
+      }
+      SoftDevice device(SoftSurface::Create(kTargetW, kTargetH, 32)),
+          plain(SoftSurface::Create(kTargetW, kTargetH, 32));
+      plain.plainPixels = true;
+      for (int y = 0; y < kTargetH; ++y) {
+        for (int x = 0; x < kTargetW; ++x) device.BackBuffer()->Row32(y)[x] = t.Pixel();
+      }
+      plain.BackBuffer()->CopyFrom(*device.BackBuffer());
+      for (SoftDevice* d : {&device, &plain}) {
+        d->SetTexture(texture.get());
+        d->stage = TextureStage{};  // texture times diffuse, the texture's alpha
+        d->alphaBlend = t.Int(0, 3) != 0;
+      }
+      plain.alphaBlend = device.alphaBlend;
+      // Centred, or placed so that the picture runs off an edge.
+      const int x = t.Int(0, 2) == 0 ? t.Int(-w, kTargetW + w) : kTargetW / 2;
+      const int y = t.Int(0, 2) == 0 ? t.Int(-h, kTargetH + h) : kTargetH / 2;
+      const int px = t.Int(0, w), py = t.Int(0, h);
+      // Now and then the picture's texture coordinates run past the texture.
+      const float repeat = t.Int(0, 4) == 0 ? 2.5f : 1.0f;
+      const double theta = angle * 0.017453292519943278;
+      const float s = static_cast<float>(std::sin(theta)), c = static_cast<float>(std::cos(theta));
+      const int cornerX[4] = {-px, -px, w - px, w - px}, cornerY[4] = {-py, h - py, -py, h - py};
+      const float u[4] = {0, 0, repeat * w / aw, repeat * w / aw}, v[4] = {0, repeat * h / ah, 0, repeat * h / ah};
+      QuadVertex quad[4];
+      for (int k = 0; k < 4; ++k) {
+        const float dx = static_cast<float>(cornerX[k]), dy = static_cast<float>(cornerY[k]);
+        quad[k] = Vertex(static_cast<float>(x - 0.5 + px - (w >> 1) + (dx * c - dy * s)),
+                         static_cast<float>(y - 0.5 + py - (h >> 1) + (dx * s + dy * c)), u[k], v[k]);
+        quad[k].diffuse = 0xFFFFFFFFu;
+      }
+      device.DrawTriangleStrip(quad, 2);
+      plain.DrawTriangleStrip(quad, 2);
+      ASSERT_EQ(0, DifferingPixels(*device.BackBuffer(), *plain.BackBuffer()))
+          << "angle " << angle << " size " << w << " x " << h << " seed " << seed;
+    }
   }
 }
 

@@ -9,6 +9,14 @@
 
 namespace rowk {
 
+// Texture coordinates stepped along a span in 32.32 fixed point, each
+// trusted while its fraction lies in [low, low + width] (mod 2^32): farther
+// from a texel boundary than the stepping can have drifted.
+struct TexelWalk {
+  std::int64_t u, du, v, dv;
+  std::uint32_t uLow, uWidth, vLow, vWidth;
+};
+
 // Per channel of a 32-bit pixel, c * k rounded as the device rounds
 // (round(c * k / 255)); k = 255 keeps the channel, k = 0 clears it.
 struct RowKernels {
@@ -33,6 +41,11 @@ struct RowKernels {
   void (*keyed8)(const std::uint8_t* src, std::uint8_t* dst, int n, std::uint8_t key);
   // dst = src where the colour bits of src are not the key's.
   void (*keyed32)(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t key);
+  // out[i] = texels[floor(v_i) * tw + floor(u_i)], u_i = u + i * du (and v
+  // likewise, both wrapping in 64 bits), from i = 0 on while both are
+  // trusted and inside tw x th; returns how many were written.
+  int (*walkTexels)(const std::uint32_t* texels, std::uint32_t tw, std::uint32_t th, const TexelWalk& walk,
+                    std::uint32_t* out, int n);
 };
 
 enum class CpuLevel { kPlain, kV2, kV3, kV4 };

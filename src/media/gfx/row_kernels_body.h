@@ -6,7 +6,7 @@
 
 #include "media/gfx/row_kernels.h"
 
-#if defined(__AVX512VBMI__) && defined(__AVX512BW__)
+#if defined(__SSE4_1__)
 #include <immintrin.h>
 #endif
 
@@ -103,7 +103,51 @@ void BlendColourRow(std::uint32_t* dst, int n, std::uint32_t colour) {
   // The colour's side of the blend is the same for every pixel.
   const std::uint32_t a = colour >> 24, ia = 255 - a;
   const std::uint32_t rbS = (colour & 0xFF00FFu) * a + 0x800080u, agS = ((colour >> 8) & 0xFF00FFu) * a + 0x800080u;
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+  // A channel's sum t stays below 2^16, so the vectors take 16-bit lanes,
+  // where (t + (t >> 8)) >> 8 is the high half of t * 257.
+#if defined(__AVX512BW__)
+  {
+    const __m512i rbSum = _mm512_set1_epi32(static_cast<int>(rbS)), agSum = _mm512_set1_epi32(static_cast<int>(agS));
+    const __m512i inverse = _mm512_set1_epi16(static_cast<short>(ia)), byte = _mm512_set1_epi16(0xFF);
+    const __m512i k257 = _mm512_set1_epi16(257);
+    for (; i + 16 <= n; i += 16) {
+      const __m512i d = _mm512_loadu_si512(dst + i);
+      const __m512i rb = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, byte), inverse), rbSum);
+      const __m512i ag = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(d, 8), inverse), agSum);
+      _mm512_storeu_si512(dst + i, _mm512_or_si512(_mm512_mulhi_epu16(rb, k257),
+                                                   _mm512_slli_epi16(_mm512_mulhi_epu16(ag, k257), 8)));
+    }
+  }
+#elif defined(__AVX2__)
+  {
+    const __m256i rbSum = _mm256_set1_epi32(static_cast<int>(rbS)), agSum = _mm256_set1_epi32(static_cast<int>(agS));
+    const __m256i inverse = _mm256_set1_epi16(static_cast<short>(ia)), byte = _mm256_set1_epi16(0xFF);
+    const __m256i k257 = _mm256_set1_epi16(257);
+    for (; i + 8 <= n; i += 8) {
+      __m256i* at = reinterpret_cast<__m256i*>(dst + i);
+      const __m256i d = _mm256_loadu_si256(at);
+      const __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, byte), inverse), rbSum);
+      const __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse), agSum);
+      _mm256_storeu_si256(at, _mm256_or_si256(_mm256_mulhi_epu16(rb, k257),
+                                              _mm256_slli_epi16(_mm256_mulhi_epu16(ag, k257), 8)));
+    }
+  }
+#elif defined(__SSE4_1__)
+  {
+    const __m128i rbSum = _mm_set1_epi32(static_cast<int>(rbS)), agSum = _mm_set1_epi32(static_cast<int>(agS));
+    const __m128i inverse = _mm_set1_epi16(static_cast<short>(ia)), byte = _mm_set1_epi16(0xFF);
+    const __m128i k257 = _mm_set1_epi16(257);
+    for (; i + 4 <= n; i += 4) {
+      __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+      const __m128i d = _mm_loadu_si128(at);
+      const __m128i rb = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, byte), inverse), rbSum);
+      const __m128i ag = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(d, 8), inverse), agSum);
+      _mm_storeu_si128(at, _mm_or_si128(_mm_mulhi_epu16(rb, k257), _mm_slli_epi16(_mm_mulhi_epu16(ag, k257), 8)));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
     const std::uint32_t d = dst[i];
     std::uint32_t rb = rbS + (d & 0xFF00FFu) * ia;
     rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
@@ -221,12 +265,14 @@ void Keyed32Row(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32
 
 }  // namespace
 
+#include "media/gfx/texel_walk_body.h"
+
 namespace rowk {
 
 const RowKernels& ROWK_LEVEL() {
   static const RowKernels kernels{StageRow,         StageBlendRow,    BlendTexelsRow, BlendTexelsOnRow,
                                   BlendColourRow,   ExpandPaletteRow, OpaqueRow,      OpaqueKeepingAlphaRow,
-                                  Keyed8Row,        Keyed32Row};
+                                  Keyed8Row,        Keyed32Row,       WalkTexels};
   return kernels;
 }
 

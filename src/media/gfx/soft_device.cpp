@@ -296,7 +296,7 @@ bool SoftDevice::DrawAxisAlignedQuad(const QuadVertex* v, const Underlay* underl
 void SoftDevice::DrawTriangle(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) {
   SoftSurface* target = renderTarget_;
   if (!target || target->BitsPerPixel() != 32) return;
-  RasteriseTriangle(*target, texture_, Combiner{stage, textureFactor}, alphaBlend, a, b, c);
+  RasteriseTriangle(*target, texture_, Combiner{stage, textureFactor}, alphaBlend, plainPixels, a, b, c);
 }
 
 HRESULT SoftDevice::DrawTriangleStrip(const QuadVertex* vertices, int primitives) {

@@ -63,7 +63,8 @@ class SoftDevice {
   DWORD textureFactor = 0xFFFFFFFF;
   bool alphaBlend = true;
   // Every pixel of an axis-aligned quad through the stage formula, none by
-  // row kernels or tables: the plain path the tests hold the others to.
+  // row kernels or tables, and the texels of other triangles stepped pixel
+  // by pixel: the plain path the tests hold the others to.
   bool plainPixels = false;
 
   // Writes the colour into the rectangle (or the whole target), clipped.

@@ -86,7 +86,11 @@ struct Stepper {
 
   bool Clear() const { return static_cast<std::uint32_t>(static_cast<std::uint32_t>(value) - low) <= width; }
   std::int64_t Floor() const { return value >> 32; }
-  void Next() { value = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) + static_cast<std::uint64_t>(step)); }
+  void Next() { Skip(1); }
+  void Skip(int pixels) {
+    value = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) +
+                                      static_cast<std::uint64_t>(step) * static_cast<std::uint64_t>(pixels));
+  }
 };
 
 // One interpolated quantity: ((l0 q0 + l1 q1) + l2 q2) * scale with the
@@ -134,8 +138,8 @@ struct Interpolant {
 
 class Triangle {
  public:
-  Triangle(SoftSurface& target, SoftSurface* texture, const Combiner& comb, bool alphaBlend)
-      : target_(target), comb_(comb), alphaBlend_(alphaBlend) {
+  Triangle(SoftSurface& target, SoftSurface* texture, const Combiner& comb, bool alphaBlend, bool plain)
+      : target_(target), comb_(comb), alphaBlend_(alphaBlend), plain_(plain) {
     if (texture && texture->BitsPerPixel() == 32) texture_ = texture;
   }
 
@@ -159,6 +163,7 @@ class Triangle {
   SoftSurface* texture_ = nullptr;
   const Combiner& comb_;
   bool alphaBlend_;
+  bool plain_;  // every texel by the stepping below, none by the kernel
   int tw_ = 1, th_ = 1;
   Edge edge_[3] = {Edge({}, {}), Edge({}, {}), Edge({}, {})};
   double area_ = 0;
@@ -341,7 +346,23 @@ void Triangle::DrawSpan(int y, int x0, int x1, const double rowTerm[3]) {
     static thread_local std::vector<std::uint32_t> span;
     span.resize(static_cast<size_t>(n));
     std::uint32_t* __restrict out = span.data();
+    const rowk::RowKernels& kernels = rowk::Kernels();
+    // Runs of trusted texels inside the texture go through the kernel; it
+    // stops at the first pixel for the per-pixel rules below, which then
+    // take a few pixels before it is tried again (a texture repeated
+    // across the span stops it at every wrap).
+    constexpr int kRetryAfter = 16;
+    int walkFrom = stepped && !plain_ ? 0 : n;
     for (int i = 0; i < n; ++i) {
+      if (i >= walkFrom) {
+        const rowk::TexelWalk walk{su.value, su.step, sv.value, sv.step, su.low, su.width, sv.low, sv.width};
+        const int done = kernels.walkTexels(texels, tw, th, walk, out + i, n - i);
+        su.Skip(done);
+        sv.Skip(done);
+        i += done;
+        if (i == n) break;
+        walkFrom = i + kRetryAfter;
+      }
       if (stepped && su.Clear() && sv.Clear()) {
         std::int64_t tu = su.Floor(), tv = sv.Floor();
         if (static_cast<std::uint64_t>(tu) >= tw) tu = Wrap(tu, tw_);
@@ -399,9 +420,9 @@ void Triangle::DrawSpan(int y, int x0, int x1, const double rowTerm[3]) {
 
 }  // namespace
 
-void RasteriseTriangle(SoftSurface& target, SoftSurface* texture, const Combiner& comb, bool alphaBlend,
+void RasteriseTriangle(SoftSurface& target, SoftSurface* texture, const Combiner& comb, bool alphaBlend, bool plain,
                        const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) {
-  Triangle(target, texture, comb, alphaBlend).Draw(a, b, c);
+  Triangle(target, texture, comb, alphaBlend, plain).Draw(a, b, c);
 }
 
 }  // namespace softgfx

@@ -19,8 +19,9 @@ struct Combiner;
 
 // Draws onto a 32-bit target; `texture` may be null or 8-bit (then every
 // texel reads as opaque black). Vertices with a non-finite position or
-// texture coordinate draw nothing.
-void RasteriseTriangle(SoftSurface& target, SoftSurface* texture, const Combiner& comb, bool alphaBlend,
+// texture coordinate draw nothing. `plain` keeps the texels off the row
+// kernels' walk (the path the tests hold it to).
+void RasteriseTriangle(SoftSurface& target, SoftSurface* texture, const Combiner& comb, bool alphaBlend, bool plain,
                        const QuadVertex& a, const QuadVertex& b, const QuadVertex& c);
 
 }  // namespace softgfx
