@@ -1,6 +1,7 @@
 #include "chara/chara_search.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 
 #include "base/checked_at.h"
@@ -33,6 +34,14 @@ long long DistanceTo(const cChara& c, int x, int y) {
   return std::llabs(cy - y) + std::llabs(cx - x);
 }
 
+// A walk waits mostly on reading characters scattered in memory: it asks for
+// the screen box of the one a few places ahead while it measures this one.
+constexpr std::size_t kLookAhead = 4;
+
+void LookAhead(CharaSpan list, std::size_t i) {
+  if (i + kLookAhead < list.size() && list[i + kLookAhead]) __builtin_prefetch(&list[i + kLookAhead]->screenLeft);
+}
+
 // The nearest candidate that passes `accept` and the filters; ties keep the earlier one.
 template <class Accept>
 cChara* Nearest(int x, int y, CharaSpan list, const CharaFilter& filter, Accept accept) {
@@ -41,7 +50,9 @@ cChara* Nearest(int x, int y, CharaSpan list, const CharaFilter& filter, Accept 
   // A candidate no nearer than the best so far cannot win: its tests are
   // skipped, unless a variable filter may report a bad index on the way.
   const bool testEvery = filter.byVariable != 0;
-  for (cChara* c : list) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    LookAhead(list, i);
+    cChara* c = list[i];
     if (!c) continue;
     const long long d = DistanceTo(*c, x, y);
     if (d >= best && !testEvery) continue;
@@ -67,7 +78,9 @@ cChara* NearestOnScreenFirst(int x, int y, CharaSpan list, const CharaFilter& fi
   long long bestOn = INT_MAX, bestOff = INT_MAX;
   cChara* on = nullptr;
   cChara* off = nullptr;
-  for (cChara* c : list) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    LookAhead(list, i);
+    cChara* c = list[i];
     if (!c) continue;
     const long long d = DistanceTo(*c, x, y);
     // The on-screen best stays 2147483647 until one is found, so this
