@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <list>
 #include <random>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "chara/chara_group.h"
 #include "chara/chara_search.h"
 #include "chara_fixture.h"
+#include "support/plain_nearest.h"
 
 namespace {
 
@@ -123,36 +123,6 @@ TEST_F(SearchTest, BackReferencesAndIds) {
   for (cChara* c : list) c->Unlink();
 }
 
-// The nearest search as plainly stated: every candidate of the list tested,
-// a strictly nearer one replaces the best, which starts at 2147483647;
-// mode 0 walks the list a second time only when the first found nobody.
-cChara* PlainNearest(int x, int y, const std::vector<cChara*>& list, int mode, const CharaFilter& filter) {
-  auto walk = [&](auto accept) {
-    long long best = INT_MAX;
-    cChara* found = nullptr;
-    for (cChara* c : list) {
-      if (!c || !accept(*c) || !PassesFilter(*c, filter)) continue;
-      const long long cx = static_cast<long long>(c->screenLeft) + c->drawWidth / 2;
-      const long long cy = static_cast<long long>(c->screenTop) + c->drawHeight / 2;
-      const long long d = std::llabs(cy - y) + std::llabs(cx - x);
-      if (d < best) {
-        best = d;
-        found = c;
-      }
-    }
-    return found;
-  };
-  auto onScreen = [](const cChara& c) { return c.present && c.onScreen; };
-  switch (mode) {
-    case 0:
-      if (cChara* c = walk(onScreen)) return c;
-      return walk([](const cChara& c) { return c.present && !c.onScreen; });
-    case 1: return walk([](const cChara& c) { return c.present != 0; });
-    case 2: return walk(onScreen);
-    default: return nullptr;
-  }
-}
-
 TEST_F(SearchTest, NearestMatchesThePlainWalkOnRandomCrowds) {
   struct Crowd {
     const char* what;
@@ -230,7 +200,7 @@ TEST_F(SearchTest, NearestMatchesThePlainWalkOnRandomCrowds) {
         all.excludeInvincible1 = all.excludeInvincible2 = all.excludeBlockCharas = 1;
         for (const CharaFilter& filter : {none, shotsPass, self, byId, byVariable, all}) {
           for (int mode = 0; mode <= 3; ++mode) {
-            ASSERT_EQ(FindNearestChara(x, y, group.Members(), mode, filter), PlainNearest(x, y, members, mode, filter))
+            ASSERT_EQ(FindNearestChara(x, y, group.Members(), mode, filter), qmtest::PlainNearest(x, y, members, mode, filter))
                 << "from (" << x << ", " << y << "), mode " << mode;
           }
         }
