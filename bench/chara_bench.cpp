@@ -28,7 +28,7 @@ struct BenchStage {
   cScrollAxis ax, ay;
   std::vector<cHero> heroes;
   std::list<cCpuChara> charas;
-  CharaPtrList pointers;
+  std::vector<cChara*> pointers;
 
   BenchStage() {
     stage.width = 200;

@@ -8,6 +8,7 @@
 // per frame as "ms" and as "%frame" of the 16.7 ms frame.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <ctime>
 #include <vector>
 
@@ -112,10 +113,11 @@ void BM_StressNearestTarget(benchmark::State& state) {
   filter.excludeInvincible2 = 1;
   auto nearest = [&](const cStageObj& from) {
     const int x = from.ScreenCenterX(), y = from.ScreenCenterY();
-    CharaPtrList winners;
+    cChara* winners[kGroups];
+    std::size_t found = 0;
     for (int g = 0; g < kGroups; ++g)
-      if (cChara* c = FindNearestChara(x, y, crowd.scene->GroupObjects(g), 0, filter)) winners.push_back(c);
-    return FindNearestChara(x, y, winners, 1, CharaFilter{});
+      if (cChara* c = FindNearestChara(x, y, crowd.scene->GroupObjects(g).Members(), 0, filter)) winners[found++] = c;
+    return FindNearestChara(x, y, CharaSpan(winners, found), 1, CharaFilter{});
   };
   TimeFrames(state, [&] {
     for (const cCpuChara& c : CharaList) benchmark::DoNotOptimize(nearest(c));

@@ -1,6 +1,7 @@
 #include "chara/chara_search.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 
 #include "base/checked_at.h"
@@ -33,15 +34,25 @@ long long DistanceTo(const cChara& c, int x, int y) {
   return std::llabs(cy - y) + std::llabs(cx - x);
 }
 
+// A walk waits mostly on reading characters scattered in memory: it asks for
+// the screen box of the one a few places ahead while it measures this one.
+constexpr std::size_t kLookAhead = 4;
+
+void LookAhead(CharaSpan list, std::size_t i) {
+  if (i + kLookAhead < list.size() && list[i + kLookAhead]) __builtin_prefetch(&list[i + kLookAhead]->screenLeft);
+}
+
 // The nearest candidate that passes `accept` and the filters; ties keep the earlier one.
 template <class Accept>
-cChara* Nearest(int x, int y, const CharaPtrList& list, const CharaFilter& filter, Accept accept) {
+cChara* Nearest(int x, int y, CharaSpan list, const CharaFilter& filter, Accept accept) {
   long long best = INT_MAX;
   cChara* found = nullptr;
   // A candidate no nearer than the best so far cannot win: its tests are
   // skipped, unless a variable filter may report a bad index on the way.
   const bool testEvery = filter.byVariable != 0;
-  for (cChara* c : list) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    LookAhead(list, i);
+    cChara* c = list[i];
     if (!c) continue;
     const long long d = DistanceTo(*c, x, y);
     if (d >= best && !testEvery) continue;
@@ -52,6 +63,41 @@ cChara* Nearest(int x, int y, const CharaPtrList& list, const CharaFilter& filte
     }
   }
   return found;
+}
+
+// Mode 0: the nearest present one on screen, else the nearest present one off
+// screen. Without a variable filter the tests have no side effects, so one
+// walk keeps both bests; with one, the two walks keep the order of its
+// bad-index reports.
+cChara* NearestOnScreenFirst(int x, int y, CharaSpan list, const CharaFilter& filter) {
+  if (filter.byVariable) {
+    cChara* found = Nearest(x, y, list, filter, [](const cChara& c) { return c.present && c.onScreen; });
+    if (found) return found;
+    return Nearest(x, y, list, filter, [](const cChara& c) { return c.present && !c.onScreen; });
+  }
+  long long bestOn = INT_MAX, bestOff = INT_MAX;
+  cChara* on = nullptr;
+  cChara* off = nullptr;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    LookAhead(list, i);
+    cChara* c = list[i];
+    if (!c) continue;
+    const long long d = DistanceTo(*c, x, y);
+    // The on-screen best stays 2147483647 until one is found, so this
+    // skips only candidates that could win neither walk.
+    if (d >= bestOn) continue;
+    if (!c->present) continue;
+    if (c->onScreen) {
+      if (d < bestOn && PassesFilter(*c, filter)) {
+        bestOn = d;
+        on = c;
+      }
+    } else if (!on && d < bestOff && PassesFilter(*c, filter)) {
+      bestOff = d;
+      off = c;
+    }
+  }
+  return on ? on : off;
 }
 
 }  // namespace
@@ -80,7 +126,7 @@ cChara* FindCharaById(int id) {
   return nullptr;
 }
 
-cChara* FindFirstChara(const CharaPtrList& list, const CharaFilter& filter) {
+cChara* FindFirstChara(CharaSpan list, const CharaFilter& filter) {
   for (cChara* c : list)
     if (c && PassesFilter(*c, filter)) return c;
   return nullptr;
@@ -95,25 +141,21 @@ cChara* FindBackRef(const std::vector<CharaRef>& refs, int slot, int anyGroup, i
   return nullptr;
 }
 
-cChara* FindNearestChara(int x, int y, const CharaPtrList& list, int mode, const CharaFilter& filter) {
+cChara* FindNearestChara(int x, int y, CharaSpan list, int mode, const CharaFilter& filter) {
   switch (mode) {
-    case 0: {
-      cChara* found = Nearest(x, y, list, filter, [](const cChara& c) { return c.present && c.onScreen; });
-      if (found) return found;
-      return Nearest(x, y, list, filter, [](const cChara& c) { return c.present && !c.onScreen; });
-    }
+    case 0: return NearestOnScreenFirst(x, y, list, filter);
     case 1: return Nearest(x, y, list, filter, [](const cChara& c) { return c.present != 0; });
     case 2: return Nearest(x, y, list, filter, [](const cChara& c) { return c.present && c.onScreen; });
     default: return nullptr;
   }
 }
 
-cChara* NearestToPoint(int x, int y, const CharaPtrList& list) {
+cChara* NearestToPoint(int x, int y, CharaSpan list) {
   CharaFilter filter;
   filter.excludeInvincible2 = 1;
   return FindNearestChara(x, y, list, settings::VisibleTargetsOnly(LiveStageValues()) ? 2 : 0, filter);
 }
 
-cChara* CenterPoint(const cStageObj& object, const CharaPtrList& list) {
+cChara* CenterPoint(const cStageObj& object, CharaSpan list) {
   return NearestToPoint(object.ScreenCenterX(), object.ScreenCenterY(), list);
 }

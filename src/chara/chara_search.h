@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
+#include <span>
 #include <vector>
 
 class cChara;
@@ -29,15 +29,16 @@ struct CharaFilter {
 // Whether a candidate passes the filters (defeated characters never do).
 bool PassesFilter(const cChara& candidate, const CharaFilter& filter);
 
-// A list a search walks: the scene's group lists hold character pointers.
-using CharaPtrList = std::list<cChara*>;
+// The characters a search walks, in order: a group's members
+// (CharaGroup::Members) or a caller's own few.
+using CharaSpan = std::span<cChara* const>;
 
 cChara* FindCharaById(int id);
-cChara* FindFirstChara(const CharaPtrList& list, const CharaFilter& filter);
+cChara* FindFirstChara(CharaSpan list, const CharaFilter& filter);
 cChara* FindBackRef(const std::vector<CharaRef>& refs, int slot, int anyGroup, int group, const CharaFilter& filter);
 // Mode 0 on screen first, then off screen; 1 every present one; 2 present
 // and on screen only. Distance: Manhattan distance of the drawn centres.
-cChara* FindNearestChara(int x, int y, const CharaPtrList& list, int mode, const CharaFilter& filter);
-cChara* NearestToPoint(int x, int y, const CharaPtrList& list);
+cChara* FindNearestChara(int x, int y, CharaSpan list, int mode, const CharaFilter& filter);
+cChara* NearestToPoint(int x, int y, CharaSpan list);
 // From an object's own drawn centre (homing shots).
-cChara* CenterPoint(const cStageObj& object, const CharaPtrList& list);
+cChara* CenterPoint(const cStageObj& object, CharaSpan list);

@@ -1,5 +1,7 @@
 // The target set: fills or clears one of the acting character's four
 // target slots by a search.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "base/checked_at.h"
@@ -48,20 +50,21 @@ cChara* Choose(cChara& chara, const cEdCmd& cmd) {
     case 2: {
       if (!stage) return nullptr;
       const int x = chara.ScreenCenterX(), y = chara.ScreenCenterY();
-      if (!allGroups) return FindNearestChara(x, y, stage->GroupObjects(P(cmd, 2)), P(cmd, 4), filter);
+      if (!allGroups) return FindNearestChara(x, y, stage->GroupObjects(P(cmd, 2)).Members(), P(cmd, 4), filter);
       // The nearest of each group by the command's range and filters, then
       // simply the nearest of those: the winners are not searched again.
-      CharaPtrList each;
+      std::array<cChara*, kGroups> each{};
+      std::size_t found = 0;
       for (int g = 0; g < kGroups; ++g) {
-        if (cChara* c = FindNearestChara(x, y, stage->GroupObjects(g), P(cmd, 4), filter)) each.push_back(c);
+        if (cChara* c = FindNearestChara(x, y, stage->GroupObjects(g).Members(), P(cmd, 4), filter)) each[found++] = c;
       }
-      return FindNearestChara(x, y, each, kEveryPresent, CharaFilter{});
+      return FindNearestChara(x, y, CharaSpan(each.data(), found), kEveryPresent, CharaFilter{});
     }
     case 3: {
       if (!stage) return nullptr;
-      if (!allGroups) return FindFirstChara(stage->GroupObjects(P(cmd, 2)), filter);
+      if (!allGroups) return FindFirstChara(stage->GroupObjects(P(cmd, 2)).Members(), filter);
       for (int g = 0; g < kGroups; ++g) {
-        if (cChara* c = FindFirstChara(stage->GroupObjects(g), filter)) return c;
+        if (cChara* c = FindFirstChara(stage->GroupObjects(g).Members(), filter)) return c;
       }
       return nullptr;
     }

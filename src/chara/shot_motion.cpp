@@ -29,7 +29,7 @@ cChara* Hero() {
 cChara* NearestOfGroup(const cShot& shot, int group) {
   StageServices* stage = Stage();
   if (!stage) return nullptr;
-  return CenterPoint(shot, stage->GroupObjects(group));
+  return CenterPoint(shot, stage->GroupObjects(group).Members());
 }
 
 cChara* LiveTarget(cChara* link) { return link && !link->defeated ? link : nullptr; }

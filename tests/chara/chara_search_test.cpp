@@ -2,8 +2,17 @@
 // back references and ids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <list>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "chara/chara_group.h"
 #include "chara/chara_search.h"
 #include "chara_fixture.h"
+#include "support/plain_nearest.h"
 
 namespace {
 
@@ -27,7 +36,7 @@ class SearchTest : public ::testing::Test {
     At(i).screenTop = top;
     At(i).onScreen = onScreen;
   }
-  CharaPtrList List() const { return CharaPtrList(list.begin(), list.end()); }
+  CharaSpan List() const { return list; }
   CharaStage world;
   std::vector<cChara*> list;
 };
@@ -112,6 +121,92 @@ TEST_F(SearchTest, BackReferencesAndIds) {
   EXPECT_EQ(FindCharaById(4), &At(3));
   EXPECT_EQ(FindCharaById(99), nullptr);
   for (cChara* c : list) c->Unlink();
+}
+
+TEST_F(SearchTest, NearestMatchesThePlainWalkOnRandomCrowds) {
+  struct Crowd {
+    const char* what;
+    int size;
+    int lowest, highest;  // screen box corners, in steps of `step`
+    int step;
+    int onScreenPercent;
+  };
+  const Crowd crowds[] = {
+      {"empty", 0, 0, 640, 1, 50},
+      {"one", 1, 0, 640, 1, 50},
+      {"ties on a coarse grid", 40, 0, 96, 16, 70},
+      {"a group of the stress size", 32, -300, 940, 1, 90},
+      {"mostly off screen", 60, -2000, 2000, 1, 10},
+      {"far corners of the int range", 40, INT_MIN, INT_MAX, 1, 50},
+  };
+  std::mt19937 rng(7);
+  auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
+  auto corner = [&](const Crowd& crowd) {
+    if (crowd.lowest == INT_MIN) {  // near either end, so that distances pass 2147483647
+      const int inward = static_cast<int>(rng() % 48);
+      return chance(50) ? INT_MIN + inward : INT_MAX - inward;
+    }
+    const int steps = (crowd.highest - crowd.lowest) / crowd.step + 1;
+    return crowd.lowest + static_cast<int>(rng() % static_cast<unsigned>(steps)) * crowd.step;
+  };
+  for (const Crowd& crowd : crowds) {
+    for (int round = 0; round < 12; ++round) {
+      SCOPED_TRACE(testing::Message() << crowd.what << ", round " << round);
+      std::list<cCpuChara> charas;
+      std::vector<cChara*> members;
+      for (int i = 0; i < crowd.size; ++i) {
+        cCpuChara& c = charas.emplace_back();
+        c.id = static_cast<int>(rng() % 8);  // ids repeat: the exclusion takes every one
+        c.screenLeft = corner(crowd);
+        c.screenTop = corner(crowd);
+        const int sizes[] = {32, 16, 15, 1, 0, -7};  // halved toward zero
+        c.drawWidth = sizes[rng() % 6];
+        c.drawHeight = sizes[rng() % 6];
+        c.present = chance(85);
+        c.onScreen = chance(crowd.onScreenPercent);
+        c.defeated = chance(10);
+        c.def.invincible = static_cast<std::uint8_t>(rng() % 3);
+        c.def.blockChara = chance(15);
+        c.def.charaId = static_cast<std::uint8_t>(rng() % 3);
+        c.variables[2] = static_cast<std::int32_t>(rng() % 5);
+        members.push_back(&c);
+        if (chance(3)) members.push_back(nullptr);
+      }
+      CharaGroup group;
+      for (cChara* c : members) group.push_back(c);
+      // From each member's own centre (the searcher in its group) and from points around.
+      std::vector<std::pair<int, int>> points;
+      for (const cChara* c : members) {
+        if (!c) continue;
+        auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+        points.emplace_back(clamp(static_cast<long long>(c->screenLeft) + c->drawWidth / 2),
+                            clamp(static_cast<long long>(c->screenTop) + c->drawHeight / 2));
+      }
+      for (int i = 0; i < 4; ++i) points.emplace_back(corner(crowd), corner(crowd));
+      for (const auto& [x, y] : points) {
+        CharaFilter none, shotsPass, self, byId, byVariable, all;
+        shotsPass.excludeInvincible2 = 1;
+        self.excludeId = 1;
+        self.id = static_cast<int>(rng() % 8);
+        byId.byCharaId = 1;
+        byId.charaId = 1;
+        byVariable.byVariable = 1;
+        byVariable.variableIndex = 2;
+        byVariable.op = 2;
+        byVariable.value = 2;
+        all = byVariable;
+        all.excludeId = 1;
+        all.id = self.id;
+        all.excludeInvincible1 = all.excludeInvincible2 = all.excludeBlockCharas = 1;
+        for (const CharaFilter& filter : {none, shotsPass, self, byId, byVariable, all}) {
+          for (int mode = 0; mode <= 3; ++mode) {
+            ASSERT_EQ(FindNearestChara(x, y, group.Members(), mode, filter), qmtest::PlainNearest(x, y, members, mode, filter))
+                << "from (" << x << ", " << y << "), mode " << mode;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
