@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "media/gfx/deferred_copy.h"
 #include "media/gfx/row_kernels.h"
 #include "media/gfx/soft_surface.h"
 #include "media/gfx/stage_combiner.h"
@@ -99,6 +100,18 @@ bool AxisAligned(const QuadVertex* v) {
 bool CoversExactly(const RECT& r, int x0, int y0, int x1, int y1, const SoftSurface& target) {
   return std::max<int>(0, r.left) == x0 && std::max<int>(0, r.top) == y0 &&
          std::min<int>(target.Width(), r.right) == x1 && std::min<int>(target.Height(), r.bottom) == y1;
+}
+
+bool CoversWhole(const SoftSurface& target, int x0, int y0, int x1, int y1) {
+  return x0 == 0 && y0 == 0 && x1 == target.Width() && y1 == target.Height();
+}
+
+// Texel row i for pixel row i.
+bool IdentityRows(const std::vector<int>& rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i] != static_cast<int>(i)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -234,7 +247,9 @@ bool SoftDevice::DrawAxisAlignedQuad(const QuadVertex* v, const Underlay* underl
       FillTarget(x0, y0, x1, y1, add);
       return true;
     }
-    for (int y = y0; y < y1; ++y) kernels.blendColour(target->Row32(y) + x0, n, add);
+    const auto blend = [&](std::uint32_t* pixels, int count) { kernels.blendColour(pixels, count, add); };
+    if (CoversWhole(*target, x0, y0, x1, y1) && pendingCopy_.WriteRows(*target, blend)) return true;
+    for (int y = y0; y < y1; ++y) blend(target->Row32(y) + x0, n);
     return true;
   }
 
@@ -252,6 +267,24 @@ bool SoftDevice::DrawAxisAlignedQuad(const QuadVertex* v, const Underlay* underl
   const bool underQuad = underlay && CoversExactly(underlay->rect, x0, y0, x1, y1, *target);
   const bool onUnderlay = underQuad && passes && alphaBlend && rowKernels && texture_ != target;
   if (!onUnderlay && !(underQuad && overwrites)) clearUnderlay();
+  const bool readsTarget = passes ? alphaBlend && !onUnderlay : alphaBlend && !opaqueOut;
+  CopyRow copyRow;
+  if (passes) {
+    copyRow.kind = onUnderlay ? CopyRow::kOnColour : CopyRow::kCopy;
+    if (onUnderlay) copyRow.under = underlay->colour;
+  } else {
+    copyRow.kind = opaqueOut && k == 0x00FFFFFFu ? CopyRow::kOpaque : CopyRow::kStage;
+    copyRow.k = k;
+    copyRow.add = add;
+  }
+  // Rows that overwrite the whole target from a texture of its size, texel
+  // for pixel: put off, so that a colour laid over the frame next reads
+  // each row once, straight after it is copied.
+  if ((overwrites || onUnderlay) && contiguous && cols[0] == 0 && CoversWhole(*target, x0, y0, x1, y1) &&
+      IdentityRows(rows) && DeferredCopy::CanStart(*target, *texture_)) {
+    pendingCopy_.Start(*target, *texture_, copyRow);
+    return true;
+  }
   // Overwriting rows take over a waiting fill of the target: the fill goes
   // only where the quad does not.
   std::uint32_t waitingFill = 0;
@@ -278,17 +311,9 @@ bool SoftDevice::DrawAxisAlignedQuad(const QuadVertex* v, const Underlay* underl
       for (int i = 0; i < n; ++i) gathered[i] = srcRow[cols[i]];
       src = gathered.data();
     }
-    if (passes) {
-      if (!alphaBlend) std::copy(src, src + n, dst);
-      else if (onUnderlay) kernels.blendTexelsOn(src, dst, n, underlay->colour);
-      else kernels.blendTexels(src, dst, n);
-    } else if (opaqueOut && k == 0x00FFFFFFu) {
-      kernels.opaque(src, dst, n);
-    } else if (!alphaBlend || opaqueOut) {
-      kernels.stage(src, dst, n, k, add);
-    } else {
-      kernels.stageBlend(src, dst, n, k, add);
-    }
+    if (!readsTarget) copyRow(src, dst, n);
+    else if (passes) kernels.blendTexels(src, dst, n);
+    else kernels.stageBlend(src, dst, n, k, add);
   }
   return true;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "media/gfx/deferred_copy.h"
 #include "media/gfx/gfx_types.h"
 
 class SoftSurface;
@@ -120,6 +121,7 @@ class SoftDevice {
   SoftSurface* texture_ = nullptr;
   bool lost_ = false;
   TableCache tables_;
+  DeferredCopy pendingCopy_;
 };
 
 // Writes the four vertices of a quad from (x, y) of size (w, h) sampling

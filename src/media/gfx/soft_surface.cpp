@@ -12,6 +12,7 @@ SoftSurface::SoftSurface(int width, int height, int bitsPerPixel, std::unique_pt
 }
 
 SoftSurface::~SoftSurface() {
+  if (borrower_) SettleBorrower();
   if (owed_) DropOwed();
 }
 
@@ -32,6 +33,7 @@ void SoftSurface::Fill(std::uint32_t value) {
     MarkSolid(value & 0xFF);
     return;
   }
+  if (borrower_) SettleBorrower();
   if (owed_) DropOwed();
   waiting_ = false;
   std::uint32_t* p = store_.get();
@@ -52,6 +54,7 @@ void SoftSurface::CopyFrom(const SoftSurface& other) {
 }
 
 void SoftSurface::Owe(Owed& owed) {
+  if (borrower_) SettleBorrower();
   if (owed_ && owed_ != &owed) DropOwed();
   owed_ = &owed;
   waiting_ = true;
@@ -65,7 +68,18 @@ void SoftSurface::DropOwed() {
   owed->Drop(*this);
 }
 
+void SoftSurface::SettleBorrower() const {
+  SoftSurface* borrower = borrower_;
+  borrower_ = nullptr;
+  waiting_ = false;
+  borrower->Settle();
+}
+
 void SoftSurface::DoWaitingFill() const {
+  if (borrower_) {
+    SettleBorrower();
+    return;
+  }
   waiting_ = false;
   if (owed_) {
     Owed* owed = owed_;

@@ -57,13 +57,14 @@ class SoftSurface {
   // next reached, so that a drawing which covers most of them can take it
   // over (TakeWaitingFill) and write each pixel once.
   void FillLater(std::uint32_t value) {
+    if (borrower_) SettleBorrower();
     if (owed_) DropOwed();
     waiting_ = solid_ = true;
     solidValue_ = value;
   }
   // True once: the caller writes the waiting fill's pixels itself.
   bool TakeWaitingFill(std::uint32_t& value) {
-    if (!waiting_ || owed_) return false;
+    if (!waiting_ || owed_ || borrower_) return false;
     value = solidValue_;
     waiting_ = solid_ = false;
     return true;
@@ -84,6 +85,31 @@ class SoftSurface {
   // waiting fill); a whole fill or a newer debt drops it.
   void Owe(Owed& owed);
   bool OwesPixels() const { return owed_ != nullptr; }
+  // True once if `owed` holds this surface's pixels: the caller writes
+  // them itself.
+  bool TakeOwed(const Owed& owed) {
+    if (owed_ != &owed) return false;
+    owed_ = nullptr;
+    waiting_ = false;
+    return true;
+  }
+  // Whether a fill, owed pixels or a loan wait for the next reach.
+  bool Pending() const { return waiting_; }
+  // The pixels as they stand are owed to `borrower` (which reads them when
+  // it is reached): it is settled before these change or go. Only while
+  // nothing else is pending.
+  void Lend(SoftSurface& borrower) {
+    if (waiting_) return;
+    borrower_ = &borrower;
+    waiting_ = true;
+  }
+  bool LendsTo(const SoftSurface& borrower) const { return borrower_ == &borrower; }
+  // The borrower no longer needs the pixels.
+  void EndLending() {
+    if (!borrower_) return;
+    borrower_ = nullptr;
+    waiting_ = false;
+  }
   // The owed pixels written now, as a reach would.
   void Settle() const { Reach(); }
   // Fills with a pattern no drawing produces, as a lost video memory would.
@@ -106,10 +132,13 @@ class SoftSurface {
   }
   void DoWaitingFill() const;
   void DropOwed();
+  void SettleBorrower() const;
 
   std::unique_ptr<std::uint32_t[]> store_;
   // Set with waiting_, so that a reach still tests one flag.
   mutable Owed* owed_ = nullptr;
+  // Set with waiting_ too; never together with owed_ or a waiting fill.
+  mutable SoftSurface* borrower_ = nullptr;
   mutable bool waiting_ = false;
   mutable bool solid_ = false;
   std::uint32_t solidValue_ = 0;
