@@ -33,8 +33,9 @@ struct Side {
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         const std::uint32_t p = Pixel(static_cast<std::uint32_t>(y * w + x));
-        // A keyed picture: clear texels among opaque ones, and a few partial.
-        const std::uint32_t alpha = x % 5 == 0 ? 0 : x % 7 == 3 ? (p >> 24) : 0xFF;
+        // A keyed picture: clear texels among opaque ones, and a few partial;
+        // every other row opaque all along.
+        const std::uint32_t alpha = y % 2 == 1 ? 0xFF : x % 5 == 0 ? 0 : x % 7 == 3 ? (p >> 24) : 0xFF;
         source->Row32(y)[x] = (p & 0xFFFFFF) | alpha << 24;
         device.BackBuffer()->Row32(y)[x] = Pixel(p);
         other->Row32(y)[x] = Pixel(p + 1);
@@ -126,7 +127,7 @@ struct Size {
 };
 // Odd widths, one pixel, rows shorter and longer than the pieces the fused
 // pass works in.
-constexpr Size kSizes[] = {{1, 1}, {3, 2}, {7, 5}, {64, 3}, {129, 4}, {300, 3}};
+constexpr Size kSizes[] = {{1, 1}, {3, 2}, {7, 5}, {64, 3}, {129, 4}, {1100, 3}};
 constexpr CopyKind kKinds[] = {CopyKind::kPlain, CopyKind::kKeyedOnClear, CopyKind::kOpaque, CopyKind::kTinted};
 // Alphas of the laid colour: none, the thinnest, half, nearly all, all.
 constexpr std::uint32_t kColours[] = {0x00FF0000u, 0x0140A0E0u, 0x80FF8000u, 0xFE000000u, 0xFF3060C0u};

@@ -103,14 +103,34 @@ TEST_P(RowKernelsTest, OverlappingOpaqueCopyGoesInOrder) {
   }
 }
 
+TEST_P(RowKernelsTest, AllOpaqueFindsAnyAlphaBelow255) {
+  // Rows shorter and longer than the runs the levels fold at once, with one
+  // texel (first, inside, last) that is not opaque, or none.
+  for (int n : {0, 1, 15, 64, 65, 130, 200}) {
+    for (int odd : {-1, 0, n / 2, n - 1}) {
+      for (std::uint32_t alpha : {0x00u, 0x7Fu, 0xFEu}) {
+        if (odd >= n) continue;
+        std::vector<std::uint32_t> row(static_cast<size_t>(n) + 1);
+        for (auto& p : row) p = static_cast<std::uint32_t>(rng_()) | 0xFF000000u;
+        row[static_cast<size_t>(n)] = 0;  // beyond the row
+        if (odd >= 0) row[static_cast<size_t>(odd)] = (row[static_cast<size_t>(odd)] & 0xFFFFFF) | alpha << 24;
+        EXPECT_EQ(odd < 0, kernels_->allOpaque(row.data(), n)) << "n " << n << " at " << odd << " alpha " << alpha;
+      }
+    }
+  }
+}
+
 TEST_P(RowKernelsTest, ColourBlendMatchesTheFormula) {
   for (std::uint32_t colour : {0x00000000u, 0xFFFFFFFFu, 0x80FF6000u, 0x01020304u, 0xFE123456u}) {
     for (int n = 0; n <= 70; ++n) {
-      auto dst = Pixels(n), out = dst;
-      kernels_->blendColour(out.data() + 1, n, colour);
+      // In place, and from another row.
+      auto dst = Pixels(n), out = dst, src = Pixels(n), fromOther = dst;
+      kernels_->blendColour(out.data() + 1, out.data() + 1, n, colour);
+      kernels_->blendColour(src.data() + 1, fromOther.data() + 1, n, colour);
       for (int i = 0; i < n + 3; ++i) {
         const bool in = i >= 1 && i < 1 + n;
         ASSERT_EQ(in ? Blend(colour, dst[i]) : dst[i], out[i]) << "n " << n << " i " << i;
+        ASSERT_EQ(in ? Blend(colour, src[i]) : dst[i], fromOther[i]) << "n " << n << " i " << i;
       }
     }
   }

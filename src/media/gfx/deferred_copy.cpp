@@ -22,6 +22,10 @@ void CopyRow::operator()(const std::uint32_t* src, std::uint32_t* dst, int n) co
   }
 }
 
+bool CopyRow::Unchanged(const std::uint32_t* src, int n) const {
+  return kind == kCopy || (kind == kOnColour && rowk::Kernels().allOpaque(src, n));
+}
+
 DeferredCopy::~DeferredCopy() {
   if (target_) target_->Settle();
 }
@@ -47,7 +51,11 @@ void DeferredCopy::End() {
 }
 
 void DeferredCopy::Write(SoftSurface& into) {
-  if (target_ == &into) CopyAll([](std::uint32_t*, int) {});
+  if (target_ != &into) return;
+  SoftSurface& source = *source_;
+  const CopyRow row = row_;
+  End();
+  for (int y = 0; y < into.Height(); ++y) row(source.Row32(y), into.Row32(y), into.Width());
 }
 
 void DeferredCopy::Drop(SoftSurface&) { End(); }

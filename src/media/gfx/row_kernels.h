@@ -29,8 +29,8 @@ struct RowKernels {
   // dst = src blended by the texels' own alpha onto a row of `under` (a
   // clear and a blend in one pass).
   void (*blendTexelsOn)(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t under);
-  // dst = colour blended onto dst by the colour's alpha.
-  void (*blendColour)(std::uint32_t* dst, int n, std::uint32_t colour);
+  // dst = colour blended onto src by the colour's alpha (src may be dst).
+  void (*blendColour)(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t colour);
   // dst = palette[src] (the palette as 256 ARGB words).
   void (*expandPalette)(const std::uint8_t* src, std::uint32_t* dst, int n, const std::uint32_t* palette);
   // dst = src | 0xFF000000.
@@ -46,6 +46,8 @@ struct RowKernels {
   // trusted and inside tw x th; returns how many were written.
   int (*walkTexels)(const std::uint32_t* texels, std::uint32_t tw, std::uint32_t th, const TexelWalk& walk,
                     std::uint32_t* out, int n);
+  // Whether every texel's alpha is 255.
+  bool (*allOpaque)(const std::uint32_t* src, int n);
 };
 
 enum class CpuLevel { kPlain, kV2, kV3, kV4 };

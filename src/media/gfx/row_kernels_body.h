@@ -85,6 +85,37 @@ inline void BlendTexelsApart(const std::uint32_t* __restrict src, std::uint32_t*
   if (at < n) BlendTexelRun(src + at, dst + at, n - at, under);
 }
 
+bool AllOpaqueRow(const std::uint32_t* src, int n) {
+  constexpr int kRun = 64;
+  int at = 0;
+#if defined(__AVX512BW__)
+  // Four vectors folded by AND: below 0xFF000000 where an alpha is not 255.
+  const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; at + kRun <= n; at += kRun) {
+    const __m512i a = _mm512_and_si512(_mm512_loadu_si512(src + at), _mm512_loadu_si512(src + at + 16));
+    const __m512i b = _mm512_and_si512(_mm512_loadu_si512(src + at + 32), _mm512_loadu_si512(src + at + 48));
+    if (_mm512_cmplt_epu32_mask(_mm512_and_si512(a, b), alpha) != 0) return false;
+  }
+#elif defined(__AVX2__)
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; at + kRun <= n; at += kRun) {
+    __m256i all = alpha;
+    for (int i = 0; i < kRun; i += 8) {
+      all = _mm256_and_si256(all, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + at + i)));
+    }
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(all, alpha)) != -1) return false;
+  }
+#endif
+  for (; at + kRun <= n; at += kRun) {
+    std::uint32_t all = 0xFF000000u;
+    for (int i = 0; i < kRun; ++i) all &= src[at + i];
+    if (all != 0xFF000000u) return false;
+  }
+  std::uint32_t all = 0xFF000000u;
+  for (; at < n; ++at) all &= src[at];
+  return all == 0xFF000000u;
+}
+
 template <class Under>
 inline void BlendTexelRuns(const std::uint32_t* src, std::uint32_t* dst, int n, Under under) {
   if (Apart(src, dst, n)) BlendTexelsApart(src, dst, n, under);
@@ -99,7 +130,7 @@ void BlendTexelsOnRow(const std::uint32_t* src, std::uint32_t* dst, int n, std::
   BlendTexelRuns(src, dst, n, [under](const std::uint32_t*, int) { return under; });
 }
 
-void BlendColourRow(std::uint32_t* dst, int n, std::uint32_t colour) {
+void BlendColourRow(const std::uint32_t* src, std::uint32_t* dst, int n, std::uint32_t colour) {
   // The colour's side of the blend is the same for every pixel.
   const std::uint32_t a = colour >> 24, ia = 255 - a;
   const std::uint32_t rbS = (colour & 0xFF00FFu) * a + 0x800080u, agS = ((colour >> 8) & 0xFF00FFu) * a + 0x800080u;
@@ -112,7 +143,7 @@ void BlendColourRow(std::uint32_t* dst, int n, std::uint32_t colour) {
     const __m512i inverse = _mm512_set1_epi16(static_cast<short>(ia)), byte = _mm512_set1_epi16(0xFF);
     const __m512i k257 = _mm512_set1_epi16(257);
     for (; i + 16 <= n; i += 16) {
-      const __m512i d = _mm512_loadu_si512(dst + i);
+      const __m512i d = _mm512_loadu_si512(src + i);
       const __m512i rb = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, byte), inverse), rbSum);
       const __m512i ag = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(d, 8), inverse), agSum);
       _mm512_storeu_si512(dst + i, _mm512_or_si512(_mm512_mulhi_epu16(rb, k257),
@@ -126,7 +157,7 @@ void BlendColourRow(std::uint32_t* dst, int n, std::uint32_t colour) {
     const __m256i k257 = _mm256_set1_epi16(257);
     for (; i + 8 <= n; i += 8) {
       __m256i* at = reinterpret_cast<__m256i*>(dst + i);
-      const __m256i d = _mm256_loadu_si256(at);
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
       const __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, byte), inverse), rbSum);
       const __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse), agSum);
       _mm256_storeu_si256(at, _mm256_or_si256(_mm256_mulhi_epu16(rb, k257),
@@ -140,7 +171,7 @@ void BlendColourRow(std::uint32_t* dst, int n, std::uint32_t colour) {
     const __m128i k257 = _mm_set1_epi16(257);
     for (; i + 4 <= n; i += 4) {
       __m128i* at = reinterpret_cast<__m128i*>(dst + i);
-      const __m128i d = _mm_loadu_si128(at);
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
       const __m128i rb = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, byte), inverse), rbSum);
       const __m128i ag = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(d, 8), inverse), agSum);
       _mm_storeu_si128(at, _mm_or_si128(_mm_mulhi_epu16(rb, k257), _mm_slli_epi16(_mm_mulhi_epu16(ag, k257), 8)));
@@ -148,7 +179,7 @@ void BlendColourRow(std::uint32_t* dst, int n, std::uint32_t colour) {
   }
 #endif
   for (; i < n; ++i) {
-    const std::uint32_t d = dst[i];
+    const std::uint32_t d = src[i];
     std::uint32_t rb = rbS + (d & 0xFF00FFu) * ia;
     rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
     std::uint32_t ag = agS + ((d >> 8) & 0xFF00FFu) * ia;
@@ -272,7 +303,7 @@ namespace rowk {
 const RowKernels& ROWK_LEVEL() {
   static const RowKernels kernels{StageRow,         StageBlendRow,    BlendTexelsRow, BlendTexelsOnRow,
                                   BlendColourRow,   ExpandPaletteRow, OpaqueRow,      OpaqueKeepingAlphaRow,
-                                  Keyed8Row,        Keyed32Row,       WalkTexels};
+                                  Keyed8Row,        Keyed32Row,       WalkTexels,     AllOpaqueRow};
   return kernels;
 }
 

@@ -247,9 +247,14 @@ bool SoftDevice::DrawAxisAlignedQuad(const QuadVertex* v, const Underlay* underl
       FillTarget(x0, y0, x1, y1, add);
       return true;
     }
-    const auto blend = [&](std::uint32_t* pixels, int count) { kernels.blendColour(pixels, count, add); };
+    const auto blend = [&](const std::uint32_t* from, std::uint32_t* to, int count) {
+      kernels.blendColour(from, to, count, add);
+    };
     if (CoversWhole(*target, x0, y0, x1, y1) && pendingCopy_.WriteRows(*target, blend)) return true;
-    for (int y = y0; y < y1; ++y) blend(target->Row32(y) + x0, n);
+    for (int y = y0; y < y1; ++y) {
+      std::uint32_t* row = target->Row32(y) + x0;
+      blend(row, row, n);
+    }
     return true;
   }
 
