@@ -261,7 +261,11 @@ int EvalWords(const std::vector<CodeWord>& words, const std::string& text, cChar
   ItemScratch scratch;
   std::vector<ExprItem>& items = scratch.Items();
   std::int32_t last = 0;
+  // Reducing removes operators and adds none: a level none of the words
+  // has is passed over.
+  unsigned levels = 0;
   for (const CodeWord& word : words) {
+    if (word.kind == kOperator) levels |= 1u << OperatorLevel(word.op);
     if (word.kind == kBadObject) {
       std::string message;
       FormatString(message, Sjis("オブジェクト \"%s.\" が認識できません！").c_str(), word.badObject.c_str());
@@ -275,6 +279,7 @@ int EvalWords(const std::vector<CodeWord>& words, const std::string& text, cChar
 
   const bool keepRight = ExprKeepsRightOperand();
   for (int level = 0; level < 3; ++level) {
+    if (!(levels & (1u << level))) continue;
     // The reduced list is written over the one being read: it never runs
     // ahead of the reading position.
     std::size_t kept = 0;
@@ -282,7 +287,8 @@ int EvalWords(const std::vector<CodeWord>& words, const std::string& text, cChar
     for (std::size_t i = 0; i < count; ++i) {
       const ExprItem& item = items[i];
       if (item.kind != kOperator || OperatorLevel(item.op) != level) {
-        items[kept++] = item;
+        if (kept != i) items[kept] = item;
+        ++kept;
         continue;
       }
       if (kept == 0) return MissingOperand(items, static_cast<int>(i) - 1), 0;

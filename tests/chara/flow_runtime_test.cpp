@@ -460,6 +460,53 @@ TEST_F(FlowRuntimeTest, CopiedCharactersRunTheirOwnCodeTexts) {
   EXPECT_EQ(stageVars[2], 34);
 }
 
+// The instances keep their definition's kind, wait flag and flow-operation
+// parameters: bound to other definitions, they take those definitions' own.
+TEST_F(FlowRuntimeTest, InstancesBoundToOtherDefinitionsFollowThem) {
+  cCpuChara& from = AddCpu();
+  Install(from, {Flow(22, {Code("S1 = S1 + 1"), Code("S1 = S1 + 10")}), Flow(22, {Cmd(kWait, {}, 50)}, 1),
+                 Flow(22, {FlowOp(2, 2, 1)})});
+  cCpuChara& to = AddCpu();
+  Install(to, {Flow(22, {Code("S1 = S1 + 1", 0), Code("S1 = S1 + 10", 0)}), Flow(22, {Cmd(kWait, {}, 50)}, 1),
+               Flow(22, {FlowOp(1, 2, 1)})});
+  to.SetFlowList(from.runFlows);
+  {
+    FlowContextSave keep;
+    CurChara() = &to;
+    for (cRunFlow& f : to.runFlows) f.Start(to);
+  }
+  to.RunFlows(0);
+  // Blocking code commands: one a sub-step, not both at once.
+  EXPECT_EQ(stageVars[1], 1);
+  // The operation ends flow ID 1, it does not pause it.
+  EXPECT_EQ(to.runFlows[1].bRun, 0);
+  EXPECT_EQ(to.runFlows[1].bPause, 0);
+}
+
+// An unrolled loop's repetitions are commands of their own: a change that
+// reaches one repetition's command leaves the others' as they were.
+TEST_F(FlowRuntimeTest, ChangesReachOneRepetitionOfAnUnrolledCommand) {
+  cCpuChara& chara = AddCpu();
+  cCpuChara& sibling = AddCpu();
+  const cEdFlow flow = Flow(22, {Cmd(kLoop, {3, 1}), Code("S1 = S1 + 1")});
+  Install(chara, {flow});
+  Install(sibling, {flow});
+  ASSERT_EQ(chara.def.flows[0].cmds.size(), 3u);
+  chara.def.flows[0].cmds[1].text = "S1 = S1 + 100";
+  {
+    FlowContextSave keep;
+    CurChara() = &chara;
+    chara.runFlows[0].Start(chara);
+    CurChara() = &sibling;
+    sibling.runFlows[0].Start(sibling);
+  }
+  chara.RunFlows(0);
+  EXPECT_EQ(stageVars[1], 102);
+  sibling.RunFlows(0);
+  EXPECT_EQ(stageVars[1], 105);
+  EXPECT_EQ(chara.def.flows[0].cmds[2].text, "S1 = S1 + 1");
+}
+
 TEST_F(FlowRuntimeTest, EventListsStopOnStageClearAndOnDefeat) {
   std::vector<cEdCmd> list = {Cmd(22 - 15, std::vector<std::int32_t>(18, 0)), Cmd(2), Cmd(22 - 15)};
   for (cEdCmd& c : list) c.family = cEdCmd::kEventFamily;
