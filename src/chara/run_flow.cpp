@@ -147,7 +147,7 @@ void cRunFlow::Start(cChara& owner) {
     }
     --instantBudget;
     cmd.Reset();
-    NoteReset(nCmdPos);
+    if (cmd.nRest != 0) NoteReset(nCmdPos);
     if (!RunAt(nCmdPos)) DebugBoxF("%s", Sjis("使用時間0なので、ここにくることはあり得ないはず！").c_str());
     if (bBreak) break;
     cmd.bDone = 1;
@@ -180,9 +180,10 @@ void cRunFlow::Delete(cChara& chara) {
 }
 
 int cRunFlow::RunAt(int i) {
-  const int finished = vecCmd[static_cast<std::size_t>(i)].Run();
+  cRunCmd& cmd = vecCmd[static_cast<std::size_t>(i)];
+  const int finished = cmd.Run();
   // Its handler may have ended the flow and set its time again after that.
-  NoteReset(i);
+  if (cmd.nRest != 0) NoteReset(i);
   return finished;
 }
 
@@ -213,7 +214,7 @@ int cRunFlow::Step() {
     }
     if (cmd.nRest == 0) {
       cmd.Reset();
-      NoteReset(i);
+      if (cmd.nRest != 0) NoteReset(i);
       if (cmd.Blocking() && !IsKeyWaitMessage(cmd)) bAfterMsg = 0;
     }
     if (!cmd.Blocking()) {

@@ -171,8 +171,8 @@ class cRunFlow {
     if (i >= restEnd) restEnd = i + 1;
   }
   // One past the last instance that may be marked done, and one past the
-  // last that may have time left: a restart or an end of a long flow
-  // clears only what its runs touched.
+  // last that may have time left (instant commands end with none): a
+  // restart or an end of a long flow clears only what its runs touched.
   std::int32_t doneEnd = 0;
   std::int32_t restEnd = 0;
 };
