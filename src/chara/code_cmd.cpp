@@ -420,12 +420,13 @@ int RunCodeCmd(const std::string& text, cChara& chara) {
 int RunCodeCmd(const std::string& text, cChara& chara, std::shared_ptr<const CodeProgram>& cached) {
   const CodeProgram& program = CodeProgramFor(text, cached);
   g_codeError = false;
-  const std::int32_t hp = CharaHp(chara);
-  const std::int32_t sp = CharaSp(chara);
+  // Read in place: a text run every sub-step pays for no calls here.
+  const std::int32_t hp = chara.hp;
+  const std::int32_t sp = chara.sp;
   if (program.flat) EvalProgram(program, &chara);
   else ReduceParens(text, &chara);
   if (g_codeError) return 0;
-  if (CharaHp(chara) != hp) StartCharaHpGauge(chara, CharaHp(chara) - hp);
-  if (CharaSp(chara) != sp) StartCharaSpGauge(chara, CharaSp(chara) - sp);
+  if (chara.hp != hp) StartCharaHpGauge(chara, chara.hp - hp);
+  if (chara.sp != sp) StartCharaSpGauge(chara, chara.sp - sp);
   return 1;
 }
