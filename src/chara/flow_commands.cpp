@@ -89,8 +89,10 @@ bool Operate(int op, cChara& owner, int index, cChara& actor) {
 void FlowOperationCmd(const CommandContext& ctx) {
   cChara& chara = ctx.chara;
   cRunCmd& cmd = ctx.cmd;
-  const cEdCmd& def = cmd.Def();
-  if (def.condList && def.condList->use && !CheckCondList(def.condList->conds, def.condList->rule, chara)) return;
+  if (cmd.Guarded()) {
+    const cCondList& conds = *cmd.Def().condList;
+    if (!CheckCondList(conds.conds, conds.rule, chara)) return;
+  }
   const FlowOperationParams& params = cmd.FlowOperation();
   const int op = params.op;
   const int scope = params.scope;

@@ -9,6 +9,7 @@
 #include "chara/flow_context.h"
 #include "chara/param_apply.h"
 #include "data/event/command.h"
+#include "data/event/cond_list.h"
 #include "data/event/flow.h"
 #include "data/event/flow_trigger.h"
 #include "platform/os/text.h"
@@ -61,13 +62,15 @@ void cRunCmd::CacheDefinition() {
   if (!lpCmd) {
     mainKind = -1;
     kind = 0;
-    noWait = 0;
+    blocking = 1;
+    guarded = 0;
     flowOperation = {};
     return;
   }
   mainKind = static_cast<std::int16_t>(lpCmd->MainKind());
   kind = lpCmd->kind;
-  noWait = lpCmd->noWait;
+  blocking = lpCmd->noWait != 1;
+  guarded = kind == kFlowOpKind && lpCmd->condList && lpCmd->condList->use;
   flowOperation = kind == kFlowOpKind ? FlowOperationParams::From(Param(*lpCmd, 0), Param(*lpCmd, 1),
                                                                   Param(*lpCmd, 2), Param(*lpCmd, 3))
                                       : FlowOperationParams{};

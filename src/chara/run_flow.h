@@ -49,8 +49,9 @@ struct FlowOperationParams {
 class cRunCmd {
  public:
   // Points the instance at its definition and keeps what the flow pass
-  // reads of it on every sub-step: its kind and wait flag (which parameter
-  // changes never write).
+  // reads of it on every sub-step: its kind, wait flag and, for the flow
+  // operation, its parameters and whether its condition list is in use
+  // (which parameter changes never write).
   void Bind(cEdCmd* def);
   // Starts the instance anew: the time left, counters and per-kind state
   // zeroed; any command but the arrange command first takes the running
@@ -70,7 +71,9 @@ class cRunCmd {
   // The kind as stored, whatever its family: what the handler table reads.
   int StoredKind() const { return kind; }
   // Whether the flow waits for the command to finish.
-  bool Blocking() const { return noWait != 1; }
+  bool Blocking() const { return blocking; }
+  // Whether the flow-operation command tests its condition list first.
+  bool Guarded() const { return guarded; }
   // The flow-operation command's parameters, as bound.
   const FlowOperationParams& FlowOperation() const { return flowOperation; }
 
@@ -84,7 +87,8 @@ class cRunCmd {
   // tests in the line it reads first.
   std::int16_t mainKind = -1;
   std::int8_t kind = 0;  // as stored, for the handler table
-  std::uint8_t noWait = 0;
+  std::uint8_t blocking : 1 = 1;
+  std::uint8_t guarded : 1 = 0;
   FlowOperationParams flowOperation;
 
  public:

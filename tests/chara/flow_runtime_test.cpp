@@ -308,6 +308,33 @@ TEST_F(FlowRuntimeTest, FlowOperationByOperationAndSelector) {
   }
 }
 
+// A flow operation with its condition list in use acts only while the
+// conditions hold; a list not in use is not tested.
+TEST_F(FlowRuntimeTest, FlowOperationTestsItsConditionListWhenInUse) {
+  struct Case {
+    int use, s1;
+    int paused;
+  };
+  const Case cases[] = {{1, 0, 0}, {1, 1, 1}, {0, 0, 1}};
+  for (const Case& c : cases) {
+    charas.clear();
+    stageVars[1] = c.s1;
+    cEdCmd pause = FlowOp(2, 2, 1);
+    CreateSubRecord(pause.condList);
+    pause.condList->use = static_cast<std::uint8_t>(c.use);
+    pause.condList->conds = {StageVarIs(1, 1)};
+    cCpuChara& chara = AddCpu();
+    Install(chara, {Flow(22, {Cmd(kWait, {}, 50)}, 1), Flow(22, {pause})});
+    {
+      FlowContextSave keep;
+      CurChara() = &chara;
+      for (cRunFlow& f : chara.runFlows) f.Start(chara);
+    }
+    chara.RunFlows(0);
+    EXPECT_EQ(chara.runFlows[0].bPause, c.paused) << c.use << " " << c.s1;
+  }
+}
+
 TEST_F(FlowRuntimeTest, DeletingRemovesAtThePassEndAndReleasesTheSwitch) {
   cCpuChara& c = AddCpu();
   Install(c, {Flow(0, {Code("S1 = S1 + 1", 0), FlowOp(4, 0)}, 0, 3), Flow(0, {Code("S2 = S2 + 1", 0)}, 0, 3)});
