@@ -27,7 +27,7 @@ struct BenchStage {
   DataContextScope* scope = nullptr;
   cScrollAxis ax, ay;
   std::vector<cHero> heroes;
-  std::list<cCpuChara> charas;
+  CpuCharaList charas;
   CharaPtrList pointers;
 
   BenchStage() {

@@ -477,7 +477,7 @@ int cSceneStage::DefeatChara(cChara& ch) {
   return ch.Defeat();
 }
 
-int cSceneStage::ApplyCharaDefeat(cChara& ch, std::list<cCpuChara>& /*list*/) {
+int cSceneStage::ApplyCharaDefeat(cChara& ch, CpuCharaList& /*list*/) {
   const int result = DefeatChara(ch);
   if (result == 1) {
     EndStage();

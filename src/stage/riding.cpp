@@ -127,7 +127,7 @@ int cSceneStage::CollideCharas(cChara& ch) {
     if (ch.blockMode == 0) return 0;
     return CollideCharasScreenBound(ch);
   }
-  std::list<cCpuChara>& charas = CharaList;
+  CpuCharaList& charas = CharaList;
   const double beforeBox[4] = {ch.x, ch.y, ch.right, ch.bottom};
   const double xBefore = ch.x;
   const int n = SubSteps();
@@ -307,7 +307,7 @@ int cSceneStage::CollideCharas(cChara& ch) {
 }
 
 int cSceneStage::CollideCharasScreenBound(cChara& ch) {
-  std::list<cCpuChara>& charas = CharaList;
+  CpuCharaList& charas = CharaList;
   Targets t;
   double bottomY = 0, bottomVy = 0;
   int bottomId = -1;
@@ -396,7 +396,7 @@ int cSceneStage::CollideCharasScreenBound(cChara& ch) {
 }
 
 void cSceneStage::ResolveAcross(cChara& ch, int axisFlag) {
-  std::list<cCpuChara>& charas = CharaList;
+  CpuCharaList& charas = CharaList;
   Targets t;
   double bottomY = 0;
   bool bottom = false;
