@@ -164,8 +164,10 @@ int cSceneStage::CollideCharas(cChara& ch) {
     }
   };
 
+  bool sawCandidate = false;
   for (cCpuChara& b : charas) {
     if (!IsCandidate(b, ch)) continue;
+    sawCandidate = true;
     const Rect bBox = BoxOf(b);
     if (!Overlap(full, bBox)) continue;
     t.touched = true;
@@ -266,13 +268,16 @@ int cSceneStage::CollideCharas(cChara& ch) {
     if (both && !t.land) pushBelowFirstUpper();
   }
   // 5. Triggers.
-  if (t.touched || ch.riding) {
+  const bool flowsRan = t.touched || ch.riding;
+  if (flowsRan) {
     ch.FireTrigger(kTriggerTouchedBlockChara);
     if (ch.riding) ch.FireTrigger(kTriggerRidingBlockChara);
   }
   if (ch.riding) ClearFlagCell(ch);
-  // 6. Crushed.
-  if ((ch.contactLeft && ch.contactRight) || (ch.contactAbove && ch.contactBelow) || IsCornered(ch, beforeBox))
+  // 6. Crushed. With no block character seen and no flow run since, none
+  // can hold a corner: the walk of IsCornered is spared.
+  if ((ch.contactLeft && ch.contactRight) || (ch.contactAbove && ch.contactBelow) ||
+      ((sawCandidate || flowsRan) && IsCornered(ch, beforeBox)))
     return 2;
   // 7. Stepping back out of solid map cells toward the pusher.
   const bool byContact = settings::BackOffByContact();
