@@ -6,6 +6,8 @@
 #include <list>
 #include <vector>
 
+#include "base/node_pool.h"
+
 class cChara;
 class cCpuChara;
 class cStageObj;
@@ -29,8 +31,9 @@ struct CharaFilter {
 // Whether a candidate passes the filters (defeated characters never do).
 bool PassesFilter(const cChara& candidate, const CharaFilter& filter);
 
-// A list a search walks: the scene's group lists hold character pointers.
-using CharaPtrList = std::list<cChara*>;
+// A list a search walks: the scene's group lists hold character pointers,
+// their nodes pooled since the hit passes walk them every sub-step.
+using CharaPtrList = std::list<cChara*, PooledAllocator<cChara*>>;
 
 cChara* FindCharaById(int id);
 cChara* FindFirstChara(const CharaPtrList& list, const CharaFilter& filter);

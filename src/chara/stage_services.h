@@ -10,6 +10,7 @@
 #include <list>
 #include <string>
 
+#include "chara/chara_search.h"
 #include "media/gfx/gfx_types.h"
 
 class cChara;
@@ -68,7 +69,7 @@ class StageServices {
   // Whether the character's box would stand in a blocked place.
   virtual bool IsPlaceBlocked(cChara& chara) = 0;
   // The characters of a collision group (0..7).
-  virtual std::list<cChara*>& GroupObjects(int group) = 0;
+  virtual CharaPtrList& GroupObjects(int group) = 0;
 
   // The shot engine: volleys, the sword's swing and the summons.
   virtual void FireShots(cChara& chara, int inputKind, cEdShot& definition) = 0;

@@ -35,7 +35,7 @@ void cSceneStage::RemoveShot(cShot& shot) {
 // One sweep of the lists that hold marked objects, and only of those.
 void cSceneStage::PurgeRemoved() {
   if (m_bPurgeCharas) {
-    for (std::list<cChara*>& group : m_vecGroupObj) group.remove_if([](const cChara* c) { return c->removed != 0; });
+    for (CharaPtrList& group : m_vecGroupObj) group.remove_if([](const cChara* c) { return c->removed != 0; });
     CharaList.remove_if([](const cCpuChara& c) { return c.removed != 0; });
   }
   if (m_bPurgeShots) {

@@ -40,7 +40,7 @@ class cSceneServices : public StageServices {
   bool InHits() const override { return scene_.m_bInHits != 0; }
   void RemoveShot(cShot& shot) override { scene_.RemoveShot(shot); }
   bool IsPlaceBlocked(cChara& chara) override { return scene_.IsPlaceBlocked(chara); }
-  std::list<cChara*>& GroupObjects(int group) override { return scene_.GroupObjects(group); }
+  CharaPtrList& GroupObjects(int group) override { return scene_.GroupObjects(group); }
   void FireShots(cChara& chara, int inputKind, cEdShot& definition) override {
     ::FireShots(ShotList, chara, inputKind, definition);
   }

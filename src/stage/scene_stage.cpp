@@ -221,5 +221,5 @@ void cSceneStage::SetWait(int mode, int waitForKey, int frames, int noDelay) {
   m_Wait.keyDelay = (waitForKey && mode == kWaitMessage && noDelay == 0) ? 10 : 0;
 }
 
-std::list<cChara*>& cSceneStage::GroupObjects(int group) { return CheckedAt(m_vecGroupObj, group); }
+CharaPtrList& cSceneStage::GroupObjects(int group) { return CheckedAt(m_vecGroupObj, group); }
 std::list<cShot*>& cSceneStage::GroupShots(int group) { return CheckedAt(m_vecGroupShot, group); }

@@ -235,7 +235,7 @@ class cSceneStage : public cScene {
 
   // --- group lists ---------------------------------------------------------
   // The group list of a group number (0..7); others through CheckedAt.
-  std::list<cChara*>& GroupObjects(int group);
+  CharaPtrList& GroupObjects(int group);
   std::list<cShot*>& GroupShots(int group);
   // Takes a computer character out of every list: unlinked, out of its
   // group list, erased from the character list.
@@ -254,7 +254,7 @@ class cSceneStage : public cScene {
   std::int32_t m_nStageChange = 0;  // 1 ends the stage, 2 kills the hero
   cScrollAxis m_AxisX;
   cScrollAxis m_AxisY;
-  std::vector<std::list<cChara*>> m_vecGroupObj;  // the hero and computer characters by group
+  std::vector<CharaPtrList> m_vecGroupObj;  // the hero and computer characters by group
   std::vector<std::list<cShot*>> m_vecGroupShot;
   std::list<cMsgWnd> m_lstMsgWnd;
   std::list<cEffectObj> m_lstEffect;

@@ -49,7 +49,7 @@ class FakeStage : public StageServices {
   std::list<cEffectObj> effects;
   std::list<DDSURFACEDATA> pictureSurfaces;
   std::list<DDSURFACEINFO> pictureInfos;
-  std::list<cChara*> group;
+  CharaPtrList group;
   bool closing = false;
   std::vector<WaitCall> waits;
   std::vector<std::size_t> windowsInLoop;  // the window count each modal loop met
@@ -88,7 +88,7 @@ class FakeStage : public StageServices {
   bool InHits() const override { return false; }
   void RemoveShot(cShot&) override {}
   bool IsPlaceBlocked(cChara&) override { return false; }
-  std::list<cChara*>& GroupObjects(int) override { return group; }
+  CharaPtrList& GroupObjects(int) override { return group; }
   void FireShots(cChara&, int, cEdShot&) override {}
   void LaunchSword(cChara&, cEdShot&) override {}
   void SummonBlocks(cChara&, int, cEdShot&) override {}
