@@ -38,7 +38,7 @@ struct BenchWorld {
   std::vector<std::int32_t> common = std::vector<std::int32_t>(1001, 0);
   std::vector<std::int32_t> stageVars = std::vector<std::int32_t>(1001, 0);
   std::vector<cHero> heroes = std::vector<cHero>(1);
-  std::list<cCpuChara> charas;
+  CpuCharaList charas;
   cChara* curChara = nullptr;
   cRunFlow* curFlow = nullptr;
   BenchWorld() {

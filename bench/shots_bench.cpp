@@ -28,7 +28,7 @@ struct ShotField {
   DataContext data;
   cScrollAxis axisX, axisY;
   std::vector<cHero> heroes;
-  std::list<cCpuChara> charas;
+  CpuCharaList charas;
   std::list<cShot> shots;
   ShotGroupLists groups{8};
 

@@ -274,6 +274,9 @@ class cChara : public cStageObj {
   int DrawFxMosaic(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
   int DrawFxBlur(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int draw);
 
+  // First, beside the base's `removed` and `present`: every per-character
+  // pass of a sub-step tests all three.
+  std::int32_t defeated = 0;
   std::vector<cChara*> targets;      // slots tg1..tg4
   cChara* parent = nullptr;
   std::vector<CharaRef> backRefs;
@@ -298,7 +301,6 @@ class cChara : public cStageObj {
   double prevKnockVy = 0;
   std::int32_t frozen = 0;
   MotionState motion;
-  std::int32_t defeated = 0;
   std::int32_t defeatCounter = 0;
   std::int32_t contactLeft = 0, contactRight = 0, contactAbove = 0, contactBelow = 0;
   std::int32_t pushedAside = 0, riding = 0;

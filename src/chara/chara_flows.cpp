@@ -190,7 +190,7 @@ int cChara::AddFlows(std::vector<cEdFlow>& list, int insert, int index) {
     for (std::size_t c = 0; c < flow.cmds.size(); ++c) {
       cEdCmd& cmd = flow.cmds[c];
       cRunCmd& inst = run.vecCmd[c];
-      inst.lpCmd = &cmd;
+      inst.Bind(&cmd);
       inst.nTime = Wrap32((std::int64_t{cmd.timeStep} * level + cmd.time) * 6 * S);
       if (cmd.move) {
         const cEdMove& m = *cmd.move;
@@ -248,7 +248,7 @@ void cChara::RebindFlows() {
     run.vecKeyCond.resize(flow.keyConds.size());
     for (std::size_t j = 0; j < flow.keyConds.size(); ++j) run.vecKeyCond[j] = &flow.keyConds[j];
     for (std::size_t j = 0; j < run.vecCmd.size(); ++j)
-      run.vecCmd[j].lpCmd = j < flow.cmds.size() ? &flow.cmds[j] : nullptr;
+      run.vecCmd[j].Bind(j < flow.cmds.size() ? &flow.cmds[j] : nullptr);
   }
   NoteFlowTriggers();
 }

@@ -10,11 +10,14 @@
 #include <span>
 #include <vector>
 
+#include "base/node_pool.h"
+
 class cChara;
 
 class CharaGroup {
  public:
-  using List = std::list<cChara*>;
+  // Pooled nodes: the hit passes walk the lists every sub-step.
+  using List = std::list<cChara*, PooledAllocator<cChara*>>;
 
   // The walked list. Read only: changes go through the members below, so
   // that the copy follows them.

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "base/node_pool.h"
+
 class cChara;
 class cCpuChara;
 class cStageObj;

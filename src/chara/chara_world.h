@@ -8,6 +8,7 @@
 #include <list>
 #include <vector>
 
+#include "chara/object_lists.h"
 #include "display/scroll_axis.h"
 
 class cChara;
@@ -20,7 +21,7 @@ struct CharaWorld {
   cScrollAxis* axisX = nullptr;
   cScrollAxis* axisY = nullptr;
   std::vector<cHero>* heroes = nullptr;
-  std::list<cCpuChara>* charas = nullptr;
+  CpuCharaList* charas = nullptr;
   // The cell test of the map collision: whether map cell `index` is solid
   // for collision group `group` (its appearance conditions honoured). The
   // index is inside the map when this is called. None: nothing is solid.

@@ -76,7 +76,7 @@ const std::array<EventCmdFunc, kEventCmdKinds> g_EventCmdFuncTable = {
 void DispatchCmd(const CommandContext& ctx) {
   const cRunCmd& cmd = ctx.cmd;
   if (!cmd.lpCmd) return;
-  const int kind = static_cast<std::int8_t>(cmd.lpCmd->kind);
+  const int kind = cmd.StoredKind();
   if (kind < 0 || kind >= kFlowCmdKinds) return;
   g_CmdFuncTable[static_cast<std::size_t>(kind)](ctx);
 }

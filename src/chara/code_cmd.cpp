@@ -72,8 +72,6 @@ int Refuse(const char* what) {
   return Fail();
 }
 
-int OperatorLevel(int op) { return op == kAssign ? 2 : (op == kAdd || op == kSubtract) ? 1 : 0; }
-
 // The character a word of the given object refers to; false for an empty
 // target slot (or no hero).
 bool ObjectChara(int object, cChara* running, cChara*& out) {
@@ -257,24 +255,37 @@ thread_local bool ItemScratch::busy_ = false;
 
 // Evaluates the words of a flat text: "*" "/" "%", then "+" "-", then "=",
 // each left to right, reduced in place.
-int EvalWords(const std::vector<CodeWord>& words, const std::string& text, cChara* chara) {
-  ItemScratch scratch;
-  std::vector<ExprItem>& items = scratch.Items();
-  std::int32_t last = 0;
+// The items of the words for the running character; false (the text
+// stops) at a word that makes none. `last` is the last operand's value.
+bool MakeItems(const std::vector<CodeWord>& words, cChara* chara, std::vector<ExprItem>& items, std::int32_t& last) {
   for (const CodeWord& word : words) {
     if (word.kind == kBadObject) {
       std::string message;
       FormatString(message, Sjis("オブジェクト \"%s.\" が認識できません！").c_str(), word.badObject.c_str());
       ErrorMessage(message);
-      return 0;
+      return false;
     }
     ExprItem& item = items.emplace_back();
-    if (!MakeItem(word, chara, item)) return 0;
+    if (!MakeItem(word, chara, item)) return false;
     if (item.kind != kOperator) last = item.value;
   }
+  return true;
+}
+
+int EvalWords(const std::vector<CodeWord>& words, const std::string& text, cChara* chara) {
+  ItemScratch scratch;
+  std::vector<ExprItem>& items = scratch.Items();
+  std::int32_t last = 0;
+  if (!MakeItems(words, chara, items, last)) return 0;
+  // Reducing removes operators and adds none: a level none of the words
+  // has is passed over.
+  unsigned levels = 0;
+  for (const CodeWord& word : words)
+    if (word.kind == kOperator) levels |= 1u << OperatorLevel(word.op);
 
   const bool keepRight = ExprKeepsRightOperand();
   for (int level = 0; level < 3; ++level) {
+    if (!(levels & (1u << level))) continue;
     // The reduced list is written over the one being read: it never runs
     // ahead of the reading position.
     std::size_t kept = 0;
@@ -282,7 +293,8 @@ int EvalWords(const std::vector<CodeWord>& words, const std::string& text, cChar
     for (std::size_t i = 0; i < count; ++i) {
       const ExprItem& item = items[i];
       if (item.kind != kOperator || OperatorLevel(item.op) != level) {
-        items[kept++] = item;
+        if (kept != i) items[kept] = item;
+        ++kept;
         continue;
       }
       if (kept == 0) return MissingOperand(items, static_cast<int>(i) - 1), 0;
@@ -295,6 +307,24 @@ int EvalWords(const std::vector<CodeWord>& words, const std::string& text, cChar
       if (!keepRight) ++i;  // the right operand is consumed with the operator
     }
     items.resize(kept);
+  }
+  return last;
+}
+
+// A flat text by its planned reductions: the same reductions in the same
+// order as EvalWords makes them, without passing over the items per level.
+int EvalProgram(const CodeProgram& program, cChara* chara) {
+  const CodeReductions& plan = program.reductions[ExprKeepsRightOperand() ? 1 : 0];
+  if (!plan.complete) return EvalWords(program.words, program.flatText, chara);
+  ItemScratch scratch;
+  std::vector<ExprItem>& items = scratch.Items();
+  std::int32_t last = 0;
+  if (!MakeItems(program.words, chara, items, last)) return 0;
+  for (const CodeStep& step : plan.steps) {
+    std::int32_t result = 0;
+    if (!Reduce(items[step.left], step.op, items[step.right], program.flatText, chara, result)) return 0;
+    last = result;
+    items.emplace_back().value = result;
   }
   return last;
 }
@@ -390,12 +420,13 @@ int RunCodeCmd(const std::string& text, cChara& chara) {
 int RunCodeCmd(const std::string& text, cChara& chara, std::shared_ptr<const CodeProgram>& cached) {
   const CodeProgram& program = CodeProgramFor(text, cached);
   g_codeError = false;
-  const std::int32_t hp = CharaHp(chara);
-  const std::int32_t sp = CharaSp(chara);
-  if (program.flat) EvalWords(program.words, program.flatText, &chara);
+  // Read in place: a text run every sub-step pays for no calls here.
+  const std::int32_t hp = chara.hp;
+  const std::int32_t sp = chara.sp;
+  if (program.flat) EvalProgram(program, &chara);
   else ReduceParens(text, &chara);
   if (g_codeError) return 0;
-  if (CharaHp(chara) != hp) StartCharaHpGauge(chara, CharaHp(chara) - hp);
-  if (CharaSp(chara) != sp) StartCharaSpGauge(chara, CharaSp(chara) - sp);
+  if (chara.hp != hp) StartCharaHpGauge(chara, chara.hp - hp);
+  if (chara.sp != sp) StartCharaSpGauge(chara, chara.sp - sp);
   return 1;
 }

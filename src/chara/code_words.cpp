@@ -77,7 +77,11 @@ std::shared_ptr<const CodeProgram> Compile(const std::string& source) {
   StrSync(program->flatText);
   const std::string& text = program->flatText;
   program->flat = text.size() <= kMaxCodeText && text.find('(') == std::string::npos;
-  if (program->flat) SplitCodeWords(text, program->words);
+  if (program->flat) {
+    SplitCodeWords(text, program->words);
+    program->reductions[0] = PlanReductions(program->words, false);
+    program->reductions[1] = PlanReductions(program->words, true);
+  }
   return program;
 }
 
@@ -129,8 +133,48 @@ void SplitCodeWords(const std::string& text, std::vector<CodeWord>& words) {
   }
 }
 
+CodeReductions PlanReductions(const std::vector<CodeWord>& words, bool keepRight) {
+  CodeReductions plan;
+  std::vector<std::uint32_t> items(words.size());
+  for (std::size_t i = 0; i < items.size(); ++i) items[i] = static_cast<std::uint32_t>(i);
+  const auto isOperator = [&](std::uint32_t slot) { return slot < words.size() && words[slot].kind == kOperator; };
+  for (int level = 0; level < 3; ++level) {
+    std::size_t kept = 0;
+    const std::size_t count = items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint32_t slot = items[i];
+      if (!isOperator(slot) || OperatorLevel(words[slot].op) != level) {
+        items[kept++] = slot;
+        continue;
+      }
+      if (kept == 0 || i + 1 >= count) return plan;
+      plan.steps.push_back({items[kept - 1], items[i + 1], words[slot].op});
+      items[kept - 1] = static_cast<std::uint32_t>(words.size() + plan.steps.size() - 1);
+      if (!keepRight) ++i;
+    }
+    items.resize(kept);
+  }
+  plan.complete = true;
+  return plan;
+}
+
+namespace {
+
+// Inline for the short texts a command holds, where a library call to
+// compare them costs more than the comparison.
+bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (p[i] != q[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 const CodeProgram& CodeProgramFor(const std::string& text, std::shared_ptr<const CodeProgram>& cached) {
-  if (cached && cached->source == text) return *cached;
+  if (cached && SameText(cached->source, text)) return *cached;
   auto& cache = ProgramCache();
   auto found = cache.find(text);
   if (found == cache.end()) {

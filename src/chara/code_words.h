@@ -33,13 +33,40 @@ struct CodeWord {
 
 // A text split into its words once; `flat` when it has no groups and fits
 // the text limit, so that the words are all there is to it.
+// "*" "/" "%" reduce first (0), then "+" "-" (1), then "=" (2).
+inline int OperatorLevel(int op) {
+  using namespace codeword;
+  return op == kAssign ? 2 : (op == kAdd || op == kSubtract) ? 1 : 0;
+}
+
+// One reduction of a flat text, on item slots: the words' items stand in
+// the first slots, each reduction's result in the next free one.
+struct CodeStep {
+  std::uint32_t left = 0;
+  std::uint32_t right = 0;
+  int op = 0;
+};
+
+// The reductions of a flat text in the order the levels make them; they
+// follow from the words alone. `complete` is false where an operator meets
+// no operand: such a text is reduced the long way, which reports it.
+struct CodeReductions {
+  bool complete = false;
+  std::vector<CodeStep> steps;
+};
+
 class CodeProgram {
  public:
   std::string source;
   bool flat = false;
   std::string flatText;  // the source up to its first zero byte
   std::vector<CodeWord> words;
+  // By whether a reduction keeps its right operand as the next item.
+  CodeReductions reductions[2];
 };
+
+// The reductions of the words, as the items would be reduced in place.
+CodeReductions PlanReductions(const std::vector<CodeWord>& words, bool keepRight);
 
 // Splits a text without groups into its words: a word ends at a space or
 // the end; "obj." before a word names its object (the running character

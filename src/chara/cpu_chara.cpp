@@ -21,12 +21,12 @@ void cCpuChara::AssignAll(const cChara& other) { AssignDerived(*this, other); }
 void cCpuChara::Setup(int newId, const cEdChara* definition, const cItem* carried, double ox, double oy,
                       int copyIndex, cChara* summoner) {
   (void)summoner;
-  cEdChara local;
+  // Copied once, straight into the character's own definition.
   if (definition) {
-    local = *definition;
-    if (local.size == 0) local.size = 1;
+    def = *definition;
+    if (def.size == 0) def.size = 1;
   }
-  Spawn(definition ? &local : nullptr, ox, oy, copyIndex);
+  Spawn(definition ? &def : nullptr, ox, oy, copyIndex);
   const cStageData& stage = LiveStageValues();
   const bool floats = def.flying != 0;
   int insetX = 0, insetY = 0, w = 32, h = 32;

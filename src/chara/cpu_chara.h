@@ -41,11 +41,13 @@ class cCpuChara : public cChara {
 
   std::int32_t inRange = 0;
   std::int32_t awake = 0;
-  cItem item;
   std::int32_t indicatorCounter = 0;
   std::int32_t rangeWidenedX = 0, rangeWidenedY = 0;
   std::int32_t activated = 0;
   std::int32_t spare4[2] = {};
+  // Last: the appearance and wake tests read the small members above, next
+  // to the definition's end, every sub-step.
+  cItem item;
 
   // The member lists (chara/member_visit.h).
   template <class V>

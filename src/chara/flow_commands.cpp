@@ -89,12 +89,15 @@ bool Operate(int op, cChara& owner, int index, cChara& actor) {
 void FlowOperationCmd(const CommandContext& ctx) {
   cChara& chara = ctx.chara;
   cRunCmd& cmd = ctx.cmd;
-  const cEdCmd& def = cmd.Def();
-  if (def.condList && def.condList->use && !CheckCondList(def.condList->conds, def.condList->rule, chara)) return;
-  const int op = Param(def, 0);
-  const int scope = Param(def, 1);
-  const int id = Param(def, 2);
-  const int subject = Param(def, 3);
+  if (cmd.Guarded()) {
+    const cCondList& conds = *cmd.Def().condList;
+    if (!CheckCondList(conds.conds, conds.rule, chara)) return;
+  }
+  const FlowOperationParams& params = cmd.FlowOperation();
+  const int op = params.op;
+  const int scope = params.scope;
+  const int id = params.id;
+  const int subject = params.subject;
   if (op < kStart || op > kStop) return;
   cChara* owner = &chara;
   if (subject >= 1 && subject <= 4) {

@@ -51,10 +51,9 @@ HeldExpansion ExpandLoops(std::vector<cEdCmd>& cmds);
 // counted.
 void ExpandLoopsUncounted(std::vector<cEdCmd>& cmds);
 
-// About 256 MB: a held command costs its definition copy with its field
-// tables and its run instance, some 640 bytes.
-constexpr std::size_t kHeldCmdBytes = 640;
-constexpr std::size_t kMaxStageExpandedCmds = (std::size_t{256} << 20) / kHeldCmdBytes;
+// A held command costs its definition copy and its run instance, some 380
+// bytes: the cap holds them to about 150 MB.
+constexpr std::size_t kMaxStageExpandedCmds = 419430;
 // A new stage attempt logs a refusal again; `held` (only tests set it)
 // stands for commands held besides the flows that exist.
 void ResetStageExpansion(std::size_t held = 0);

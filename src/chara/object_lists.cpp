@@ -6,6 +6,6 @@
 #include "chara/shot.h"
 
 std::vector<cHero> HeroVector;
-std::list<cCpuChara> CharaList;
+CpuCharaList CharaList;
 std::list<cItem> ItemList;
 std::list<cShot> ShotList;

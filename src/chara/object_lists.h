@@ -6,12 +6,17 @@
 #include <list>
 #include <vector>
 
+#include "base/node_pool.h"
+
 class cHero;
 class cCpuChara;
 class cItem;
 class cShot;
 
+// The characters' nodes come from one pool: every stage pass walks them all.
+using CpuCharaList = std::list<cCpuChara, PooledAllocator<cCpuChara>>;
+
 extern std::vector<cHero> HeroVector;
-extern std::list<cCpuChara> CharaList;
+extern CpuCharaList CharaList;
 extern std::list<cItem> ItemList;
 extern std::list<cShot> ShotList;

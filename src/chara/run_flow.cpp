@@ -1,5 +1,7 @@
 #include "chara/run_flow.h"
 
+#include <algorithm>
+
 #include "base/checked_at.h"
 #include "base/log.h"
 #include "chara/chara.h"
@@ -7,6 +9,7 @@
 #include "chara/flow_context.h"
 #include "chara/param_apply.h"
 #include "data/event/command.h"
+#include "data/event/cond_list.h"
 #include "data/event/flow.h"
 #include "data/event/flow_trigger.h"
 #include "platform/os/text.h"
@@ -29,17 +32,49 @@ std::int32_t Param(const cEdCmd& cmd, int i) {
 }
 
 // A message that waits for the advance key.
-bool IsKeyWaitMessage(const cEdCmd& cmd) {
-  return cmd.MainKind() == kMessageKind && Param(cmd, 15) == 0 && Param(cmd, 6) == 0;
+bool IsKeyWaitMessage(const cRunCmd& cmd) {
+  return cmd.MainKind() == kMessageKind && Param(cmd.Def(), 15) == 0 && Param(cmd.Def(), 6) == 0;
 }
-
-bool Blocking(const cEdCmd& cmd) { return cmd.noWait != 1; }
 
 void SetSwitchFlag(std::vector<std::uint8_t>& flags, int n) {
   if (n > 0) CheckedAt(flags, n) = 1;
 }
 
 }  // namespace
+
+FlowOperationParams FlowOperationParams::From(std::int32_t op, std::int32_t scope, std::int32_t id,
+                                              std::int32_t subject) {
+  constexpr std::int32_t kOperations = 6, kScopes = 3, kSlots = 4;
+  FlowOperationParams p;
+  p.op = static_cast<std::int8_t>(op >= 0 && op < kOperations ? op : -1);
+  p.scope = static_cast<std::int8_t>(scope >= 0 && scope < kScopes ? scope : kScopes);
+  p.id = static_cast<std::uint8_t>(id > 0 && id <= 255 ? id : 0);
+  p.subject = static_cast<std::int8_t>(subject >= 1 && subject <= kSlots ? subject : 0);
+  return p;
+}
+
+void cRunCmd::Bind(cEdCmd* def) {
+  lpCmd = def;
+  CacheDefinition();
+}
+
+void cRunCmd::CacheDefinition() {
+  if (!lpCmd) {
+    mainKind = -1;
+    kind = 0;
+    blocking = 1;
+    guarded = 0;
+    flowOperation = {};
+    return;
+  }
+  mainKind = static_cast<std::int16_t>(lpCmd->MainKind());
+  kind = lpCmd->kind;
+  blocking = lpCmd->noWait != 1;
+  guarded = kind == kFlowOpKind && lpCmd->condList && lpCmd->condList->use;
+  flowOperation = kind == kFlowOpKind ? FlowOperationParams::From(Param(*lpCmd, 0), Param(*lpCmd, 1),
+                                                                  Param(*lpCmd, 2), Param(*lpCmd, 3))
+                                      : FlowOperationParams{};
+}
 
 void cRunCmd::Reset() {
   nRest = nTime;
@@ -53,11 +88,13 @@ void cRunCmd::Reset() {
   dAngleAcc[0] = dAngleAcc[1] = 0;
   nPrevFacing = 0;
   trail.clear();
-  if (!lpCmd || lpCmd->IsArrange()) return;
+  if (!lpCmd || mainKind == cEdCmd::kArrangeKind) return;
   cRunFlow* flow = CurFlow();
-  cChara* chara = CurChara();
-  if (!flow) return;
-  if (chara) ApplyParamChangeList(*lpCmd, *chara, flow);
+  if (!flow || flow->paramChanges.empty()) return;
+  if (cChara* chara = CurChara()) {
+    ApplyParamChangeList(*lpCmd, *chara, flow);
+    CacheDefinition();
+  }
   flow->paramChanges.clear();
 }
 
@@ -74,7 +111,7 @@ void cRunFlow::Start(cChara& owner) {
   nCmdPos = 0;
   nElapsed = 0;
   bAfterMsg = 0;
-  for (cRunCmd& cmd : vecCmd) cmd.bDone = 0;
+  ClearDone();
   bStarted = 1;
   if (!lpFlow) return;
   // The switch is taken on the flow's own character, the one whose pass
@@ -105,7 +142,7 @@ void cRunFlow::Start(cChara& owner) {
   // another character, never to this one while it runs.
   for (nCmdPos = 0; nCmdPos < static_cast<std::int32_t>(vecCmd.size()); ++nCmdPos) {
     cRunCmd& cmd = vecCmd[static_cast<std::size_t>(nCmdPos)];
-    if (!cmd.lpCmd || cmd.lpCmd->MainKind() < kFlowOpKind || cmd.lpCmd->noWait != 1) continue;
+    if (!cmd.lpCmd || cmd.MainKind() < kFlowOpKind || cmd.Blocking()) continue;
     if (instantBudget <= 0) {
       if (instantBudget == 0) GameLog("stage-start flows ran %d commands: the run stops", kInstantCommandBudget);
       instantBudget = -1;
@@ -113,9 +150,11 @@ void cRunFlow::Start(cChara& owner) {
     }
     --instantBudget;
     cmd.Reset();
-    if (!cmd.Run()) DebugBoxF("%s", Sjis("使用時間0なので、ここにくることはあり得ないはず！").c_str());
+    if (cmd.nRest != 0) NoteReset(nCmdPos);
+    if (!RunAt(nCmdPos)) DebugBoxF("%s", Sjis("使用時間0なので、ここにくることはあり得ないはず！").c_str());
     if (bBreak) break;
     cmd.bDone = 1;
+    NoteDone(nCmdPos);
   }
   bInstantRun = 0;
   --instantNesting;
@@ -126,7 +165,7 @@ void cRunFlow::End(cChara& chara) {
   if (!bRun) return;
   bRun = 0;
   paramChanges.clear();
-  for (cRunCmd& cmd : vecCmd) cmd.nRest = 0;
+  ClearRest();
   if (lpFlow && lpFlow->switchLetter != 0) {
     SetSwitchFlag(chara.vecSwitchEnd, lpFlow->switchLetter);
     chara.bSwitchEnd = 1;
@@ -136,11 +175,31 @@ void cRunFlow::End(cChara& chara) {
 void cRunFlow::Delete(cChara& chara) {
   bDelete = 1;
   if (!bRun) return;
-  for (cRunCmd& cmd : vecCmd) cmd.nRest = 0;
+  ClearRest();
   if (lpFlow && lpFlow->switchLetter != 0) {
     SetSwitchFlag(chara.vecSwitchEnd, lpFlow->switchLetter);
     chara.bSwitchEnd = 1;
   }
+}
+
+int cRunFlow::RunAt(int i) {
+  cRunCmd& cmd = vecCmd[static_cast<std::size_t>(i)];
+  const int finished = cmd.Run();
+  // Its handler may have ended the flow and set its time again after that.
+  if (cmd.nRest != 0) NoteReset(i);
+  return finished;
+}
+
+void cRunFlow::ClearDone() {
+  const std::size_t end = std::min(static_cast<std::size_t>(doneEnd), vecCmd.size());
+  for (std::size_t i = 0; i < end; ++i) vecCmd[i].bDone = 0;
+  doneEnd = 0;
+}
+
+void cRunFlow::ClearRest() {
+  const std::size_t end = std::min(static_cast<std::size_t>(restEnd), vecCmd.size());
+  for (std::size_t i = 0; i < end; ++i) vecCmd[i].nRest = 0;
+  restEnd = 0;
 }
 
 int cRunFlow::Step() {
@@ -153,28 +212,31 @@ int cRunFlow::Step() {
     if (cmd.bDone) continue;
     if (!cmd.lpCmd) {
       cmd.bDone = 1;
+      NoteDone(i);
       continue;
     }
-    const cEdCmd& def = *cmd.lpCmd;
     if (cmd.nRest == 0) {
       cmd.Reset();
-      if (Blocking(def) && !IsKeyWaitMessage(def)) bAfterMsg = 0;
+      if (cmd.nRest != 0) NoteReset(i);
+      if (cmd.Blocking() && !IsKeyWaitMessage(cmd)) bAfterMsg = 0;
     }
-    if (!Blocking(def)) {
-      if (cmd.Run()) {
+    if (!cmd.Blocking()) {
+      if (RunAt(i)) {
         cmd.bDone = 1;
+        NoteDone(i);
         if (i == last) return 1;
       }
       if (i == nCmdPos) ++nCmdPos;
       if (bBreak) return 0;
       continue;
     }
-    if (!cmd.Run()) {
+    if (!RunAt(i)) {
       if (bBreak) return 0;
       continue;
     }
     cmd.bDone = 1;
-    if (IsKeyWaitMessage(def)) bAfterMsg = 1;
+    NoteDone(i);
+    if (IsKeyWaitMessage(cmd)) bAfterMsg = 1;
     if (i == last) return 1;
     ++nCmdPos;
     break;

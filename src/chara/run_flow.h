@@ -36,8 +36,23 @@ struct TrailPoint {
   double y = 0;
 };
 
+// The flow operation's four parameters in a byte each: every value outside
+// the ones the operation tells apart stands as one that acts the same.
+struct FlowOperationParams {
+  std::int8_t op = 0;       // -1 for an unknown operation
+  std::int8_t scope = 0;    // 3 for an unknown scope
+  std::uint8_t id = 0;      // flow IDs are bytes; 0 matches none
+  std::int8_t subject = 0;  // 1..4 a target slot, else 0 (the character)
+  static FlowOperationParams From(std::int32_t op, std::int32_t scope, std::int32_t id, std::int32_t subject);
+};
+
 class cRunCmd {
  public:
+  // Points the instance at its definition and keeps what the flow pass
+  // reads of it on every sub-step: its kind, wait flag and, for the flow
+  // operation, its parameters and whether its condition list is in use
+  // (which parameter changes never write).
+  void Bind(cEdCmd* def);
   // Starts the instance anew: the time left, counters and per-kind state
   // zeroed; any command but the arrange command first takes the running
   // flow's queued parameter changes into its definition.
@@ -51,8 +66,32 @@ class cRunCmd {
     dVx = 0;
     dVy = 0;
   }
+  // The definition's kind in main-family numbering; -1 unbound.
+  int MainKind() const { return mainKind; }
+  // The kind as stored, whatever its family: what the handler table reads.
+  int StoredKind() const { return kind; }
+  // Whether the flow waits for the command to finish.
+  bool Blocking() const { return blocking; }
+  // Whether the flow-operation command tests its condition list first.
+  bool Guarded() const { return guarded; }
+  // The flow-operation command's parameters, as bound.
+  const FlowOperationParams& FlowOperation() const { return flowOperation; }
 
-  cEdCmd* lpCmd = nullptr;
+  cEdCmd* lpCmd = nullptr;  // set through Bind
+
+ private:
+  // Read again from the definition after queued parameter changes wrote it.
+  void CacheDefinition();
+
+  // Next to the pointer, so that a pass over the instances finds what it
+  // tests in the line it reads first.
+  std::int16_t mainKind = -1;
+  std::int8_t kind = 0;  // as stored, for the handler table
+  std::uint8_t blocking : 1 = 1;
+  std::uint8_t guarded : 1 = 0;
+  FlowOperationParams flowOperation;
+
+ public:
   std::int32_t bDone = 0;
   std::int32_t nTime = 0;   // duration in sub-steps
   std::int32_t nRest = 0;   // sub-steps left; 0 not started
@@ -62,16 +101,16 @@ class cRunCmd {
   std::int32_t bStarted = 0;
   std::int32_t nDirection = 0;  // direction code; circle: turning sense
   std::int32_t nOffsetX = 0, nOffsetY = 0;
-  double dSpeed = 0;            // dots per sub-step
-  double dMaxSpeed = 0;
   std::int32_t nAngle = 0;
   std::int32_t nRadius = 0;     // circle radius; homing: turn interval
   std::int32_t nStartAngle = 0, nEndAngle = 0;
+  std::int32_t nFaceResult = 0;  // 0 none, 1 face left, 2 face right
+  std::int32_t nPrevFacing = 0;
+  double dSpeed = 0;            // dots per sub-step
+  double dMaxSpeed = 0;
   double dVx = 0, dVy = 0;
   double dJumpSpeed = 0;
-  std::int32_t nFaceResult = 0;  // 0 none, 1 face left, 2 face right
   double dAngleAcc[2] = {};
-  std::int32_t nPrevFacing = 0;
   std::vector<TrailPoint> trail;
   // The code command's text, parsed once.
   std::shared_ptr<const CodeProgram> code;
@@ -123,6 +162,23 @@ class cRunFlow {
   ParamChangeList paramChanges;
   // The commands its loops added, counted for the stage while it exists.
   HeldExpansion held;
+
+ private:
+  // Runs the instance at i for one sub-step; 1 when its time is up.
+  int RunAt(int i);
+  void ClearDone();
+  void ClearRest();
+  void NoteDone(int i) {
+    if (i >= doneEnd) doneEnd = i + 1;
+  }
+  void NoteReset(int i) {
+    if (i >= restEnd) restEnd = i + 1;
+  }
+  // One past the last instance that may be marked done, and one past the
+  // last that may have time left (instant commands end with none): a
+  // restart or an end of a long flow clears only what its runs touched.
+  std::int32_t doneEnd = 0;
+  std::int32_t restEnd = 0;
 };
 
 // The input direction a command reads: its flow's, none outside a flow.

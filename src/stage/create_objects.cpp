@@ -87,7 +87,7 @@ bool PlaceBlock(int index, int column, int row, const cEdShot& launch, const cEd
 
 }  // namespace
 
-void CreateCharaFromPlacement(std::list<cCpuChara>& list, int bx, int by, std::int32_t* idCounter,
+void CreateCharaFromPlacement(CpuCharaList& list, int bx, int by, std::int32_t* idCounter,
                               const cEdChara& entry, const cItem* carried) {
   cEdChara copy = entry;
   const int copies = Copies(copy.copies);
@@ -120,7 +120,7 @@ void CreateItemFromPlacement(std::list<cItem>& list, int bx, int by, std::int32_
   ++*idCounter;
 }
 
-void CreateCharaAtLaunch(std::list<cCpuChara>& list, double px, double py, int group, int facing,
+void CreateCharaAtLaunch(CpuCharaList& list, double px, double py, int group, int facing,
                          const cEdShot& launch, const cEdChara& definition, std::int32_t* idCounter,
                          cChara* summoner) {
   const int copies = Copies(definition.copies);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <list>
 
+#include "chara/object_lists.h"
+
 class cChara;
 class cCpuChara;
 class cItem;
@@ -18,13 +20,13 @@ class cEdShot;
 // The entry's copies (copy count + 1; none for a negative count) on the
 // grid at block (bx, by), each moved by its copy offsets; the id counter
 // grows by one for every character listed.
-void CreateCharaFromPlacement(std::list<cCpuChara>& list, int bx, int by, std::int32_t* idCounter,
+void CreateCharaFromPlacement(CpuCharaList& list, int bx, int by, std::int32_t* idCounter,
                               const cEdChara& entry, const cItem* carried);
 void CreateItemFromPlacement(std::list<cItem>& list, int bx, int by, std::int32_t* idCounter, const cEdItem& entry);
 
 // Summoned at a launch point (map pixels): copies of the definition with
 // the given group and facing; a copy whose place is blocked is taken back.
-void CreateCharaAtLaunch(std::list<cCpuChara>& list, double px, double py, int group, int facing,
+void CreateCharaAtLaunch(CpuCharaList& list, double px, double py, int group, int facing,
                          const cEdShot& launch, const cEdChara& definition, std::int32_t* idCounter,
                          cChara* summoner);
 void CreateItemAtLaunch(std::list<cItem>& list, double px, double py, const cEdShot& launch,

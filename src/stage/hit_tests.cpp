@@ -59,12 +59,24 @@ bool GridPays(std::size_t outer, std::size_t inner) {
   }
 }
 
+// The group lists: the characters' nodes pooled, the shots' plain.
+template <class T>
+struct GroupListOf {
+  using type = std::list<T*>;
+};
+template <>
+struct GroupListOf<cChara> {
+  using type = CharaGroup::List;
+};
+template <class T>
+using GroupList = typename GroupListOf<T>::type;
+
 // The grid of one group list: the members a walk may pair, filed in list
 // order, valid while no pair has acted since it was built (`era`).
 template <class T>
 struct GroupGrid {
   cHitGrid grid;
-  std::vector<typename std::list<T*>::const_iterator> places;  // by ordinal
+  std::vector<typename GroupList<T>::const_iterator> places;  // by ordinal
   long long era = -1;
   std::vector<std::uint32_t> found;  // a query's answer (the first group's serves the walk)
 };
@@ -73,7 +85,7 @@ struct GroupGrid {
 // grid finds, then, once a pair acted (boxes may have moved), the plain
 // walk on from the member after it. `era` counts the pairs that acted.
 template <class T, class Pair>
-int WalkInner(const std::list<T*>& list, GroupGrid<T>* grid, const HitGridBox& box, std::vector<std::uint32_t>& found,
+int WalkInner(const GroupList<T>& list, GroupGrid<T>* grid, const HitGridBox& box, std::vector<std::uint32_t>& found,
               long long& era, Pair pair) {
   auto from = list.begin();
   if (grid != nullptr && grid->grid.Query(box, found)) {
@@ -118,7 +130,7 @@ class WalkGrids {
   // The grid of `list` (group `group`) for the current era, or none: the
   // walk goes plain. `file` gives a member's box, or false to leave it out.
   template <class File>
-  GroupGrid<T>* For(std::size_t group, const std::list<T*>& list, long long era, File file) {
+  GroupGrid<T>* For(std::size_t group, const GroupList<T>& list, long long era, File file) {
     GroupGrid<T>& g = grids_[group];
     if (g.era == era) return &g;
     if (rebuilds_ >= kGridRebuilds && CurrentHitBroadPhase() != HitBroadPhase::kAlways) return nullptr;
@@ -227,7 +239,7 @@ int cSceneStage::ShotsAgainstCharas() {
     for (int h = 0; h < groups; ++h) {
       if (h == g) continue;
       std::list<cShot*>& shots = m_vecGroupShot[static_cast<std::size_t>(g)];
-      const std::list<cChara*>& charas = m_vecGroupObj[static_cast<std::size_t>(h)].Walked();
+      const CharaGroup::List& charas = m_vecGroupObj[static_cast<std::size_t>(h)].Walked();
       const bool gridPays = GridPays(shots.size(), charas.size());
       for (cShot* s : shots) {
         if (s->removed || s->consumed || (onScreenOnly && !s->onScreen)) continue;
@@ -307,8 +319,8 @@ int cSceneStage::CharasAgainstCharas() {
   };
   for (int i = 0; i < groups; ++i) {
     for (int j = i + 1; j < groups; ++j) {
-      const std::list<cChara*>& first = m_vecGroupObj[static_cast<std::size_t>(i)].Walked();
-      const std::list<cChara*>& second = m_vecGroupObj[static_cast<std::size_t>(j)].Walked();
+      const CharaGroup::List& first = m_vecGroupObj[static_cast<std::size_t>(i)].Walked();
+      const CharaGroup::List& second = m_vecGroupObj[static_cast<std::size_t>(j)].Walked();
       if (second.empty()) continue;  // no pair, so nothing can add one during the walk
       const bool gridPays = GridPays(first.size(), second.size());
       for (cChara* c : first) {

@@ -149,24 +149,29 @@ int cSceneStage::RunSubStep(int c) {
   UpdateAppearance();
   const bool heroDying = HeroDying();
 
-  if (!heroDying) {
-    for (cCpuChara& ch : CharaList) {
-      if (ch.removed || ch.defeated || ch.life == kNoLifeLimit) continue;
+  // One walk for the life countdown and the sub-step's start: a removal
+  // only marks the character and unlinks it, and the start touches nothing
+  // but the character's own counters, contacts and saved box, so each
+  // character ends as it would after two walks.
+  for (cCpuChara& ch : CharaList) {
+    if (ch.removed) continue;
+    if (!heroDying && !ch.defeated && ch.life != kNoLifeLimit) {
       ch.life = ch.life > INT_MIN ? ch.life - 1 : -1;
-      if (ch.life < 0) RemoveChara(ch);
+      if (ch.life < 0) {
+        RemoveChara(ch);
+        continue;
+      }
     }
+    ch.TickInvincible();
+    ch.ClearContacts();
+    ch.SavePosition();
+  }
+  if (!heroDying) {
     for (cItem& item : ItemList) {
       if (item.removed || item.life == kNoLifeLimit) continue;
       item.life = item.life > INT_MIN ? item.life - 1 : -1;
       if (item.life < 0) RemoveItem(item);
     }
-  }
-
-  for (cCpuChara& ch : CharaList) {
-    if (ch.removed) continue;
-    ch.TickInvincible();
-    ch.ClearContacts();
-    ch.SavePosition();
   }
   cHero* hero = StageHero();
   if (hero != nullptr) {
@@ -477,7 +482,7 @@ int cSceneStage::DefeatChara(cChara& ch) {
   return ch.Defeat();
 }
 
-int cSceneStage::ApplyCharaDefeat(cChara& ch, std::list<cCpuChara>& /*list*/) {
+int cSceneStage::ApplyCharaDefeat(cChara& ch, CpuCharaList& /*list*/) {
   const int result = DefeatChara(ch);
   if (result == 1) {
     EndStage();

@@ -127,7 +127,7 @@ int cSceneStage::CollideCharas(cChara& ch) {
     if (ch.blockMode == 0) return 0;
     return CollideCharasScreenBound(ch);
   }
-  std::list<cCpuChara>& charas = CharaList;
+  CpuCharaList& charas = CharaList;
   const double beforeBox[4] = {ch.x, ch.y, ch.right, ch.bottom};
   const double xBefore = ch.x;
   const int n = SubSteps();
@@ -164,8 +164,10 @@ int cSceneStage::CollideCharas(cChara& ch) {
     }
   };
 
+  bool sawCandidate = false;
   for (cCpuChara& b : charas) {
     if (!IsCandidate(b, ch)) continue;
+    sawCandidate = true;
     const Rect bBox = BoxOf(b);
     if (!Overlap(full, bBox)) continue;
     t.touched = true;
@@ -266,13 +268,16 @@ int cSceneStage::CollideCharas(cChara& ch) {
     if (both && !t.land) pushBelowFirstUpper();
   }
   // 5. Triggers.
-  if (t.touched || ch.riding) {
+  const bool flowsRan = t.touched || ch.riding;
+  if (flowsRan) {
     ch.FireTrigger(kTriggerTouchedBlockChara);
     if (ch.riding) ch.FireTrigger(kTriggerRidingBlockChara);
   }
   if (ch.riding) ClearFlagCell(ch);
-  // 6. Crushed.
-  if ((ch.contactLeft && ch.contactRight) || (ch.contactAbove && ch.contactBelow) || IsCornered(ch, beforeBox))
+  // 6. Crushed. With no block character seen and no flow run since, none
+  // can hold a corner: the walk of IsCornered is spared.
+  if ((ch.contactLeft && ch.contactRight) || (ch.contactAbove && ch.contactBelow) ||
+      ((sawCandidate || flowsRan) && IsCornered(ch, beforeBox)))
     return 2;
   // 7. Stepping back out of solid map cells toward the pusher.
   const bool byContact = settings::BackOffByContact();
@@ -307,7 +312,7 @@ int cSceneStage::CollideCharas(cChara& ch) {
 }
 
 int cSceneStage::CollideCharasScreenBound(cChara& ch) {
-  std::list<cCpuChara>& charas = CharaList;
+  CpuCharaList& charas = CharaList;
   Targets t;
   double bottomY = 0, bottomVy = 0;
   int bottomId = -1;
@@ -396,7 +401,7 @@ int cSceneStage::CollideCharasScreenBound(cChara& ch) {
 }
 
 void cSceneStage::ResolveAcross(cChara& ch, int axisFlag) {
-  std::list<cCpuChara>& charas = CharaList;
+  CpuCharaList& charas = CharaList;
   Targets t;
   double bottomY = 0;
   bool bottom = false;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kit/scene.h"
+#include "chara/object_lists.h"
 #include "chara/stage_services.h"
 #include "data/system/menu_entry.h"
 #include "records/ranking.h"
@@ -135,7 +136,7 @@ class cSceneStage : public cScene {
 
   // --- play frame helpers used while setting up -------------------------------
   void UpdateAppearance();
-  int ApplyCharaDefeat(cChara& c, std::list<cCpuChara>& list);
+  int ApplyCharaDefeat(cChara& c, CpuCharaList& list);
   bool IsPlaceBlocked(cChara& obj);
 
   // --- the play frame (play_frame.cpp) ---------------------------------------
@@ -238,7 +239,7 @@ class cSceneStage : public cScene {
   std::list<cShot*>& GroupShots(int group);
   // Takes a computer character out of every list: unlinked, out of its
   // group list, erased from the character list.
-  void RemoveChara(std::list<cCpuChara>::iterator it);
+  void RemoveChara(CpuCharaList::iterator it);
 
   // Whether SetStage has built the stage; a scene that is not built only
   // clears the screen until the program closes.

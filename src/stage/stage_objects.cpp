@@ -142,7 +142,7 @@ void CreatePlacedObjects(cSceneStage& scene) {
   CreateObjectsFromPlacements(scene, stage, PlacedCarriedItems(stage));
 }
 
-void cSceneStage::RemoveChara(std::list<cCpuChara>::iterator it) { RemoveChara(*it); }
+void cSceneStage::RemoveChara(CpuCharaList::iterator it) { RemoveChara(*it); }
 
 void StartStageObjects(cSceneStage& scene) {
   for (cHero& hero : HeroVector) hero.LinkDefaultRefs(nullptr);

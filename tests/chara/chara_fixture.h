@@ -90,7 +90,7 @@ class CharaStage {
   std::unique_ptr<DataContextScope> scope;
   cScrollAxis ax, ay;
   std::vector<cHero> heroes;
-  std::list<cCpuChara> charas;
+  CpuCharaList charas;
   std::vector<std::uint8_t> solid;
 
  private:

@@ -435,15 +435,15 @@ TEST_F(EffectCmdTest, HostileParametersStayDrawable) {
 TEST_F(EffectCmdTest, TheFlowFormsActOnEveryRun) {
   cEdCmd def = Effect(1, 0, 0, 0, 0, 0, 100);
   cRunCmd run;
-  run.lpCmd = &def;
+  run.Bind(&def);
   for (int i = 0; i < 3; ++i) EffectCmd({actor, nullptr, run});
   EXPECT_EQ(scene->m_lstEffect.size(), 3u);
   EXPECT_EQ(run.nRest, 0);  // the command lasts its own time
   cEdCmd shown = Picture({.number = 2, .id = 4});
-  run.lpCmd = &shown;
+  run.Bind(&shown);
   PictureCmd({actor, nullptr, run});
   EXPECT_EQ(Pictures(), "2#4");
-  run.lpCmd = nullptr;
+  run.Bind(nullptr);
   PictureCmd({actor, nullptr, run});
   EffectCmd({actor, nullptr, run});
   EXPECT_EQ(scene->m_lstEffect.size(), 3u);

@@ -108,6 +108,48 @@ TEST_F(CodeCmdTest, OldExpressionRuleKeepsTheRightOperand) {
   EXPECT_EQ(Eval("2 * 3 + 4"), 7);
 }
 
+// A command's flat text runs by the reductions planned when it was parsed;
+// reduced the long way it leaves the same values, error flag and messages,
+// under either expression rule.
+TEST_F(CodeCmdTest, PlannedReductionsMatchTheLongWay) {
+  const char* const texts[] = {
+      "C1 = C1 + 1",       "C1 = 2 * 3 + 4",    "C1 = 2 + 3 * 4 - 10 / 3 % 2", "C1 = 10 - 4 - 3",
+      "C1 = C2 = 5",       "C1 = S1 + C2 = 3",  "C1 = * 2",                   "C1 = + 3",
+      "C1 =",              "= 1",               "+ 3",                        "C1 = 5 -",
+      "C1 = C2 * S1 * 2",  "C1 = 7 / 0",        "C1 = 999999999 * 9",         "S1 = C1 - C2 - S1 - 1",
+      "C1 = 4 % 3 * 2 + 1 = 2", "3 4 + 5",      "C1 C2 = 6",                  "",
+  };
+  struct Outcome {
+    bool failed;
+    std::int32_t c1, c2, s1;
+    std::string boxes;
+  };
+  for (int rule : {0, 1}) {
+    system.m_bRule752 = rule;
+    for (const char* text : texts) {
+      const auto run = [&](bool planned) {
+        common[1] = 3;
+        common[2] = 4;
+        stageVars[1] = 5;
+        RunCodeCmd("", me());
+        testing::internal::CaptureStderr();
+        if (planned) RunCodeCmd(text, me());
+        else EvalFlatExpr(text, &me());
+        const std::string boxes = testing::internal::GetCapturedStderr();
+        return Outcome{CodeCmdFailed(), common[1], common[2], stageVars[1], boxes};
+      };
+      const Outcome planned = run(true);
+      const Outcome longWay = run(false);
+      SCOPED_TRACE(testing::Message() << "rule " << rule << ": " << text);
+      EXPECT_EQ(planned.failed, longWay.failed);
+      EXPECT_EQ(planned.c1, longWay.c1);
+      EXPECT_EQ(planned.c2, longWay.c2);
+      EXPECT_EQ(planned.s1, longWay.s1);
+      EXPECT_EQ(planned.boxes, longWay.boxes);
+    }
+  }
+}
+
 TEST_F(CodeCmdTest, AssignmentsClampAndStore) {
   common[5] = 7;
   EXPECT_EQ(Run("C5 = C5 * 2 + 1"), 1);

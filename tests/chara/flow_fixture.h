@@ -32,7 +32,7 @@ struct FlowWorld : ::testing::Test {
   std::vector<std::int32_t> common = std::vector<std::int32_t>(1001, 0);
   std::vector<std::int32_t> stageVars = std::vector<std::int32_t>(1001, 0);
   std::vector<cHero> heroes;
-  std::list<cCpuChara> charas;
+  CpuCharaList charas;
   cChara* curChara = nullptr;
   cRunFlow* curFlow = nullptr;
   std::int32_t defeatedByCommand = 0;

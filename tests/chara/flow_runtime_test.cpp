@@ -308,6 +308,33 @@ TEST_F(FlowRuntimeTest, FlowOperationByOperationAndSelector) {
   }
 }
 
+// A flow operation with its condition list in use acts only while the
+// conditions hold; a list not in use is not tested.
+TEST_F(FlowRuntimeTest, FlowOperationTestsItsConditionListWhenInUse) {
+  struct Case {
+    int use, s1;
+    int paused;
+  };
+  const Case cases[] = {{1, 0, 0}, {1, 1, 1}, {0, 0, 1}};
+  for (const Case& c : cases) {
+    charas.clear();
+    stageVars[1] = c.s1;
+    cEdCmd pause = FlowOp(2, 2, 1);
+    CreateSubRecord(pause.condList);
+    pause.condList->use = static_cast<std::uint8_t>(c.use);
+    pause.condList->conds = {StageVarIs(1, 1)};
+    cCpuChara& chara = AddCpu();
+    Install(chara, {Flow(22, {Cmd(kWait, {}, 50)}, 1), Flow(22, {pause})});
+    {
+      FlowContextSave keep;
+      CurChara() = &chara;
+      for (cRunFlow& f : chara.runFlows) f.Start(chara);
+    }
+    chara.RunFlows(0);
+    EXPECT_EQ(chara.runFlows[0].bPause, c.paused) << c.use << " " << c.s1;
+  }
+}
+
 TEST_F(FlowRuntimeTest, DeletingRemovesAtThePassEndAndReleasesTheSwitch) {
   cCpuChara& c = AddCpu();
   Install(c, {Flow(0, {Code("S1 = S1 + 1", 0), FlowOp(4, 0)}, 0, 3), Flow(0, {Code("S2 = S2 + 1", 0)}, 0, 3)});
@@ -458,6 +485,53 @@ TEST_F(FlowRuntimeTest, CopiedCharactersRunTheirOwnCodeTexts) {
   Frame();
   EXPECT_EQ(stageVars[1], 11);  // doubled by the original, then one added by the copy
   EXPECT_EQ(stageVars[2], 34);
+}
+
+// The instances keep their definition's kind, wait flag and flow-operation
+// parameters: bound to other definitions, they take those definitions' own.
+TEST_F(FlowRuntimeTest, InstancesBoundToOtherDefinitionsFollowThem) {
+  cCpuChara& from = AddCpu();
+  Install(from, {Flow(22, {Code("S1 = S1 + 1"), Code("S1 = S1 + 10")}), Flow(22, {Cmd(kWait, {}, 50)}, 1),
+                 Flow(22, {FlowOp(2, 2, 1)})});
+  cCpuChara& to = AddCpu();
+  Install(to, {Flow(22, {Code("S1 = S1 + 1", 0), Code("S1 = S1 + 10", 0)}), Flow(22, {Cmd(kWait, {}, 50)}, 1),
+               Flow(22, {FlowOp(1, 2, 1)})});
+  to.SetFlowList(from.runFlows);
+  {
+    FlowContextSave keep;
+    CurChara() = &to;
+    for (cRunFlow& f : to.runFlows) f.Start(to);
+  }
+  to.RunFlows(0);
+  // Blocking code commands: one a sub-step, not both at once.
+  EXPECT_EQ(stageVars[1], 1);
+  // The operation ends flow ID 1, it does not pause it.
+  EXPECT_EQ(to.runFlows[1].bRun, 0);
+  EXPECT_EQ(to.runFlows[1].bPause, 0);
+}
+
+// An unrolled loop's repetitions are commands of their own: a change that
+// reaches one repetition's command leaves the others' as they were.
+TEST_F(FlowRuntimeTest, ChangesReachOneRepetitionOfAnUnrolledCommand) {
+  cCpuChara& chara = AddCpu();
+  cCpuChara& sibling = AddCpu();
+  const cEdFlow flow = Flow(22, {Cmd(kLoop, {3, 1}), Code("S1 = S1 + 1")});
+  Install(chara, {flow});
+  Install(sibling, {flow});
+  ASSERT_EQ(chara.def.flows[0].cmds.size(), 3u);
+  chara.def.flows[0].cmds[1].text = "S1 = S1 + 100";
+  {
+    FlowContextSave keep;
+    CurChara() = &chara;
+    chara.runFlows[0].Start(chara);
+    CurChara() = &sibling;
+    sibling.runFlows[0].Start(sibling);
+  }
+  chara.RunFlows(0);
+  EXPECT_EQ(stageVars[1], 102);
+  sibling.RunFlows(0);
+  EXPECT_EQ(stageVars[1], 105);
+  EXPECT_EQ(chara.def.flows[0].cmds[2].text, "S1 = S1 + 1");
 }
 
 TEST_F(FlowRuntimeTest, EventListsStopOnStageClearAndOnDefeat) {

@@ -87,7 +87,7 @@ struct MoveWorld : FlowWorld {
   cRunCmd Instance(double speed, int time) {
     def.move = move;
     cRunCmd inst;
-    inst.lpCmd = &def;
+    inst.Bind(&def);
     inst.dSpeed = speed;
     inst.nTime = time;
     inst.nRest = time;

@@ -168,7 +168,7 @@ TEST_F(WaitMsgCmdTest, AGameWaitAsksForSixFramesATenthWithATimerWindowThatItTake
   stage->waits.clear();
   cEdCmd def = GameWaitDef(2);
   cRunCmd run;
-  run.lpCmd = &def;
+  run.Bind(&def);
   GameWaitCmd({Hero(), nullptr, run});
   EXPECT_EQ(stage->waits, (std::vector<WaitCall>{{kWaitGame, 0, 12, 0}}));
   EXPECT_TRUE(Windows().empty());

@@ -55,7 +55,7 @@ struct MapWorld : FlowWorld {
     def.kind = static_cast<std::int8_t>(kind);
     def.move = move;
     cRunCmd inst;
-    inst.lpCmd = &def;
+    inst.Bind(&def);
     inst.dSpeed = speed;
     inst.nTime = inst.nRest = time;
     inst.nDirection = move->direction;
@@ -171,7 +171,7 @@ TEST_F(MapWorld, TurnFacesTheSideOfTheLastWallAfterTheContactEnded) {
     ch.ClearContacts();  // a new sub-step: the contact itself is gone
     def = Cmd(9, {c.how});
     cRunCmd inst;
-    inst.lpCmd = &def;
+    inst.Bind(&def);
     inst.nTime = inst.nRest = 6;
     TurnCmd({ch, nullptr, inst});
     EXPECT_EQ(ch.facing, c.facing);
@@ -359,7 +359,7 @@ TEST_F(MapWorld, TheHeroJumpsAgainAfterALongStayInTheAir) {
     hero.motion.cellUnder = c.onGround ? CellIndex(20, 13) : -1;
     hero.vy = c.vy;
     cRunCmd inst;
-    inst.lpCmd = &def;
+    inst.Bind(&def);
     inst.nTime = inst.nRest = 20;
     inst.dJumpSpeed = -4;
     JumpCmd({hero, nullptr, inst});
@@ -397,7 +397,7 @@ TEST_F(MapWorld, AJumpEndsOnLandingThoughTheContactFlagsWereCleared) {
     Hero().input = &device;
     def = Cmd(10, {1, 0, 3, 0, 0});
     cRunCmd inst;
-    inst.lpCmd = &def;
+    inst.Bind(&def);
     inst.nTime = inst.nRest = 20;
     inst.bStarted = 1;
     JumpCmd({ch, &run, inst});

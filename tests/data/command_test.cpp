@@ -24,6 +24,51 @@ cEdCmd Command(int family, int kind, std::vector<std::int32_t> params = {}) {
   return cmd;
 }
 
+// Every registered field as bytes, strings after arrays.
+std::string FieldBytes(cEdCmd& cmd) {
+  cmd.RegisterFields(CurrentVersion);
+  std::string bytes;
+  for (const FIELD& f : cmd.Fields())
+    bytes.append(static_cast<const char*>(f.address), static_cast<std::size_t>(f.count) * f.width);
+  for (const STRFIELD& s : cmd.StringFields()) bytes += *s.str + '|';
+  return bytes;
+}
+
+// A command with every registered field set to bytes of its own.
+cEdCmd EveryFieldSet() {
+  cEdCmd cmd;
+  evtest::FillRegisteredFields(cmd);
+  for (const STRFIELD& s : cmd.StringFields()) *s.str = "a text long enough to be kept on the heap";
+  cmd.params = {4, 5, 6};
+  CreateSubRecord(cmd.move);
+  cmd.flows.resize(2);
+  return cmd;
+}
+
+// Copies and moves write the members themselves, not through the tables:
+// a field registered but left out of them shows here.
+TEST_F(CommandTest, CopiesAndMovesCarryEveryRegisteredField) {
+  cEdCmd original = EveryFieldSet();
+  const std::string want = FieldBytes(original);
+  cEdCmd copied(original);
+  cEdCmd assigned = Command(0, 3, {9});
+  assigned = original;
+  cEdCmd source = original;
+  cEdCmd moved(std::move(source));
+  cEdCmd source2 = original;
+  cEdCmd moveAssigned = Command(0, 3, {9});
+  moveAssigned = std::move(source2);
+  for (cEdCmd* cmd : {&copied, &assigned, &moved, &moveAssigned}) {
+    EXPECT_EQ(FieldBytes(*cmd), want);
+    EXPECT_EQ(cmd->params, original.params);
+    EXPECT_TRUE(cmd->move);
+    EXPECT_EQ(cmd->flows.size(), 2u);
+  }
+  EXPECT_NE(copied.move.get(), original.move.get());
+  // A copy builds no field tables of its own until something registers them.
+  EXPECT_TRUE(cEdCmd(original).Fields().empty());
+}
+
 TEST_F(CommandTest, NewCommand) {
   cEdCmd cmd;
   EXPECT_EQ(cmd.soundOnScreen, 1);

@@ -9,12 +9,23 @@
 #include <cstring>
 #include <vector>
 
+#include "base/record.h"
 #include "base/record_file.h"
 #include "data/data_context.h"
 #include "data/database/database.h"
 #include "support/record_bytes.h"
 
 namespace evtest {
+
+// Sets the bytes of every registered array field of the record to values of
+// their own (1, 2, 3 ...), so that a member left out of a copy shows.
+inline void FillRegisteredFields(cRecord& record) {
+  record.RegisterFields(CurrentVersion);
+  unsigned char next = 1;
+  for (const FIELD& f : record.Fields())
+    for (std::size_t i = 0; i < static_cast<std::size_t>(f.count) * static_cast<std::size_t>(f.width); ++i)
+      static_cast<unsigned char*>(f.address)[i] = next++;
+}
 
 // Counts of the database lists the validation tests lean on.
 constexpr std::size_t kAnimeSets = 3, kAnimes = 4, kBmpCharaExc = 5, kEffects = 12, kCharaEffects = 6,

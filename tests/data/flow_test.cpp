@@ -14,6 +14,34 @@ using evtest::ThroughVersion;
 
 using FlowTest = EventTest;
 
+// Copies and moves write the members themselves: written out, a copied or
+// moved flow is the flow it came from.
+TEST_F(FlowTest, CopiedAndMovedFlowsKeepEveryField) {
+  cEdFlow flow;
+  evtest::FillRegisteredFields(flow);
+  flow.trigger = 3;  // within the triggers, so that saving keeps it
+  flow.conds.resize(2);
+  flow.keyConds.resize(1);
+  flow.cmds.resize(3);
+  flow.cmds[2].kind = 37;
+  flow.cmds[2].text = "S1 = S1 + 1";
+  const std::vector<std::uint8_t> want = evtest::ImageAt(flow);
+  cEdFlow copied(flow);
+  EXPECT_EQ(evtest::ImageAt(copied), want);
+  cEdFlow copyAssigned;
+  copyAssigned.cmds.resize(7);
+  copyAssigned = flow;
+  EXPECT_EQ(evtest::ImageAt(copyAssigned), want);
+  cEdFlow source = flow;
+  cEdFlow moved(std::move(source));
+  EXPECT_EQ(evtest::ImageAt(moved), want);
+  cEdFlow assigned;
+  assigned.cmds.resize(5);
+  assigned = std::move(moved);
+  EXPECT_EQ(evtest::ImageAt(assigned), want);
+  EXPECT_EQ(assigned.cmds[2].text, "S1 = S1 + 1");
+}
+
 TEST_F(FlowTest, TriggerRenumberingOfOlderFiles) {
   struct Case {
     std::uint32_t version;

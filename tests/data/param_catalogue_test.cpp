@@ -220,7 +220,7 @@ TEST_F(ParamChangeTest, RecordedChangesReachExactlyTheNextCommand) {
   CurFlow() = &running;
   auto instance = [&](std::size_t i) {
     cRunCmd cmd;
-    cmd.lpCmd = &flow.cmds[i];
+    cmd.Bind(&flow.cmds[i]);
     return cmd;
   };
   for (std::size_t i = 0; i < 2; ++i) {

@@ -23,7 +23,7 @@ struct FuzzWorld {
   std::vector<std::int32_t> common = std::vector<std::int32_t>(1001, 3);
   std::vector<std::int32_t> stage = std::vector<std::int32_t>(1001, -4);
   std::vector<cHero> heroes = std::vector<cHero>(1);
-  std::list<cCpuChara> charas = std::list<cCpuChara>(2);
+  CpuCharaList charas = CpuCharaList(2);
   FuzzWorld() {
     context.systemData = &system;
     context.commonVariables = &common;

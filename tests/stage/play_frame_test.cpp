@@ -134,6 +134,47 @@ TEST_F(PlayFrame, ACharacterRemovedDuringAWalkStaysValidUntilTheWalkEnds) {
   EXPECT_EQ(CharaList.size(), 1u);
 }
 
+// A sub-step's start counts lives down (only while the hero lives, never
+// for defeated characters) and, for every character still on the stage,
+// ticks invincibility, clears contacts and keeps the box; a character whose
+// life ran out is removed before any of that.
+TEST_F(PlayFrame, ASubStepCountsLivesDownAndStartsEveryRemainingCharacter) {
+  for (bool withHero : {true, false}) {
+    ClearStageObjects(*scene);
+    if (withHero) {
+      HeroVector.emplace_back();
+      cHero& hero = HeroVector.back();
+      hero.controlKind = 0;
+      hero.hp = 5;
+      Place(hero, Px(2), Px(5));
+    }
+    cCpuChara& expiring = AddChara(1);
+    cCpuChara& counting = AddChara(2);
+    cCpuChara& defeated = AddChara(3);
+    expiring.life = 0;
+    counting.life = 5;
+    defeated.life = 0;
+    defeated.defeated = 1;
+    for (cCpuChara* c : {&expiring, &counting, &defeated}) {
+      c->invincibleTimer = 3;
+      c->contactLeft = 1;
+    }
+    counting.x += 7;
+    scene->RunSubStep(1);
+    std::vector<int> ids;
+    for (const cCpuChara& c : CharaList) ids.push_back(c.id);
+    EXPECT_EQ(ids, withHero ? (std::vector<int>{2, 3}) : (std::vector<int>{1, 2, 3})) << withHero;
+    EXPECT_EQ(counting.life, withHero ? 4 : 5);
+    EXPECT_EQ(defeated.life, 0);
+    for (cCpuChara* c : {&counting, &defeated}) {
+      EXPECT_EQ(c->invincibleTimer, 2) << c->id;
+      EXPECT_EQ(c->contactLeft, 0) << c->id;
+    }
+    EXPECT_EQ(counting.saved2[0], Px(5) + 7);
+    HeroVector.clear();
+  }
+}
+
 TEST_F(PlayFrame, StateHashLinesAreWrittenAndFollowTheState) {
   const std::string path = ::testing::TempDir() + "play_frame_state_hash.txt";
   std::remove(path.c_str());

@@ -44,7 +44,7 @@ TEST_F(RidingJumpTest, TakesOffOnTheLastSubStepAndIsJumpingOnEvery) {
     hero.jumpReady = 1;
     scene->m_nCurSubStep = c.subStep;
     cRunCmd inst;
-    inst.lpCmd = &def;
+    inst.Bind(&def);
     inst.nTime = inst.nRest = 20;
     inst.dJumpSpeed = -4;
     hero.StartJump(inst, nullptr);

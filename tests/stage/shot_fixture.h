@@ -158,7 +158,7 @@ class ShotStage : public ::testing::Test {
   DataContextScope* scope = nullptr;
   cSceneStage scene;
   std::vector<cHero> heroes;
-  std::list<cCpuChara> charas;
+  CpuCharaList charas;
   std::list<cShot> shots;
   CharaWorld saved;
   cScene* savedScene = nullptr;

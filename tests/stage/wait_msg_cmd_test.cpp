@@ -91,7 +91,7 @@ TEST_F(WaitMsgTest, AGameWaitOfNTenthsDrawsSixNFramesAndRemovesItsWindow) {
   const cMsgWnd& witness = Witness();
   cEdCmd def = GameWaitDef(2);
   cRunCmd run;
-  run.lpCmd = &def;
+  run.Bind(&def);
   GameWaitCmd({Hero(), nullptr, run});
   EXPECT_EQ(Drawn(witness), 12);
   EXPECT_EQ(Windows().size(), 1u);

@@ -1,5 +1,7 @@
 #include "data/event/command.h"
 
+#include <utility>
+
 #include "data/data_context.h"
 #include "data/database/database.h"
 #include "data/event/event_limits.h"
@@ -68,15 +70,19 @@ void ResetIfOutside(std::int32_t& value, const std::vector<T>& list, std::int32_
 
 }  // namespace
 
-cEdCmd::cEdCmd() { Clear(); }
+cEdCmd::cEdCmd() = default;
 
-cEdCmd::cEdCmd(const cEdCmd& other) : cEdCmd() { CopyAt(other, 0); }
+cEdCmd::cEdCmd(const cEdCmd& other) : cRecord() { CopyAt(other, 0); }
+
+cEdCmd::cEdCmd(cEdCmd&& other) noexcept : cRecord() { MoveFrom(other); }
 
 cEdCmd& cEdCmd::operator=(const cEdCmd& other) {
-  if (this != &other) {
-    cRecord::operator=(other);
-    CopyAt(other, 0);
-  }
+  if (this != &other) CopyAt(other, 0);
+  return *this;
+}
+
+cEdCmd& cEdCmd::operator=(cEdCmd&& other) noexcept {
+  if (this != &other) MoveFrom(other);
   return *this;
 }
 
@@ -103,8 +109,34 @@ void cEdCmd::Clear() {
   soundOnScreen = 1;
 }
 
+void cEdCmd::CopyFieldsFrom(const cEdCmd& other) {
+  CopyScalarsFrom(other);
+  text = other.text;
+}
+
+void cEdCmd::CopyScalarsFrom(const cEdCmd& other) {
+  family = other.family;
+  kind = other.kind;
+  time = other.time;
+  timeStep = other.timeStep;
+  noWait = other.noWait;
+  sound = other.sound;
+  soundOnScreen = other.soundOnScreen;
+  anime = other.anime;
+}
+
+void cEdCmd::MoveFrom(cEdCmd& other) noexcept {
+  CopyScalarsFrom(other);
+  text = std::move(other.text);
+  move = std::move(other.move);
+  shot = std::move(other.shot);
+  condList = std::move(other.condList);
+  params = std::move(other.params);
+  flows = std::move(other.flows);
+}
+
 void cEdCmd::CopyAt(const cEdCmd& other, int depth) {
-  CopyFrom(other);
+  CopyFieldsFrom(other);
   AssignMoveRef(move, other.move);
   AssignShotRef(shot, other.shot);
   AssignCondListRef(condList, other.condList);

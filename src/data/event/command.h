@@ -22,9 +22,14 @@ class cEdCmd : public cRecord {
   static constexpr int kEventKindOffset = 15;
   static constexpr int kArrangeKind = 38;  // "アレンジ"; event kind 23
 
+  // Commands are copied by the hundred thousand (unrolled loops, every
+  // character's flows): a new or copied command builds no field tables;
+  // loading, saving and Clear register them when they need them.
   cEdCmd();
   cEdCmd(const cEdCmd& other);
+  cEdCmd(cEdCmd&& other) noexcept;
   cEdCmd& operator=(const cEdCmd& other);
+  cEdCmd& operator=(cEdCmd&& other) noexcept;
   ~cEdCmd() override;
 
   void RegisterFields(std::uint32_t version) override;
@@ -75,6 +80,10 @@ class cEdCmd : public cRecord {
   std::vector<cEdFlow> flows;
 
  private:
+  // The registered fields, member by member.
+  void CopyFieldsFrom(const cEdCmd& other);
+  void CopyScalarsFrom(const cEdCmd& other);
+  void MoveFrom(cEdCmd& other) noexcept;
   // The parameter and sub-record fix-ups of files before the current
   // version, in the order of the versions that introduced them.
   void UpgradeFromVersion(std::uint32_t version);

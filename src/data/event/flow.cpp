@@ -1,6 +1,7 @@
 #include "data/event/flow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/shell_state.h"
 #include "data/data_context.h"
@@ -19,19 +20,44 @@ void RaiseTrigger(std::uint8_t& trigger, int amount) {
 
 }  // namespace
 
-cEdFlow::cEdFlow() { cRecord::Clear(); }
+cEdFlow::cEdFlow() = default;
 
-cEdFlow::cEdFlow(const cEdFlow& other) : cEdFlow() { CopyAt(other, 0); }
+cEdFlow::cEdFlow(const cEdFlow& other) : cRecord() { CopyAt(other, 0); }
 
 cEdFlow& cEdFlow::operator=(const cEdFlow& other) {
-  if (this != &other) {
-    cRecord::operator=(other);
-    CopyAt(other, 0);
-  }
+  if (this != &other) CopyAt(other, 0);
+  return *this;
+}
+
+cEdFlow::cEdFlow(cEdFlow&& other) noexcept : cRecord() { MoveFrom(other); }
+
+cEdFlow& cEdFlow::operator=(cEdFlow&& other) noexcept {
+  if (this != &other) MoveFrom(other);
   return *this;
 }
 
 cEdFlow::~cEdFlow() = default;
+
+void cEdFlow::MoveFrom(cEdFlow& other) noexcept {
+  CopyScalarsFrom(other);
+  memo = std::move(other.memo);
+  conds = std::move(other.conds);
+  keyConds = std::move(other.keyConds);
+  cmds = std::move(other.cmds);
+}
+
+void cEdFlow::CopyScalarsFrom(const cEdFlow& other) {
+  id = other.id;
+  switchLetter = other.switchLetter;
+  testPlayOnly = other.testPlayOnly;
+  condRule = other.condRule;
+  checkOnce = other.checkOnce;
+  trigger = other.trigger;
+  takeOther = other.takeOther;
+  targetSlot = other.targetSlot;
+  keyTolerance = other.keyTolerance;
+  keyMode = other.keyMode;
+}
 
 void cEdFlow::RegisterFields(std::uint32_t version) {
   ClearFieldTables();
@@ -49,7 +75,8 @@ void cEdFlow::RegisterFields(std::uint32_t version) {
 }
 
 void cEdFlow::CopyAt(const cEdFlow& other, int depth) {
-  CopyFrom(other);
+  CopyScalarsFrom(other);
+  memo = other.memo;
   conds = other.conds;
   keyConds = other.keyConds;
   cmds.resize(other.cmds.size());

@@ -15,7 +15,10 @@ class cEdFlow : public cRecord {
  public:
   cEdFlow();
   cEdFlow(const cEdFlow& other);
+  // Moving a flow (lists of flows growing or shifting) moves its commands.
+  cEdFlow(cEdFlow&& other) noexcept;
   cEdFlow& operator=(const cEdFlow& other);
+  cEdFlow& operator=(cEdFlow&& other) noexcept;
   ~cEdFlow() override;
 
   void RegisterFields(std::uint32_t version) override;
@@ -50,6 +53,12 @@ class cEdFlow : public cRecord {
   std::vector<cEdCond> conds;
   std::vector<cEdKeyCond> keyConds;
   std::vector<cEdCmd> cmds;
+
+ private:
+  // Copies and moves write the registered fields member by member: flows
+  // are copied with every character, and build no field tables for it.
+  void CopyScalarsFrom(const cEdFlow& other);
+  void MoveFrom(cEdFlow& other) noexcept;
 };
 
 // Whether flows marked for test play stay after a load: in test play, or

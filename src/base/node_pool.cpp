@@ -1,0 +1,73 @@
+#include "base/node_pool.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QM_NODE_POOL_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QM_NODE_POOL_ASAN 1
+#endif
+#ifdef QM_NODE_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#define QM_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define QM_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define QM_POISON(p, n) ((void)(p), (void)(n))
+#define QM_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace {
+// About 128 KiB a block for large nodes, at least 16 slots for small ones.
+constexpr std::size_t kBlockBytes = std::size_t{128} << 10;
+constexpr std::size_t kMinSlotsPerBlock = 16;
+}  // namespace
+
+NodePool::NodePool(std::size_t slotSize, std::size_t slotAlign)
+    : slotAlign_(slotAlign < alignof(FreeSlot) ? alignof(FreeSlot) : slotAlign) {
+  const std::size_t size = slotSize < sizeof(FreeSlot) ? sizeof(FreeSlot) : slotSize;
+  slotSize_ = (size + slotAlign_ - 1) / slotAlign_ * slotAlign_;
+  const std::size_t fit = kBlockBytes / slotSize_;
+  slotsPerBlock_ = fit < kMinSlotsPerBlock ? kMinSlotsPerBlock : fit;
+}
+
+void* NodePool::Take() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (free_ == nullptr) AddBlock();
+  FreeSlot* slot = free_;
+  QM_UNPOISON(slot, slotSize_);
+  free_ = slot->next;
+  ++live_;
+  return slot;
+}
+
+void NodePool::Give(void* p) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto* slot = static_cast<FreeSlot*>(p);
+  slot->next = free_;
+  free_ = slot;
+  QM_POISON(slot, slotSize_);
+  if (--live_ == 0) ReleaseBlocks();
+}
+
+// The slots of a new block go on the free list in address order, so that
+// objects made one after another lie one after another.
+void NodePool::AddBlock() {
+  char* block = static_cast<char*>(::operator new(slotSize_ * slotsPerBlock_, std::align_val_t{slotAlign_}));
+  blocks_.push_back(block);
+  for (std::size_t i = slotsPerBlock_; i-- > 0;) {
+    auto* slot = reinterpret_cast<FreeSlot*>(block + i * slotSize_);
+    slot->next = free_;
+    free_ = slot;
+    QM_POISON(slot, slotSize_);
+  }
+}
+
+void NodePool::ReleaseBlocks() {
+  for (void* block : blocks_) {
+    QM_UNPOISON(block, slotSize_ * slotsPerBlock_);
+    ::operator delete(block, std::align_val_t{slotAlign_});
+  }
+  blocks_.clear();
+  free_ = nullptr;
+}
