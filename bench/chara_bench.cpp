@@ -10,6 +10,7 @@
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
+#include "chara/object_lists.h"
 #include "data/data_context.h"
 #include "data/database/database.h"
 #include "data/stage/stage_data.h"
@@ -27,7 +28,7 @@ struct BenchStage {
   DataContextScope* scope = nullptr;
   cScrollAxis ax, ay;
   std::vector<cHero> heroes;
-  std::list<cCpuChara> charas;
+  CpuCharaList charas;
   std::vector<cChara*> pointers;
 
   BenchStage() {
