@@ -190,7 +190,10 @@ LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_PAINT:
       if (!DirectDrawActive()) return DefWindowProcA(hwnd, msg, wParam, lParam);
-      if (Running.load() == 1 && Primary.lpDDraw) DDBltToPrimary();
+      // The expose that sends this has already shown the last presented
+      // frame again. The back buffer belongs to the game thread, which may
+      // be drawing into it (or settling a fill it owes) right now: reading
+      // it from the window thread would race it and could show half a frame.
       return 0;
     case WM_CLOSE:
       NoteCloseArrived();

@@ -8,6 +8,9 @@
 #include "base/shell_state.h"
 #include "app/main_window.h"
 #include "kit/shell_hooks.h"
+#include "media/gfx/back_end.h"
+#include "media/gfx/gfx.h"
+#include "media/gfx/surface_table.h"
 #include "records/progress.h"
 #include "kit/window_base.h"
 #include "app/window_data.h"
@@ -15,6 +18,7 @@
 #include "data/stage/stage_data.h"
 #include "support/stage_files.h"
 #include "platform/os/messages.h"
+#include "platform/window/video_sink.h"
 #include "platform/window/window.h"
 #include "support/temp_dir.h"
 #include "records/progress.h"
@@ -35,6 +39,23 @@ class MainWindowMessages : public ::testing::Test {
   }
   HWND hwnd = nullptr;
 };
+
+// An expose while the game runs has already shown the last presented frame
+// again; the back buffer belongs to the game thread, which may be drawing
+// into it (or settling a fill it owes) at that moment, so the window
+// procedure neither reads nor presents it.
+TEST_F(MainWindowMessages, APaintWhileTheGameRunsLeavesTheBackBufferToTheGameThread) {
+  ASSERT_TRUE(DDInit(0, nullptr, 640, 480, 32, 0, 0, 1, 60, 0, SurfaceTable, SurfaceInfoTable, SURFACE_COUNT));
+  ASSERT_TRUE(DirectDrawActive());
+  ASSERT_NE(Primary.lpDDraw, nullptr);
+  auto& sink = platform::VideoSink::Instance();
+  const std::uint64_t before = sink.SubmittedCount();
+  Running = 1;
+  SendMessageA(hwnd, WM_PAINT, 0, 0);
+  Running = 0;
+  EXPECT_EQ(sink.SubmittedCount(), before);
+  DDReleaseAll();
+}
 
 TEST_F(MainWindowMessages, FileRequestsAlwaysSetTheirDoneFlag) {
   for (UINT msg : {WM_GAME_OPENSTAGE, WM_GAME_OPENREPLAY, WM_GAME_SAVEREPLAY}) {
