@@ -145,6 +145,7 @@ class cShot : public cStageObj {
   // The start and end sub-steps of aiming, homing and falling kinds.
   void ComputeMotionSteps();
   void AimOnce(cChara* target);
+  bool HomingGoesOn();
   void HomeStep(cChara* target);
   void ScreenCentre(double& cx, double& cy);
 };

@@ -84,44 +84,38 @@ void cShot::AimAtTarget() {
   motionStep = WrapAdd(motionStep, 1);
 }
 
-// One step of the homing kinds: over from the end step on, steering from
-// the start step.
+// The homing kinds' step count: false once the motion is over (from the
+// end step on).
+bool cShot::HomingGoesOn() {
+  if (motionStep == 0) ComputeMotionSteps();
+  if (motionDone) return false;
+  if (motionStep >= motionEnd) {
+    motionDone = 1;
+    motionStep = WrapAdd(motionStep, 1);
+    return false;
+  }
+  return true;
+}
+
+// One step of the homing kinds: steering from the start step.
 void cShot::HomeStep(cChara* target) {
   if (target) HomeToward(*target);
   motionStep = WrapAdd(motionStep, 1);
 }
 
 void cShot::HomeOnHero() {
-  if (motionStep == 0) ComputeMotionSteps();
-  if (motionDone) return;
-  if (motionStep >= motionEnd) {
-    motionDone = 1;
-    motionStep = WrapAdd(motionStep, 1);
-    return;
-  }
+  if (!HomingGoesOn()) return;
   HomeStep(motionStep >= motionStart ? Hero() : nullptr);
 }
 
 // Kinds 5 and 7: the nearest character is chosen again on every step.
 void cShot::HomeOnNearest() {
-  if (motionStep == 0) ComputeMotionSteps();
-  if (motionDone) return;
-  if (motionStep >= motionEnd) {
-    motionDone = 1;
-    motionStep = WrapAdd(motionStep, 1);
-    return;
-  }
+  if (!HomingGoesOn()) return;
   HomeStep(motionStep >= motionStart ? NearestOfGroup(*this, def.nMotionParam[2]) : nullptr);
 }
 
 void cShot::HomeOnTarget() {
-  if (motionStep == 0) ComputeMotionSteps();
-  if (motionDone) return;
-  if (motionStep >= motionEnd) {
-    motionDone = 1;
-    motionStep = WrapAdd(motionStep, 1);
-    return;
-  }
+  if (!HomingGoesOn()) return;
   HomeStep(motionStep >= motionStart ? LiveTarget(targetLink) : nullptr);
 }
 
