@@ -109,11 +109,6 @@ void cEdCmd::Clear() {
   soundOnScreen = 1;
 }
 
-void cEdCmd::CopyFieldsFrom(const cEdCmd& other) {
-  CopyScalarsFrom(other);
-  text = other.text;
-}
-
 void cEdCmd::CopyScalarsFrom(const cEdCmd& other) {
   family = other.family;
   kind = other.kind;
@@ -136,7 +131,8 @@ void cEdCmd::MoveFrom(cEdCmd& other) noexcept {
 }
 
 void cEdCmd::CopyAt(const cEdCmd& other, int depth) {
-  CopyFieldsFrom(other);
+  CopyScalarsFrom(other);
+  text = other.text;
   AssignMoveRef(move, other.move);
   AssignShotRef(shot, other.shot);
   AssignCondListRef(condList, other.condList);

@@ -80,8 +80,7 @@ class cEdCmd : public cRecord {
   std::vector<cEdFlow> flows;
 
  private:
-  // The registered fields, member by member.
-  void CopyFieldsFrom(const cEdCmd& other);
+  // The registered scalar fields, member by member.
   void CopyScalarsFrom(const cEdCmd& other);
   void MoveFrom(cEdCmd& other) noexcept;
   // The parameter and sub-record fix-ups of files before the current
