@@ -103,16 +103,18 @@ cEdFlow Volley() {
   return Flow({c});
 }
 
-// 127 children of the stage palette's first character every second.
+// 127 children of the stage palette's first character every second: the
+// summon acts on its first sub-step and every tenth after while its time
+// lasts, so it lasts one tenth and a wait fills the rest of the second.
 cEdFlow Summons() {
-  cEdCmd c = Cmd(kSummonChara, {}, 10);
+  cEdCmd c = Cmd(kSummonChara, {}, 1);
   CreateSubRecord(c.shot);
   c.shot->nShotCount = kMostShots;
   c.shot->nLaunchKind = 4;
   c.shot->nFormation[0] = 40;
   c.shot->nSummonPalette = 1;
   c.shot->nSummonIndex = 1;
-  return Flow({c});
+  return Flow({c, Cmd(kWait, {}, 9)});
 }
 
 cEdCmd WarpToCell(int x, int y) {
