@@ -235,11 +235,15 @@ Canvas Mist() {
   return c;
 }
 
+// The picture repeats sideways: a cloud past its right edge is drawn again
+// from its left edge, so that no cloud is cut where the copies meet.
 Canvas Sky() {
   Canvas c(640, 480, kSky);
   for (int i = 0; i < 6; ++i) {
-    c.Disc(60 + i * 110, 80 + (i % 2) * 40, 20, kWhite);
-    c.Disc(85 + i * 110, 80 + (i % 2) * 40, 25, kWhite);
+    for (int wrap : {0, -640}) {
+      c.Disc(60 + i * 110 + wrap, 80 + (i % 2) * 40, 20, kWhite);
+      c.Disc(85 + i * 110 + wrap, 80 + (i % 2) * 40, 25, kWhite);
+    }
   }
   return c;
 }
