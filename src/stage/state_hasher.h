@@ -7,7 +7,9 @@
 // lanes, word i going to lane i % 4, and the four lane values and the word
 // count are folded the same way into the result. Every step is a bijection
 // of the state, so a change of any single value always changes the hash;
-// the lanes let the multiplications run side by side. Nothing depends on
+// the lanes let the multiplications run side by side, and words are folded
+// in as they come, four at a time, so that a large state is never held
+// and read back. Nothing depends on
 // the host's padding or pointer values. (The state hash feeds its large
 // arrays, the map cells, switches and variables, as their size and their
 // own digest by this same function: see state_hash.cpp.)
@@ -30,15 +32,18 @@ class cStateHasher {
   cStateHasher(const cStateHasher&) = delete;
   cStateHasher& operator=(const cStateHasher&) = delete;
 
-  // Starts over, keeping the buffer's room for the next state.
-  void Reset() { count_ = 0; }
+  // Starts over.
+  void Reset() {
+    for (std::uint64_t& l : lane_) l = kOffset;
+    count_ = 0;
+  }
 
   [[gnu::always_inline]] void Word(std::uint64_t v) {
-    if (count_ == room_) [[unlikely]]
-      Grow();
-    data_[count_++] = v;
-  }
-  void Count(std::size_t n) { Word(static_cast<std::uint64_t>(n)); }
+    pending_[count_ & 3] = v;
+    if ((++count_ & 3) == 0) {
+      for (int k = 0; k < 4; ++k) lane_[k] = (lane_[k] ^ pending_[k]) * kPrime;
+    }
+  }  void Count(std::size_t n) { Word(static_cast<std::uint64_t>(n)); }
   void Bytes(const void* data, std::size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
     while (size >= 8) {
@@ -87,13 +92,9 @@ class cStateHasher {
   }
 
   std::uint64_t Value() const {
-    std::uint64_t lane[4] = {kOffset, kOffset, kOffset, kOffset};
+    std::uint64_t lane[4] = {lane_[0], lane_[1], lane_[2], lane_[3]};
     const std::size_t n = count_;
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-      for (int k = 0; k < 4; ++k) lane[k] = (lane[k] ^ data_[i + static_cast<std::size_t>(k)]) * kPrime;
-    }
-    for (; i < n; ++i) lane[i % 4] = (lane[i % 4] ^ data_[i]) * kPrime;
+    for (std::size_t i = 0; i < (n & 3); ++i) lane[i] = (lane[i] ^ pending_[i]) * kPrime;
     std::uint64_t h = kOffset;
     for (std::uint64_t l : lane) h = (h ^ l) * kPrime;
     return (h ^ static_cast<std::uint64_t>(n)) * kPrime;
@@ -133,14 +134,7 @@ class cStateHasher {
     }
   }
 
-  [[gnu::noinline]] void Grow() {
-    words_.resize(words_.empty() ? 4096 : 2 * words_.size());
-    data_ = words_.data();
-    room_ = words_.size();
-  }
-
-  std::vector<std::uint64_t> words_;  // the room; the first count_ words are this state's
-  std::uint64_t* data_ = nullptr;
-  std::size_t room_ = 0;
+  std::uint64_t lane_[4] = {kOffset, kOffset, kOffset, kOffset};
+  std::uint64_t pending_[4] = {};  // the words of a group of four not yet folded in
   std::size_t count_ = 0;
 };
