@@ -155,6 +155,15 @@ CodeReductions PlanReductions(const std::vector<CodeWord>& words, bool keepRight
     items.resize(kept);
   }
   plan.complete = true;
+  plan.direct = true;
+  for (const CodeWord& word : words) {
+    const bool value = (word.kind == kConstant || word.kind == kVariable) && word.object == 0;
+    const bool op = word.kind == kOperator && (word.op == kAssign || word.op == kAdd || word.op == kSubtract ||
+                                               word.op == kMultiply);
+    if (!value && !op) plan.direct = false;
+  }
+  for (const CodeStep& step : plan.steps)
+    if (step.op == kAssign && (step.left >= words.size() || words[step.left].kind != kVariable)) plan.direct = false;
   return plan;
 }
 

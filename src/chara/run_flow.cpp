@@ -36,6 +36,10 @@ bool IsKeyWaitMessage(const cRunCmd& cmd) {
   return cmd.MainKind() == kMessageKind && Param(cmd.Def(), 15) == 0 && Param(cmd.Def(), 6) == 0;
 }
 
+// The kinds whose handlers write the per-kind state Reset zeroes (the
+// movements, the turn, the jump, the shot and the sword).
+bool KeepsKindState(int kind) { return kind >= 2 && kind <= 12; }
+
 void SetSwitchFlag(std::vector<std::uint8_t>& flags, int n) {
   if (n > 0) CheckedAt(flags, n) = 1;
 }
@@ -74,20 +78,24 @@ void cRunCmd::CacheDefinition() {
   flowOperation = kind == kFlowOpKind ? FlowOperationParams::From(Param(*lpCmd, 0), Param(*lpCmd, 1),
                                                                   Param(*lpCmd, 2), Param(*lpCmd, 3))
                                       : FlowOperationParams{};
+  if (KeepsKindState(kind)) kindStateZero = 0;
 }
 
 void cRunCmd::Reset() {
   nRest = nTime;
-  bDone = 0;
+  doneMark = 0;
   nCount = 0;
-  bStarted = 0;
-  nOffsetX = nOffsetY = 0;
-  nAngle = 0;
-  dVx = dVy = 0;
-  nFaceResult = 0;
-  dAngleAcc[0] = dAngleAcc[1] = 0;
-  nPrevFacing = 0;
-  trail.clear();
+  if (!kindStateZero) {
+    bStarted = 0;
+    nOffsetX = nOffsetY = 0;
+    nAngle = 0;
+    dVx = dVy = 0;
+    nFaceResult = 0;
+    dAngleAcc[0] = dAngleAcc[1] = 0;
+    nPrevFacing = 0;
+    trail.clear();
+    kindStateZero = !KeepsKindState(kind);
+  }
   if (!lpCmd || mainKind == cEdCmd::kArrangeKind) return;
   cRunFlow* flow = CurFlow();
   if (!flow || flow->paramChanges.empty()) return;
@@ -153,8 +161,7 @@ void cRunFlow::Start(cChara& owner) {
     if (cmd.nRest != 0) NoteReset(nCmdPos);
     if (!RunAt(nCmdPos)) DebugBoxF("%s", Sjis("使用時間0なので、ここにくることはあり得ないはず！").c_str());
     if (bBreak) break;
-    cmd.bDone = 1;
-    NoteDone(nCmdPos);
+    MarkDone(cmd);
   }
   bInstantRun = 0;
   --instantNesting;
@@ -191,9 +198,10 @@ int cRunFlow::RunAt(int i) {
 }
 
 void cRunFlow::ClearDone() {
-  const std::size_t end = std::min(static_cast<std::size_t>(doneEnd), vecCmd.size());
-  for (std::size_t i = 0; i < end; ++i) vecCmd[i].bDone = 0;
-  doneEnd = 0;
+  if (++doneMark != 0) return;
+  // The marks wrapped: older runs' marks would come round again.
+  for (cRunCmd& cmd : vecCmd) cmd.doneMark = 0;
+  doneMark = 1;
 }
 
 void cRunFlow::ClearRest() {
@@ -209,10 +217,9 @@ int cRunFlow::Step() {
   const int last = count - 1;
   for (int i = 0; i <= nCmdPos && i < count; ++i) {
     cRunCmd& cmd = vecCmd[static_cast<std::size_t>(i)];
-    if (cmd.bDone) continue;
+    if (IsDone(cmd)) continue;
     if (!cmd.lpCmd) {
-      cmd.bDone = 1;
-      NoteDone(i);
+      MarkDone(cmd);
       continue;
     }
     if (cmd.nRest == 0) {
@@ -222,8 +229,7 @@ int cRunFlow::Step() {
     }
     if (!cmd.Blocking()) {
       if (RunAt(i)) {
-        cmd.bDone = 1;
-        NoteDone(i);
+        MarkDone(cmd);
         if (i == last) return 1;
       }
       if (i == nCmdPos) ++nCmdPos;
@@ -234,14 +240,13 @@ int cRunFlow::Step() {
       if (bBreak) return 0;
       continue;
     }
-    cmd.bDone = 1;
-    NoteDone(i);
+    MarkDone(cmd);
     if (IsKeyWaitMessage(cmd)) bAfterMsg = 1;
     if (i == last) return 1;
     ++nCmdPos;
     break;
   }
-  if (count > 0 && vecCmd[static_cast<std::size_t>(last)].bDone) return 1;
+  if (count > 0 && IsDone(vecCmd[static_cast<std::size_t>(last)])) return 1;
   ++nElapsed;
   return 0;
 }

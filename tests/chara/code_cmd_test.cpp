@@ -5,8 +5,10 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chara/code_cmd.h"
+#include "chara/code_words.h"
 #include "flow_fixture.h"
 #include "platform/os/crt_rand.h"
 
@@ -118,6 +120,10 @@ TEST_F(CodeCmdTest, PlannedReductionsMatchTheLongWay) {
       "C1 =",              "= 1",               "+ 3",                        "C1 = 5 -",
       "C1 = C2 * S1 * 2",  "C1 = 7 / 0",        "C1 = 999999999 * 9",         "S1 = C1 - C2 - S1 - 1",
       "C1 = 4 % 3 * 2 + 1 = 2", "3 4 + 5",      "C1 C2 = 6",                  "",
+      "C1 = C1 * C1 + C1", "C1 = 999999 + 5",   "C1 = 2147483647 + 1",        "C1 = -999999 - 9",
+      "C1 = C2 = C1 + 1",  "my.C1 = my.C2 - 1", "tg1.C1 = 1",                 "C1 = tg1.C2",
+      "C1 = + = 2",        "5 = 1",             "C1 + 1 = 2",                 "C1 = hp + 1",
+      "S1 = S1 + 1 S2",    "S1 = S0 + C0",      "C1 = 5 C2 = 6",              "sys.C1 = 3",
   };
   struct Outcome {
     bool failed;
@@ -146,6 +152,29 @@ TEST_F(CodeCmdTest, PlannedReductionsMatchTheLongWay) {
       EXPECT_EQ(planned.c2, longWay.c2);
       EXPECT_EQ(planned.s1, longWay.s1);
       EXPECT_EQ(planned.boxes, longWay.boxes);
+    }
+  }
+}
+
+// The texts whose plan reads plain values and can fail at no step: the
+// words of the running character only, "+" "-" "*" and "=" into a variable.
+TEST(CodePlans, DirectOnlyWhereNoStepCanFail) {
+  struct Case {
+    const char* text;
+    bool direct;
+  };
+  const Case cases[] = {
+      {"S1 = S1 + 1", true},   {"C1 = C2 * 3 - S4", true}, {"my.C1 = 2", true},     {"C1 = 5 - C2", true},
+      {"3 + 4", true},         {"", true},                 {"C1 = 6 / 2", false},   {"C1 = 6 % 4", false},
+      {"tg1.C1 = 1", false},   {"sys.C1 = 1", false},      {"C1 = hp", false},      {"C1 = time", false},
+      {"5 = 1", false},        {"C1 + 1 = 2", false},      {"C1 = +", false},       {"foo.C1 = 1", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<CodeWord> words;
+    SplitCodeWords(c.text, words);
+    for (bool keepRight : {false, true}) {
+      const CodeReductions plan = PlanReductions(words, keepRight);
+      EXPECT_EQ(plan.direct, c.direct) << c.text << (keepRight ? " keeping the right operand" : "");
     }
   }
 }
