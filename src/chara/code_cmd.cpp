@@ -94,7 +94,7 @@ bool ObjectChara(int object, cChara* running, cChara*& out) {
 
 // The variable a word names; a bad number is reported as any bad index.
 // `stores` keeps the stores already looked up in this evaluation.
-std::int32_t& VariableAt(const CodeWord& word, std::vector<std::int32_t>* (&stores)[2], bool (&read)[2]) {
+inline std::int32_t& VariableAt(const CodeWord& word, std::vector<std::int32_t>* (&stores)[2], bool (&read)[2]) {
   std::vector<std::int32_t>* store = nullptr;
   if (word.store == 0 || word.store == 1) {
     const std::size_t i = static_cast<std::size_t>(word.store);

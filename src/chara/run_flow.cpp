@@ -210,6 +210,21 @@ void cRunFlow::ClearRest() {
   restEnd = 0;
 }
 
+void cRunFlow::PrefetchAhead(int i, int count) const {
+  // A long flow of instant commands runs thousands of instances in one
+  // step: ask for the lines of the next ones (and of the definitions of
+  // those whose line came earlier) before their turn.
+  constexpr int kInstances = 16, kDefinitions = 8;
+  if (i + kInstances < count) __builtin_prefetch(&vecCmd[static_cast<std::size_t>(i + kInstances)]);
+  if (i + kDefinitions < count) {
+    if (const cEdCmd* def = vecCmd[static_cast<std::size_t>(i + kDefinitions)].lpCmd) {
+      const char* text = reinterpret_cast<const char*>(&def->text);
+      __builtin_prefetch(text);
+      __builtin_prefetch(text + sizeof def->text - 1);
+    }
+  }
+}
+
 int cRunFlow::Step() {
   CurFlow() = this;
   bBreak = 0;
@@ -217,6 +232,7 @@ int cRunFlow::Step() {
   const int last = count - 1;
   for (int i = 0; i <= nCmdPos && i < count; ++i) {
     cRunCmd& cmd = vecCmd[static_cast<std::size_t>(i)];
+    PrefetchAhead(i, count);
     if (IsDone(cmd)) continue;
     if (!cmd.lpCmd) {
       MarkDone(cmd);

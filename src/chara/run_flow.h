@@ -176,6 +176,8 @@ class cRunFlow {
  private:
   // Runs the instance at i for one sub-step; 1 when its time is up.
   int RunAt(int i);
+  // Loads the lines the instances after i will need.
+  void PrefetchAhead(int i, int count) const;
   void MarkDone(cRunCmd& cmd) { cmd.doneMark = doneMark; }
   // Every instance not done: a new mark, so that a restart writes nothing
   // to its instances.

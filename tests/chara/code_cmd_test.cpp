@@ -2,12 +2,14 @@
 // their clamps and side effects, errors and hostile texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "chara/code_cmd.h"
+#include "base/string_helpers.h"
 #include "chara/code_words.h"
 #include "flow_fixture.h"
 #include "platform/os/crt_rand.h"
@@ -102,6 +104,23 @@ TEST_F(CodeCmdTest, AParsedTextFollowsItsCommandsText) {
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(CodeCmdFailed());
     EXPECT_EQ(stageVars[1], 29);
+  }
+}
+
+// A text changed in one byte, its length kept, is taken again: whichever
+// byte it is, for the short lengths a command's text has.
+TEST_F(CodeCmdTest, AParsedTextSeesAChangeOfAnyByte) {
+  std::shared_ptr<const CodeProgram> parsed;
+  for (std::size_t digits = 1; digits <= 13; ++digits) {
+    std::string text = "S1 = " + std::string(digits, '1');
+    ASSERT_EQ(RunCodeCmd(text, me(), parsed), 1);
+    for (std::size_t at = 5; at < text.size(); ++at) {
+      text[at] = '2';
+      ASSERT_EQ(RunCodeCmd(text, me(), parsed), 1);
+      EXPECT_EQ(parsed->source, text);
+      EXPECT_EQ(stageVars[1], std::min(SaturatingAtoi(text.c_str() + 5), 999999)) << text;
+      text[at] = '1';
+    }
   }
 }
 
