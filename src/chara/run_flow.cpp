@@ -85,29 +85,34 @@ void cRunCmd::Reset() {
   nRest = nTime;
   doneMark = 0;
   nCount = 0;
-  if (!kindStateZero) {
-    bStarted = 0;
-    nOffsetX = nOffsetY = 0;
-    nAngle = 0;
-    dVx = dVy = 0;
-    nFaceResult = 0;
-    dAngleAcc[0] = dAngleAcc[1] = 0;
-    nPrevFacing = 0;
-    trail.clear();
-    kindStateZero = !KeepsKindState(kind);
-  }
+  if (!kindStateZero) ZeroKindState();
   if (!lpCmd || mainKind == cEdCmd::kArrangeKind) return;
   cRunFlow* flow = CurFlow();
-  if (!flow || flow->paramChanges.empty()) return;
+  if (flow && !flow->paramChanges.empty()) TakeParamChanges(*flow);
+}
+
+void cRunCmd::ZeroKindState() {
+  bStarted = 0;
+  nOffsetX = nOffsetY = 0;
+  nAngle = 0;
+  dVx = dVy = 0;
+  nFaceResult = 0;
+  dAngleAcc[0] = dAngleAcc[1] = 0;
+  nPrevFacing = 0;
+  trail.clear();
+  kindStateZero = !KeepsKindState(kind);
+}
+
+void cRunCmd::TakeParamChanges(cRunFlow& flow) {
   if (cChara* chara = CurChara()) {
-    ApplyParamChangeList(*lpCmd, *chara, flow);
+    ApplyParamChangeList(*lpCmd, *chara, &flow);
     CacheDefinition();
   }
-  flow->paramChanges.clear();
+  flow.paramChanges.clear();
 }
 
 int cRunCmd::Run() {
-  if (CurChara()) DispatchCmd({*CurChara(), CurFlow(), *this});
+  if (cChara* chara = CurChara()) DispatchCmd({*chara, CurFlow(), *this});
   --nRest;
   if (nRest > 0) return 0;
   nRest = 0;

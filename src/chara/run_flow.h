@@ -16,6 +16,7 @@ class CodeProgram;
 class cEdCmd;
 class cEdFlow;
 class cEdKeyCond;
+class cRunFlow;
 
 // One entry of a flow's animation schedule: a command's animation that
 // starts at an elapsed sub-step count of the flow, so that it leads into
@@ -83,6 +84,9 @@ class cRunCmd {
   friend class cRunFlow;
   // Read again from the definition after queued parameter changes wrote it.
   void CacheDefinition();
+  // Reset's rare parts, kept out of its way.
+  [[gnu::noinline]] void ZeroKindState();
+  [[gnu::noinline]] void TakeParamChanges(cRunFlow& flow);
 
   // The first 48 bytes hold all that a pass over the instances reads and
   // writes for a command without per-kind state (the pointer, the cached
