@@ -102,7 +102,7 @@ class cRunCmd {
   std::uint8_t kindStateZero : 1 = 1;
   FlowOperationParams flowOperation;
   // Done in its flow's run with this mark (cRunFlow::IsDone); 0 never.
-  std::uint32_t doneMark = 0;
+  std::uint16_t doneMark = 0;
 
  public:
   std::int32_t nTime = 0;   // duration in sub-steps
@@ -190,8 +190,9 @@ class cRunFlow {
   void NoteReset(int i) {
     if (i >= restEnd) restEnd = i + 1;
   }
-  // The mark of the current run's done instances; never 0.
-  std::uint32_t doneMark = 1;
+  // The mark of the current run's done instances; never 0. Sixteen bits:
+  // once in 65,535 restarts the marks wrap and every instance is cleared.
+  std::uint16_t doneMark = 1;
   // One past the last instance that may have time left (instant commands
   // end with none): an end of a long flow clears only what its runs
   // touched.

@@ -106,6 +106,25 @@ TEST_F(RunFlowStateTest, TheHashSeesWhatIsDone) {
   EXPECT_EQ(Done(self.runFlows[0]), (std::vector<bool>{false, true, false}));
 }
 
+// However many restarts pass, an instance finished long ago does not count
+// as finished in the current run.
+TEST_F(RunFlowStateTest, ManyRestartsLeaveNothingDone) {
+  cCpuChara& c = AddCpu();
+  Install(c, {Flow(kManual, CountingFlow())});
+  cRunFlow& flow = c.runFlows[0];
+  Start(c, flow);
+  c.RunFlows(0);
+  ASSERT_EQ(Done(flow), (std::vector<bool>{true, true, false, false}));
+  for (int restarts : {1, 65534, 1, 65535, 65536, 3 * 65536 + 7}) {
+    for (int i = 0; i < restarts; ++i) Start(c, flow);
+    EXPECT_EQ(Done(flow), (std::vector<bool>{false, false, false, false})) << restarts;
+    stageVars[1] = 0;
+    c.RunFlows(0);
+    EXPECT_EQ(stageVars[1], 1) << restarts;
+    EXPECT_EQ(Done(flow), (std::vector<bool>{true, true, false, false})) << restarts;
+  }
+}
+
 // A copy taken in the middle of a run goes on where the original is, with
 // the same instances finished, whatever either does next.
 TEST_F(RunFlowStateTest, ACopyMidRunGoesOnFromTheSamePoint) {
