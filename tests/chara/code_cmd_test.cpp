@@ -143,6 +143,7 @@ TEST_F(CodeCmdTest, PlannedReductionsMatchTheLongWay) {
       "C1 = C2 = C1 + 1",  "my.C1 = my.C2 - 1", "tg1.C1 = 1",                 "C1 = tg1.C2",
       "C1 = + = 2",        "5 = 1",             "C1 + 1 = 2",                 "C1 = hp + 1",
       "S1 = S1 + 1 S2",    "S1 = S0 + C0",      "C1 = 5 C2 = 6",              "sys.C1 = 3",
+      "C1 = C5000 + 1",    "S1 = 2 * S-1",
   };
   struct Outcome {
     bool failed;
