@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cstring>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "base/checked_at.h"
@@ -90,6 +92,29 @@ bool ObjectChara(int object, cChara* running, cChara*& out) {
   }
 }
 
+// The variable a word names; a bad number is reported as any bad index.
+// `stores` keeps the stores already looked up in this evaluation.
+inline std::int32_t& VariableAt(const CodeWord& word, std::vector<std::int32_t>* (&stores)[2], bool (&read)[2]) {
+  std::vector<std::int32_t>* store = nullptr;
+  if (word.store == 0 || word.store == 1) {
+    const std::size_t i = static_cast<std::size_t>(word.store);
+    if (!read[i]) {
+      stores[i] = VariableStore(word.store);
+      read[i] = true;
+    }
+    store = stores[i];
+  } else {
+    store = VariableStore(word.store);
+  }
+  static std::vector<std::int32_t> none;
+  return CheckedAt(store ? *store : none, word.index);
+}
+std::int32_t& VariableAt(const CodeWord& word) {
+  std::vector<std::int32_t>* stores[2] = {nullptr, nullptr};
+  bool read[2] = {false, false};
+  return VariableAt(word, stores, read);
+}
+
 // Makes the item of one word for the running character; false stops the
 // text.
 bool MakeItem(const CodeWord& word, cChara* running, ExprItem& item) {
@@ -104,9 +129,7 @@ bool MakeItem(const CodeWord& word, cChara* running, ExprItem& item) {
     return false;
   }
   if (word.kind == kVariable) {
-    std::vector<std::int32_t>* store = VariableStore(word.store);
-    static std::vector<std::int32_t> none;
-    std::int32_t& variable = CheckedAt(store ? *store : none, word.index);
+    std::int32_t& variable = VariableAt(word);
     item.kind = kVariable;
     item.slot.target = &variable;
     item.slot.width = 4;
@@ -253,11 +276,27 @@ class ItemScratch {
 thread_local std::vector<ExprItem> ItemScratch::spare_;
 thread_local bool ItemScratch::busy_ = false;
 
-// Evaluates the words of a flat text: "*" "/" "%", then "+" "-", then "=",
-// each left to right, reduced in place.
+// The items of a short text's evaluation, on the stack: nothing to borrow,
+// and only the slots taken are built.
+class ShortItems {
+ public:
+  static constexpr std::size_t kCapacity = 32;
+  ExprItem& emplace_back() { return *::new (static_cast<void*>(slots_[size_++].bytes)) ExprItem(); }
+  ExprItem& operator[](std::size_t i) { return *std::launder(reinterpret_cast<ExprItem*>(slots_[i].bytes)); }
+
+ private:
+  static_assert(std::is_trivially_destructible_v<ExprItem>);
+  struct Slot {
+    alignas(ExprItem) unsigned char bytes[sizeof(ExprItem)];
+  };
+  Slot slots_[kCapacity];
+  std::size_t size_ = 0;
+};
+
 // The items of the words for the running character; false (the text
 // stops) at a word that makes none. `last` is the last operand's value.
-bool MakeItems(const std::vector<CodeWord>& words, cChara* chara, std::vector<ExprItem>& items, std::int32_t& last) {
+template <class Items>
+bool MakeItems(const std::vector<CodeWord>& words, cChara* chara, Items& items, std::int32_t& last) {
   for (const CodeWord& word : words) {
     if (word.kind == kBadObject) {
       std::string message;
@@ -272,6 +311,8 @@ bool MakeItems(const std::vector<CodeWord>& words, cChara* chara, std::vector<Ex
   return true;
 }
 
+// Evaluates the words of a flat text: "*" "/" "%", then "+" "-", then "=",
+// each left to right, reduced in place.
 int EvalWords(const std::vector<CodeWord>& words, const std::string& text, cChara* chara) {
   ItemScratch scratch;
   std::vector<ExprItem>& items = scratch.Items();
@@ -313,11 +354,8 @@ int EvalWords(const std::vector<CodeWord>& words, const std::string& text, cChar
 
 // A flat text by its planned reductions: the same reductions in the same
 // order as EvalWords makes them, without passing over the items per level.
-int EvalProgram(const CodeProgram& program, cChara* chara) {
-  const CodeReductions& plan = program.reductions[ExprKeepsRightOperand() ? 1 : 0];
-  if (!plan.complete) return EvalWords(program.words, program.flatText, chara);
-  ItemScratch scratch;
-  std::vector<ExprItem>& items = scratch.Items();
+template <class Items>
+int EvalPlan(const CodeProgram& program, const CodeReductions& plan, cChara* chara, Items& items) {
   std::int32_t last = 0;
   if (!MakeItems(program.words, chara, items, last)) return 0;
   for (const CodeStep& step : plan.steps) {
@@ -327,6 +365,63 @@ int EvalProgram(const CodeProgram& program, cChara* chara) {
     items.emplace_back().value = result;
   }
   return last;
+}
+
+// A direct plan on plain values: the same reads, stores and results as its
+// items would give (every variable read before the first reduction).
+int EvalDirect(const CodeProgram& program, const CodeReductions& plan) {
+  constexpr std::size_t kSlots = ShortItems::kCapacity;
+  std::int32_t values[kSlots];
+  std::int32_t* targets[kSlots];
+  std::vector<std::int32_t>* stores[2] = {nullptr, nullptr};
+  bool storeRead[2] = {false, false};
+  std::int32_t last = 0;
+  std::size_t n = 0;
+  for (const CodeWord& word : program.words) {
+    if (word.kind == kVariable) {
+      std::int32_t& variable = VariableAt(word, stores, storeRead);
+      targets[n] = &variable;
+      values[n] = variable;
+      last = variable;
+    } else {
+      targets[n] = nullptr;
+      values[n] = word.kind == kConstant ? word.constant : 0;
+      if (word.kind == kConstant) last = word.constant;
+    }
+    ++n;
+  }
+  for (const CodeStep& step : plan.steps) {
+    const std::int64_t a = values[step.left];
+    const std::int64_t b = values[step.right];
+    std::int32_t result = 0;
+    switch (step.op) {
+      case kAdd: result = Wrap32(a + b); break;
+      case kSubtract: result = Wrap32(a - b); break;
+      case kMultiply: result = Wrap32(a * b); break;
+      default:  // kAssign, into a variable
+        result = values[step.right];
+        ClampInt(result, kVarLow, kVarHigh);
+        *targets[step.left] = result;
+        break;
+    }
+    targets[n] = nullptr;
+    values[n++] = result;
+    last = result;
+  }
+  return last;
+}
+
+int EvalProgram(const CodeProgram& program, cChara* chara) {
+  const CodeReductions& plan = program.reductions[ExprKeepsRightOperand() ? 1 : 0];
+  if (!plan.complete) return EvalWords(program.words, program.flatText, chara);
+  if (plan.direct && chara && program.words.size() + plan.steps.size() <= ShortItems::kCapacity)
+    return EvalDirect(program, plan);
+  if (program.words.size() + plan.steps.size() <= ShortItems::kCapacity) {
+    ShortItems items;
+    return EvalPlan(program, plan, chara, items);
+  }
+  ItemScratch scratch;
+  return EvalPlan(program, plan, chara, scratch.Items());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "chara/code_words.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -155,18 +157,36 @@ CodeReductions PlanReductions(const std::vector<CodeWord>& words, bool keepRight
     items.resize(kept);
   }
   plan.complete = true;
+  plan.direct = true;
+  for (const CodeWord& word : words) {
+    const bool value = (word.kind == kConstant || word.kind == kVariable) && word.object == 0;
+    const bool op = word.kind == kOperator && (word.op == kAssign || word.op == kAdd || word.op == kSubtract ||
+                                               word.op == kMultiply);
+    if (!value && !op) plan.direct = false;
+  }
+  for (const CodeStep& step : plan.steps)
+    if (step.op == kAssign && (step.left >= words.size() || words[step.left].kind != kVariable)) plan.direct = false;
   return plan;
 }
 
 namespace {
 
+std::uint64_t Load8(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 // Inline for the short texts a command holds, where a library call to
-// compare them costs more than the comparison.
+// compare them costs more than the comparison: 8 to 16 bytes as two words
+// that may overlap.
 bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
   const char* p = a.data();
   const char* q = b.data();
-  for (std::size_t i = 0; i < a.size(); ++i)
+  if (n >= 8 && n <= 16) return Load8(p) == Load8(q) && Load8(p + n - 8) == Load8(q + n - 8);
+  for (std::size_t i = 0; i < n; ++i)
     if (p[i] != q[i]) return false;
   return true;
 }

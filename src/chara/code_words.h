@@ -52,6 +52,10 @@ struct CodeStep {
 // no operand: such a text is reduced the long way, which reports it.
 struct CodeReductions {
   bool complete = false;
+  // Complete, with words of the running character's object only:
+  // constants, common and stage variables, "+" "-" "*", and "=" into a
+  // variable. Such a text can fail at no step: its values need no items.
+  bool direct = false;
   std::vector<CodeStep> steps;
 };
 

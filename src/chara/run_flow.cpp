@@ -36,6 +36,10 @@ bool IsKeyWaitMessage(const cRunCmd& cmd) {
   return cmd.MainKind() == kMessageKind && Param(cmd.Def(), 15) == 0 && Param(cmd.Def(), 6) == 0;
 }
 
+// The kinds whose handlers write the per-kind state Reset zeroes (the
+// movements, the turn, the jump, the shot and the sword).
+bool KeepsKindState(int kind) { return kind >= 2 && kind <= 12; }
+
 void SetSwitchFlag(std::vector<std::uint8_t>& flags, int n) {
   if (n > 0) CheckedAt(flags, n) = 1;
 }
@@ -74,12 +78,20 @@ void cRunCmd::CacheDefinition() {
   flowOperation = kind == kFlowOpKind ? FlowOperationParams::From(Param(*lpCmd, 0), Param(*lpCmd, 1),
                                                                   Param(*lpCmd, 2), Param(*lpCmd, 3))
                                       : FlowOperationParams{};
+  if (KeepsKindState(kind)) kindStateZero = 0;
 }
 
 void cRunCmd::Reset() {
   nRest = nTime;
-  bDone = 0;
+  doneMark = 0;
   nCount = 0;
+  if (!kindStateZero) ZeroKindState();
+  if (!lpCmd || mainKind == cEdCmd::kArrangeKind) return;
+  cRunFlow* flow = CurFlow();
+  if (flow && !flow->paramChanges.empty()) TakeParamChanges(*flow);
+}
+
+void cRunCmd::ZeroKindState() {
   bStarted = 0;
   nOffsetX = nOffsetY = 0;
   nAngle = 0;
@@ -88,18 +100,19 @@ void cRunCmd::Reset() {
   dAngleAcc[0] = dAngleAcc[1] = 0;
   nPrevFacing = 0;
   trail.clear();
-  if (!lpCmd || mainKind == cEdCmd::kArrangeKind) return;
-  cRunFlow* flow = CurFlow();
-  if (!flow || flow->paramChanges.empty()) return;
+  kindStateZero = !KeepsKindState(kind);
+}
+
+void cRunCmd::TakeParamChanges(cRunFlow& flow) {
   if (cChara* chara = CurChara()) {
-    ApplyParamChangeList(*lpCmd, *chara, flow);
+    ApplyParamChangeList(*lpCmd, *chara, &flow);
     CacheDefinition();
   }
-  flow->paramChanges.clear();
+  flow.paramChanges.clear();
 }
 
 int cRunCmd::Run() {
-  if (CurChara()) DispatchCmd({*CurChara(), CurFlow(), *this});
+  if (cChara* chara = CurChara()) DispatchCmd({*chara, CurFlow(), *this});
   --nRest;
   if (nRest > 0) return 0;
   nRest = 0;
@@ -153,8 +166,7 @@ void cRunFlow::Start(cChara& owner) {
     if (cmd.nRest != 0) NoteReset(nCmdPos);
     if (!RunAt(nCmdPos)) DebugBoxF("%s", Sjis("使用時間0なので、ここにくることはあり得ないはず！").c_str());
     if (bBreak) break;
-    cmd.bDone = 1;
-    NoteDone(nCmdPos);
+    MarkDone(cmd);
   }
   bInstantRun = 0;
   --instantNesting;
@@ -191,15 +203,31 @@ int cRunFlow::RunAt(int i) {
 }
 
 void cRunFlow::ClearDone() {
-  const std::size_t end = std::min(static_cast<std::size_t>(doneEnd), vecCmd.size());
-  for (std::size_t i = 0; i < end; ++i) vecCmd[i].bDone = 0;
-  doneEnd = 0;
+  if (++doneMark != 0) return;
+  // The marks wrapped: older runs' marks would come round again.
+  for (cRunCmd& cmd : vecCmd) cmd.doneMark = 0;
+  doneMark = 1;
 }
 
 void cRunFlow::ClearRest() {
   const std::size_t end = std::min(static_cast<std::size_t>(restEnd), vecCmd.size());
   for (std::size_t i = 0; i < end; ++i) vecCmd[i].nRest = 0;
   restEnd = 0;
+}
+
+void cRunFlow::PrefetchAhead(int i, int count) const {
+  // A long flow of instant commands runs thousands of instances in one
+  // step: ask for the lines of the next ones (and of the definitions of
+  // those whose line came earlier) before their turn.
+  constexpr int kInstances = 16, kDefinitions = 8;
+  if (i + kInstances < count) __builtin_prefetch(&vecCmd[static_cast<std::size_t>(i + kInstances)]);
+  if (i + kDefinitions < count) {
+    if (const cEdCmd* def = vecCmd[static_cast<std::size_t>(i + kDefinitions)].lpCmd) {
+      const char* text = reinterpret_cast<const char*>(&def->text);
+      __builtin_prefetch(text);
+      __builtin_prefetch(text + sizeof def->text - 1);
+    }
+  }
 }
 
 int cRunFlow::Step() {
@@ -209,10 +237,10 @@ int cRunFlow::Step() {
   const int last = count - 1;
   for (int i = 0; i <= nCmdPos && i < count; ++i) {
     cRunCmd& cmd = vecCmd[static_cast<std::size_t>(i)];
-    if (cmd.bDone) continue;
+    PrefetchAhead(i, count);
+    if (IsDone(cmd)) continue;
     if (!cmd.lpCmd) {
-      cmd.bDone = 1;
-      NoteDone(i);
+      MarkDone(cmd);
       continue;
     }
     if (cmd.nRest == 0) {
@@ -222,8 +250,7 @@ int cRunFlow::Step() {
     }
     if (!cmd.Blocking()) {
       if (RunAt(i)) {
-        cmd.bDone = 1;
-        NoteDone(i);
+        MarkDone(cmd);
         if (i == last) return 1;
       }
       if (i == nCmdPos) ++nCmdPos;
@@ -234,14 +261,13 @@ int cRunFlow::Step() {
       if (bBreak) return 0;
       continue;
     }
-    cmd.bDone = 1;
-    NoteDone(i);
+    MarkDone(cmd);
     if (IsKeyWaitMessage(cmd)) bAfterMsg = 1;
     if (i == last) return 1;
     ++nCmdPos;
     break;
   }
-  if (count > 0 && vecCmd[static_cast<std::size_t>(last)].bDone) return 1;
+  if (count > 0 && IsDone(vecCmd[static_cast<std::size_t>(last)])) return 1;
   ++nElapsed;
   return 0;
 }

@@ -16,6 +16,7 @@ class CodeProgram;
 class cEdCmd;
 class cEdFlow;
 class cEdKeyCond;
+class cRunFlow;
 
 // One entry of a flow's animation schedule: a command's animation that
 // starts at an elapsed sub-step count of the flow, so that it leads into
@@ -80,22 +81,35 @@ class cRunCmd {
   cEdCmd* lpCmd = nullptr;  // set through Bind
 
  private:
+  friend class cRunFlow;
   // Read again from the definition after queued parameter changes wrote it.
   void CacheDefinition();
+  // Reset's rare parts, kept out of its way.
+  [[gnu::noinline]] void ZeroKindState();
+  [[gnu::noinline]] void TakeParamChanges(cRunFlow& flow);
 
-  // Next to the pointer, so that a pass over the instances finds what it
-  // tests in the line it reads first.
+  // The first 48 bytes hold all that a pass over the instances reads and
+  // writes for a command without per-kind state (the pointer, the cached
+  // definition, the done mark, the times, the code text's program), so that
+  // a long flow of such commands streams one line of each instance.
   std::int16_t mainKind = -1;
   std::int8_t kind = 0;  // as stored, for the handler table
   std::uint8_t blocking : 1 = 1;
   std::uint8_t guarded : 1 = 0;
+  // The per-kind state Reset zeroes is zero: set when a reset finds the
+  // instance bound to a kind whose handler never writes it, cleared when it
+  // is bound to one that may.
+  std::uint8_t kindStateZero : 1 = 1;
   FlowOperationParams flowOperation;
+  // Done in its flow's run with this mark (cRunFlow::IsDone); 0 never.
+  std::uint16_t doneMark = 0;
 
  public:
-  std::int32_t bDone = 0;
   std::int32_t nTime = 0;   // duration in sub-steps
   std::int32_t nRest = 0;   // sub-steps left; 0 not started
   std::int32_t nCount = 0;  // the handlers' sub-step counter
+  // The code command's text, parsed once.
+  std::shared_ptr<const CodeProgram> code;
 
   // Per-kind state of the movement, jump, shot and turn commands.
   std::int32_t bStarted = 0;
@@ -112,8 +126,6 @@ class cRunCmd {
   double dJumpSpeed = 0;
   double dAngleAcc[2] = {};
   std::vector<TrailPoint> trail;
-  // The code command's text, parsed once.
-  std::shared_ptr<const CodeProgram> code;
 };
 
 class cRunFlow {
@@ -130,6 +142,8 @@ class cRunFlow {
   void Resume() { bPause = 0; }
   // Stops the flow for good.
   void Delete(cChara& chara);
+  // Whether the instance finished in the flow's current run.
+  bool IsDone(const cRunCmd& cmd) const { return cmd.doneMark == doneMark; }
 
   std::int32_t nIndex = 0;
   std::int32_t nKey = 0;  // serial number within the character
@@ -166,18 +180,22 @@ class cRunFlow {
  private:
   // Runs the instance at i for one sub-step; 1 when its time is up.
   int RunAt(int i);
+  // Loads the lines the instances after i will need.
+  void PrefetchAhead(int i, int count) const;
+  void MarkDone(cRunCmd& cmd) { cmd.doneMark = doneMark; }
+  // Every instance not done: a new mark, so that a restart writes nothing
+  // to its instances.
   void ClearDone();
   void ClearRest();
-  void NoteDone(int i) {
-    if (i >= doneEnd) doneEnd = i + 1;
-  }
   void NoteReset(int i) {
     if (i >= restEnd) restEnd = i + 1;
   }
-  // One past the last instance that may be marked done, and one past the
-  // last that may have time left (instant commands end with none): a
-  // restart or an end of a long flow clears only what its runs touched.
-  std::int32_t doneEnd = 0;
+  // The mark of the current run's done instances; never 0. Sixteen bits:
+  // once in 65,535 restarts the marks wrap and every instance is cleared.
+  std::uint16_t doneMark = 1;
+  // One past the last instance that may have time left (instant commands
+  // end with none): an end of a long flow clears only what its runs
+  // touched.
   std::int32_t restEnd = 0;
 };
 

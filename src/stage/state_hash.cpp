@@ -222,9 +222,9 @@ void HashState(cStateHasher& h, const cAnimPattern& a) {
 
 void HashState(cStateHasher& h, const cStageObj& o) { HashOwnMembers(h, o); }
 
-void HashState(cStateHasher& h, const cRunCmd& c) {
+void HashState(cStateHasher& h, const cRunCmd& c, bool done) {
   h.Add(c.lpCmd != nullptr);
-  h.Ints({c.bDone, c.nTime, c.nRest, c.nCount, c.bStarted, c.nDirection, c.nOffsetX, c.nOffsetY});
+  h.Ints({static_cast<std::int32_t>(done), c.nTime, c.nRest, c.nCount, c.bStarted, c.nDirection, c.nOffsetX, c.nOffsetY});
   h.Add(c.dSpeed);
   h.Add(c.dMaxSpeed);
   h.Ints({c.nAngle, c.nRadius, c.nStartAngle, c.nEndAngle});
@@ -244,7 +244,7 @@ void HashState(cStateHasher& h, const cRunFlow& f) {
   h.Ints({f.nIndex, f.nKey, f.lpFlow != nullptr, f.bCondLatch, static_cast<std::int32_t>(f.vecKeyCond.size()),
           f.bKeyOn, f.bKeyLatch});
   h.Count(f.vecCmd.size());
-  for (const cRunCmd& c : f.vecCmd) HashState(h, c);
+  for (const cRunCmd& c : f.vecCmd) HashState(h, c, f.IsDone(c));
   h.Count(f.vecAnimSched.size());
   for (const AnimSchedule& s : f.vecAnimSched)
     h.Ints({s.startTime, s.startTimeCopy, s.anime, s.startOffset, s.length, s.commandFrames, s.hold});

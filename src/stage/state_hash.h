@@ -42,7 +42,9 @@ struct ScreenColourBlock;
 
 void HashState(cStateHasher& h, const cAnimPattern& a);
 void HashState(cStateHasher& h, const cStageObj& o);
-void HashState(cStateHasher& h, const cRunCmd& cmd);
+// `done`: whether the instance finished in its flow's current run, which
+// the flow knows (cRunFlow::IsDone); an instance on its own is not done.
+void HashState(cStateHasher& h, const cRunCmd& cmd, bool done = false);
 void HashState(cStateHasher& h, const cRunFlow& flow);
 void HashState(cStateHasher& h, const CharaEffectParam& e);
 // The settings of a character's definition copy that commands change.

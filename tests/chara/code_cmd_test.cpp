@@ -2,11 +2,15 @@
 // their clamps and side effects, errors and hostile texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chara/code_cmd.h"
+#include "base/string_helpers.h"
+#include "chara/code_words.h"
 #include "flow_fixture.h"
 #include "platform/os/crt_rand.h"
 
@@ -103,6 +107,23 @@ TEST_F(CodeCmdTest, AParsedTextFollowsItsCommandsText) {
   }
 }
 
+// A text changed in one byte, its length kept, is taken again: whichever
+// byte it is, for the short lengths a command's text has.
+TEST_F(CodeCmdTest, AParsedTextSeesAChangeOfAnyByte) {
+  std::shared_ptr<const CodeProgram> parsed;
+  for (std::size_t digits = 1; digits <= 13; ++digits) {
+    std::string text = "S1 = " + std::string(digits, '1');
+    ASSERT_EQ(RunCodeCmd(text, me(), parsed), 1);
+    for (std::size_t at = 5; at < text.size(); ++at) {
+      text[at] = '2';
+      ASSERT_EQ(RunCodeCmd(text, me(), parsed), 1);
+      EXPECT_EQ(parsed->source, text);
+      EXPECT_EQ(stageVars[1], std::min(SaturatingAtoi(text.c_str() + 5), 999999)) << text;
+      text[at] = '1';
+    }
+  }
+}
+
 TEST_F(CodeCmdTest, OldExpressionRuleKeepsTheRightOperand) {
   system.m_bRule752 = 1;
   EXPECT_EQ(Eval("2 * 3 + 4"), 7);
@@ -118,6 +139,11 @@ TEST_F(CodeCmdTest, PlannedReductionsMatchTheLongWay) {
       "C1 =",              "= 1",               "+ 3",                        "C1 = 5 -",
       "C1 = C2 * S1 * 2",  "C1 = 7 / 0",        "C1 = 999999999 * 9",         "S1 = C1 - C2 - S1 - 1",
       "C1 = 4 % 3 * 2 + 1 = 2", "3 4 + 5",      "C1 C2 = 6",                  "",
+      "C1 = C1 * C1 + C1", "C1 = 999999 + 5",   "C1 = 2147483647 + 1",        "C1 = -999999 - 9",
+      "C1 = C2 = C1 + 1",  "my.C1 = my.C2 - 1", "tg1.C1 = 1",                 "C1 = tg1.C2",
+      "C1 = + = 2",        "5 = 1",             "C1 + 1 = 2",                 "C1 = hp + 1",
+      "S1 = S1 + 1 S2",    "S1 = S0 + C0",      "C1 = 5 C2 = 6",              "sys.C1 = 3",
+      "C1 = C5000 + 1",    "S1 = 2 * S-1",
   };
   struct Outcome {
     bool failed;
@@ -146,6 +172,29 @@ TEST_F(CodeCmdTest, PlannedReductionsMatchTheLongWay) {
       EXPECT_EQ(planned.c2, longWay.c2);
       EXPECT_EQ(planned.s1, longWay.s1);
       EXPECT_EQ(planned.boxes, longWay.boxes);
+    }
+  }
+}
+
+// The texts whose plan reads plain values and can fail at no step: the
+// words of the running character only, "+" "-" "*" and "=" into a variable.
+TEST(CodePlans, DirectOnlyWhereNoStepCanFail) {
+  struct Case {
+    const char* text;
+    bool direct;
+  };
+  const Case cases[] = {
+      {"S1 = S1 + 1", true},   {"C1 = C2 * 3 - S4", true}, {"my.C1 = 2", true},     {"C1 = 5 - C2", true},
+      {"3 + 4", true},         {"", true},                 {"C1 = 6 / 2", false},   {"C1 = 6 % 4", false},
+      {"tg1.C1 = 1", false},   {"sys.C1 = 1", false},      {"C1 = hp", false},      {"C1 = time", false},
+      {"5 = 1", false},        {"C1 + 1 = 2", false},      {"C1 = +", false},       {"foo.C1 = 1", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<CodeWord> words;
+    SplitCodeWords(c.text, words);
+    for (bool keepRight : {false, true}) {
+      const CodeReductions plan = PlanReductions(words, keepRight);
+      EXPECT_EQ(plan.direct, c.direct) << c.text << (keepRight ? " keeping the right operand" : "");
     }
   }
 }
