@@ -335,17 +335,18 @@ int cShot::HitsBlock() {
   return 0;
 }
 
-cShot& AddShot(std::list<cShot>& list, ShotGroupLists& groups, const cShot& shot) {
+void IndexShot(ShotGroupLists& groups, cShot& shot) { CheckedAt(groups, shot.def.nGroup).push_back(&shot); }
+
+cShot& AddShot(ShotObjectList& list, ShotGroupLists& groups, const cShot& shot) {
   list.push_back(shot);
   cShot& added = list.back();
-  CheckedAt(groups, added.def.nGroup).push_back(&added);
+  IndexShot(groups, added);
   return added;
 }
 
-std::list<cShot>::iterator EraseShot(std::list<cShot>& list, ShotGroupLists& groups,
-                                     std::list<cShot>::iterator position) {
+ShotObjectList::iterator EraseShot(ShotObjectList& list, ShotGroupLists& groups, ShotObjectList::iterator position) {
   cShot* shot = &*position;
-  std::list<cShot*>& group = CheckedAt(groups, shot->def.nGroup);
+  ShotGroup& group = CheckedAt(groups, shot->def.nGroup);
   for (auto it = group.begin(); it != group.end(); ++it) {
     if (*it == shot) {
       group.erase(it);

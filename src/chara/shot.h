@@ -13,6 +13,7 @@
 #include <list>
 #include <vector>
 
+#include "chara/object_lists.h"
 #include "chara/shot_links.h"
 #include "chara/stage_obj.h"
 #include "data/event/shot.h"
@@ -150,14 +151,27 @@ class cShot : public cStageObj {
   void ScreenCentre(double& cx, double& cy);
 };
 
-using ShotGroupLists = std::vector<std::list<cShot*>>;
+using ShotGroupLists = std::vector<ShotGroup>;
 
 // Appends a copy of the shot to the list and indexes it in the group list
 // of its nGroup (through CheckedAt); the appended element.
-cShot& AddShot(std::list<cShot>& list, ShotGroupLists& groups, const cShot& shot);
+cShot& AddShot(ShotObjectList& list, ShotGroupLists& groups, const cShot& shot);
+// As AddShot, but the shot is built where it stays: `build` fills a new
+// default shot at the end of the list, then it is indexed by its nGroup.
+template <class Build>
+cShot& BuildShot(ShotObjectList& list, ShotGroupLists& groups, Build&& build);
+// Indexes a shot of the list in the group list of its nGroup.
+void IndexShot(ShotGroupLists& groups, cShot& shot);
 // Removes the shot from its group list and the list; the position after it.
-std::list<cShot>::iterator EraseShot(std::list<cShot>& list, ShotGroupLists& groups,
-                                     std::list<cShot>::iterator position);
+ShotObjectList::iterator EraseShot(ShotObjectList& list, ShotGroupLists& groups, ShotObjectList::iterator position);
+
+template <class Build>
+cShot& BuildShot(ShotObjectList& list, ShotGroupLists& groups, Build&& build) {
+  cShot& added = list.emplace_back();
+  build(added);
+  IndexShot(groups, added);
+  return added;
+}
 
 // The motion handlers by nMotion; kinds outside the table fly straight.
 using ShotMotionHandler = void (cShot::*)();

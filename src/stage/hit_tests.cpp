@@ -59,14 +59,16 @@ bool GridPays(std::size_t outer, std::size_t inner) {
   }
 }
 
-// The group lists: the characters' nodes pooled, the shots' plain.
+// The group lists a walk goes over, by member type.
 template <class T>
-struct GroupListOf {
-  using type = std::list<T*>;
-};
+struct GroupListOf;
 template <>
 struct GroupListOf<cChara> {
   using type = CharaGroup::List;
+};
+template <>
+struct GroupListOf<cShot> {
+  using type = ShotGroup;
 };
 template <class T>
 using GroupList = typename GroupListOf<T>::type;
@@ -238,7 +240,7 @@ int cSceneStage::ShotsAgainstCharas() {
   for (int g = 0; g < groups; ++g) {
     for (int h = 0; h < groups; ++h) {
       if (h == g) continue;
-      std::list<cShot*>& shots = m_vecGroupShot[static_cast<std::size_t>(g)];
+      ShotGroup& shots = m_vecGroupShot[static_cast<std::size_t>(g)];
       const CharaGroup::List& charas = m_vecGroupObj[static_cast<std::size_t>(h)].Walked();
       const bool gridPays = GridPays(shots.size(), charas.size());
       for (cShot* s : shots) {
@@ -370,8 +372,8 @@ void cSceneStage::ShotsAgainstShots() {
   };
   for (int j = 0; j < groups; ++j) {
     for (int k = j + 1; k < groups; ++k) {
-      std::list<cShot*>& first = m_vecGroupShot[static_cast<std::size_t>(j)];
-      std::list<cShot*>& second = m_vecGroupShot[static_cast<std::size_t>(k)];
+      ShotGroup& first = m_vecGroupShot[static_cast<std::size_t>(j)];
+      ShotGroup& second = m_vecGroupShot[static_cast<std::size_t>(k)];
       if (second.empty()) continue;
       const bool gridPays = GridPays(first.size(), second.size());
       for (cShot* s : first) {
