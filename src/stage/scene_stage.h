@@ -311,6 +311,8 @@ class cSceneStage : public cScene {
   // Lists holding objects marked removed that the next purge sweeps.
   std::uint8_t m_bPurgeCharas = 0, m_bPurgeItems = 0, m_bPurgeShots = 0;
   std::int32_t m_bInHits = 0;
+  // A hit pass ended early: a shot may still owe the removal of its hit.
+  bool m_bShotHitRemovalOwed = false;
 };
 
 // The scene of kind 4 while it exists (cGame keeps it in g_pSceneStage).
