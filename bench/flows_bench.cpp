@@ -201,7 +201,7 @@ struct CommandStage {
   void ReleaseShots() {
     for (cShot& shot : ShotList) shot.ReleaseLinks();
     ShotList.clear();
-    for (std::list<cShot*>& group : scene->m_vecGroupShot) group.clear();
+    for (ShotGroup& group : scene->m_vecGroupShot) group.clear();
   }
 };
 

@@ -29,7 +29,7 @@ struct ShotField {
   cScrollAxis axisX, axisY;
   std::vector<cHero> heroes;
   CpuCharaList charas;
-  std::list<cShot> shots;
+  ShotObjectList shots;
   ShotGroupLists groups{8};
 
   ShotField() {

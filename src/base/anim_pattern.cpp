@@ -2,9 +2,8 @@
 
 #include "base/checked_at.h"
 
-void cAnimPattern::Create(const int* const* patterns) {
-  if (patterns == nullptr) return;
-  patterns_.clear();
+AnimPatternSet MakeAnimPatternSet(const int* const* patterns) {
+  auto set = std::make_shared<std::vector<AnimPatternSteps>>();
   for (const int* const* p = patterns; *p != nullptr; ++p) {
     const int* triples = *p;
     size_t k = 0;
@@ -15,15 +14,28 @@ void cAnimPattern::Create(const int* const* patterns) {
     AnimPatternSteps steps(k + 1);
     for (size_t i = 0; i <= k; ++i)
       steps[i] = ANIMSTEP{triples[i * 3], triples[i * 3 + 1], triples[i * 3 + 2] & 0xFF};
-    patterns_.push_back(std::move(steps));
+    set->push_back(std::move(steps));
   }
+  return set;
 }
 
-void cAnimPattern::Create(const std::vector<AnimPatternSteps>& patterns) { patterns_ = patterns; }
+void cAnimPattern::Create(const int* const* patterns) {
+  if (patterns == nullptr) return;
+  patterns_ = MakeAnimPatternSet(patterns);
+}
+
+void cAnimPattern::Create(const std::vector<AnimPatternSteps>& patterns) {
+  patterns_ = std::make_shared<const std::vector<AnimPatternSteps>>(patterns);
+}
+
+const std::vector<AnimPatternSteps>& cAnimPattern::Patterns() const {
+  static const std::vector<AnimPatternSteps> kNone;
+  return patterns_ ? *patterns_ : kNone;
+}
 
 int cAnimPattern::SetPattern(int pattern, int force) {
-  if (!force && !patterns_.empty()) {
-    const AnimPatternSteps& steps = CheckedAt(patterns_, pattern_);
+  if (!force && !Empty()) {
+    const AnimPatternSteps& steps = CheckedAt(*patterns_, pattern_);
     if (!steps.empty() && CheckedAt(steps, step_).flag) return 0;
   }
   pattern_ = pattern;
@@ -38,8 +50,8 @@ int cAnimPattern::ChangePattern(int pattern, int force) {
 }
 
 int cAnimPattern::Update() {
-  if (patterns_.empty()) return 0;
-  const AnimPatternSteps* steps = &CheckedAt(patterns_, pattern_);
+  if (Empty()) return 0;
+  const AnimPatternSteps* steps = &CheckedAt(*patterns_, pattern_);
   if (steps->empty()) return 0;
   // The end step has no successor: stay on it.
   if (CheckedAt(*steps, step_).frame == kAnimEnd) return kAnimEnd;
@@ -49,7 +61,7 @@ int cAnimPattern::Update() {
     const ANIMSTEP& next = CheckedAt(*steps, step_);
     if (next.frame == kAnimJump) {
       SetPattern(next.duration, 1);
-      steps = &CheckedAt(patterns_, pattern_);
+      steps = &CheckedAt(*patterns_, pattern_);
     } else if (next.frame == kAnimLoop) {
       step_ = 0;
     } else if (next.frame == kAnimHold) {
@@ -61,8 +73,8 @@ int cAnimPattern::Update() {
 }
 
 int cAnimPattern::GetFrame() const {
-  if (patterns_.empty()) return 0;
-  const AnimPatternSteps& steps = CheckedAt(patterns_, pattern_);
+  if (Empty()) return 0;
+  const AnimPatternSteps& steps = CheckedAt(*patterns_, pattern_);
   if (steps.empty()) return 0;
   return CheckedAt(steps, step_).frame;
 }

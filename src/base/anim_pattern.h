@@ -4,6 +4,7 @@
 // the frame it returns.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 struct ANIMSTEP {
@@ -21,6 +22,8 @@ constexpr int kAnimJump = -3;  // to the pattern in the duration field
 constexpr int kAnimEnd = -4;
 
 using AnimPatternSteps = std::vector<ANIMSTEP>;
+// A set of patterns, never changed once made: players and their copies share it.
+using AnimPatternSet = std::shared_ptr<const std::vector<AnimPatternSteps>>;
 
 class cAnimPattern {
  public:
@@ -30,6 +33,8 @@ class cAnimPattern {
   void Create(const int* const* patterns);
   // Replaces all patterns with prepared step lists.
   void Create(const std::vector<AnimPatternSteps>& patterns);
+  // Replaces all patterns with a set made once (MakeAnimPatternSet); no copy.
+  void Share(AnimPatternSet patterns) { patterns_ = std::move(patterns); }
 
   // 1 started, 0 refused (unforced while the current step is uninterruptible).
   int SetPattern(int pattern, int force);
@@ -42,11 +47,16 @@ class cAnimPattern {
   int CurrentPattern() const { return pattern_; }
   int CurrentStep() const { return step_; }
   int StepCounter() const { return counter_; }
-  const std::vector<AnimPatternSteps>& Patterns() const { return patterns_; }
+  const std::vector<AnimPatternSteps>& Patterns() const;
 
  private:
-  std::vector<AnimPatternSteps> patterns_;
+  bool Empty() const { return !patterns_ || patterns_->empty(); }
+
+  AnimPatternSet patterns_;
   int pattern_ = 0;
   int step_ = 0;
   int counter_ = 0;
 };
+
+// The patterns of a null-ended array of step triples, as Create reads them.
+AnimPatternSet MakeAnimPatternSet(const int* const* patterns);

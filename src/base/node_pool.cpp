@@ -33,10 +33,17 @@ NodePool::NodePool(std::size_t slotSize, std::size_t slotAlign)
 
 void* NodePool::Take() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (free_ == nullptr) AddBlock();
-  FreeSlot* slot = free_;
-  QM_UNPOISON(slot, slotSize_);
-  free_ = slot->next;
+  void* slot;
+  if (free_ != nullptr) {
+    QM_UNPOISON(free_, slotSize_);
+    slot = free_;
+    free_ = free_->next;
+  } else {
+    if (fresh_ == freshEnd_) AddBlock();
+    slot = fresh_;
+    fresh_ += slotSize_;
+    QM_UNPOISON(slot, slotSize_);
+  }
   ++live_;
   return slot;
 }
@@ -50,17 +57,14 @@ void NodePool::Give(void* p) {
   if (--live_ == 0) ReleaseBlocks();
 }
 
-// The slots of a new block go on the free list in address order, so that
-// objects made one after another lie one after another.
+// A new block's slots are handed out in address order, so that objects made
+// one after another lie one after another; none is written before it is taken.
 void NodePool::AddBlock() {
   char* block = static_cast<char*>(::operator new(slotSize_ * slotsPerBlock_, std::align_val_t{slotAlign_}));
   blocks_.push_back(block);
-  for (std::size_t i = slotsPerBlock_; i-- > 0;) {
-    auto* slot = reinterpret_cast<FreeSlot*>(block + i * slotSize_);
-    slot->next = free_;
-    free_ = slot;
-    QM_POISON(slot, slotSize_);
-  }
+  fresh_ = block;
+  freshEnd_ = block + slotSize_ * slotsPerBlock_;
+  QM_POISON(block, slotSize_ * slotsPerBlock_);
 }
 
 void NodePool::ReleaseBlocks() {
@@ -70,4 +74,5 @@ void NodePool::ReleaseBlocks() {
   }
   blocks_.clear();
   free_ = nullptr;
+  fresh_ = freshEnd_ = nullptr;
 }

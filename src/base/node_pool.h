@@ -41,6 +41,10 @@ class NodePool {
   std::size_t slotsPerBlock_;
   std::vector<void*> blocks_;
   FreeSlot* free_ = nullptr;
+  // The newest block's slots not yet handed out, taken in address order
+  // once the free list is empty.
+  char* fresh_ = nullptr;
+  char* freshEnd_ = nullptr;
   std::size_t live_ = 0;
   std::mutex mutex_;
 };

@@ -8,4 +8,4 @@
 std::vector<cHero> HeroVector;
 CpuCharaList CharaList;
 std::list<cItem> ItemList;
-std::list<cShot> ShotList;
+ShotObjectList ShotList;

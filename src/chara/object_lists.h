@@ -13,10 +13,14 @@ class cCpuChara;
 class cItem;
 class cShot;
 
-// The characters' nodes come from one pool: every stage pass walks them all.
+// The characters' and the shots' nodes come from pools: every stage pass
+// walks them all, and thousands of shots may be made and dropped a frame.
 using CpuCharaList = std::list<cCpuChara, PooledAllocator<cCpuChara>>;
+using ShotObjectList = std::list<cShot, PooledAllocator<cShot>>;
+// A collision group's shots in launch order (the scene's group lists).
+using ShotGroup = std::list<cShot*, PooledAllocator<cShot*>>;
 
 extern std::vector<cHero> HeroVector;
 extern CpuCharaList CharaList;
 extern std::list<cItem> ItemList;
-extern std::list<cShot> ShotList;
+extern ShotObjectList ShotList;

@@ -23,6 +23,12 @@ const int kShotSwingSteps[] = {0, 7, 0, 1, 7, 0, 2, 7, 0, kAnimEnd, 0, 0};
 const int kShotFlightSteps[] = {0, 8, 0, 1, 8, 0, kAnimLoop, 0, 0};
 const int* const kShotPatterns[] = {kShotSwingSteps, kShotFlightSteps, nullptr};
 
+// Every shot plays the same two patterns: one set serves them all.
+const AnimPatternSet& ShotPatternSet() {
+  static const AnimPatternSet set = MakeAnimPatternSet(kShotPatterns);
+  return set;
+}
+
 constexpr int kSwordCommand = 12;
 
 }  // namespace
@@ -108,8 +114,10 @@ void cShot::Init(int newId, cChara& owner, int commandKind, cEdShot& d, const SH
     projectile = 1;
   }
   ownerId = owner.id;
-  cStageObj::Init(newId, owner.controlKind, owner.inputSlot, def.nGroup, def.nGraphic, kShotPatterns,
-                  projectile ? 1 : 0, 0, 0, width, height, 16, 16, shotFacing, 1, launch.cloneIndex);
+  cStageObj::Init(newId, owner.controlKind, owner.inputSlot, def.nGroup, def.nGraphic, nullptr, 0, 0, 0, width,
+                  height, 16, 16, shotFacing, 1, launch.cloneIndex);
+  anim.Share(ShotPatternSet());
+  anim.SetPattern(projectile ? 1 : 0, 1);
   if (def.bUserGroup) {
     def.nGroup = owner.def.group;
     group = owner.def.group;
@@ -335,17 +343,18 @@ int cShot::HitsBlock() {
   return 0;
 }
 
-cShot& AddShot(std::list<cShot>& list, ShotGroupLists& groups, const cShot& shot) {
+void IndexShot(ShotGroupLists& groups, cShot& shot) { CheckedAt(groups, shot.def.nGroup).push_back(&shot); }
+
+cShot& AddShot(ShotObjectList& list, ShotGroupLists& groups, const cShot& shot) {
   list.push_back(shot);
   cShot& added = list.back();
-  CheckedAt(groups, added.def.nGroup).push_back(&added);
+  IndexShot(groups, added);
   return added;
 }
 
-std::list<cShot>::iterator EraseShot(std::list<cShot>& list, ShotGroupLists& groups,
-                                     std::list<cShot>::iterator position) {
+ShotObjectList::iterator EraseShot(ShotObjectList& list, ShotGroupLists& groups, ShotObjectList::iterator position) {
   cShot* shot = &*position;
-  std::list<cShot*>& group = CheckedAt(groups, shot->def.nGroup);
+  ShotGroup& group = CheckedAt(groups, shot->def.nGroup);
   for (auto it = group.begin(); it != group.end(); ++it) {
     if (*it == shot) {
       group.erase(it);

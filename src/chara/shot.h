@@ -13,6 +13,7 @@
 #include <list>
 #include <vector>
 
+#include "chara/object_lists.h"
 #include "chara/shot_links.h"
 #include "chara/stage_obj.h"
 #include "data/event/shot.h"
@@ -73,29 +74,34 @@ class cShot : public cStageObj {
   void HomeToward(cChara& target);
   int FollowOwner();
 
-  std::int32_t ownerId = 0;
+  // First, beside the base's box and flags, what the walks of every
+  // sub-step read (flight, hit pass, purge): few cache lines a shot. The
+  // member lists below keep the hash's own order.
   std::int32_t projectile = 1;  // 0 a sword
+  std::int32_t consumed = 0;  // removed by a command while the hit pass runs
+  std::int32_t removeAfterHit = 0;  // a projectile that hit without piercing
   std::int32_t rangeSteps = 0;
   std::int32_t lifeSteps = 0;
+  std::int32_t accelerating = 0;
+  double hitLeft = 0, hitTop = 0, hitRight = 0, hitBottom = 0;
+  std::int32_t hitInsetX = 0, hitInsetY = 0, hitWidth = 0, hitHeight = 0;
+  double baseVx = 0, baseVy = 0;
+  ShotParams def;  // the command's definition as it was at launch
+
+  std::int32_t ownerId = 0;
   std::int32_t motionStep = 0;  // swords: the tick within the frame
   std::int32_t swordFrame = 0;
   double acceleration = 0;
   double homingSpeed = 0;
-  double baseVx = 0, baseVy = 0;
-  std::int32_t accelerating = 0;
   std::int32_t motionStart = 0, motionEnd = 0;
   std::int32_t motionDone = 0;
   double wavePhase = 0, waveSpare = 0;
   double waveSin = 0, waveCos = 0;
-  double hitLeft = 0, hitTop = 0, hitRight = 0, hitBottom = 0;
-  std::int32_t hitInsetX = 0, hitInsetY = 0, hitWidth = 0, hitHeight = 0;
   std::int32_t baseHitInsetX = 0, baseHitInsetY = 0, baseHitWidth = 0, baseHitHeight = 0;
   std::vector<std::int32_t> hitList;  // ids of the characters already hit (the hit pass's)
-  ShotParams def;  // the command's definition as it was at launch
   cChara* targetLink = nullptr;
   cChara* ownerLink = nullptr;
   ShotLinkPlaces linkPlaces;  // where the two links sit in their characters' lists
-  std::int32_t consumed = 0;  // removed by a command while the hit pass runs
   std::int32_t hitTrigger = 0;
   std::int8_t hitTriggerKey = 0;
 
@@ -104,7 +110,6 @@ class cShot : public cStageObj {
   std::int8_t impact = 0;
   std::int16_t hitEffect = 0;
   std::int32_t sizeFactor = 1;
-  std::int32_t removeAfterHit = 0;  // a projectile that hit without piercing
   std::int32_t pierceChara = 0, pierceBlock = 0;  // 1: goes on after a hit
   std::int32_t erasable = 0, eraseValue = 0;      // shot against shot
   std::uint8_t rewardKind = 0;  // an item given to the hero on a hit
@@ -150,14 +155,27 @@ class cShot : public cStageObj {
   void ScreenCentre(double& cx, double& cy);
 };
 
-using ShotGroupLists = std::vector<std::list<cShot*>>;
+using ShotGroupLists = std::vector<ShotGroup>;
 
 // Appends a copy of the shot to the list and indexes it in the group list
 // of its nGroup (through CheckedAt); the appended element.
-cShot& AddShot(std::list<cShot>& list, ShotGroupLists& groups, const cShot& shot);
+cShot& AddShot(ShotObjectList& list, ShotGroupLists& groups, const cShot& shot);
+// As AddShot, but the shot is built where it stays: `build` fills a new
+// default shot at the end of the list, then it is indexed by its nGroup.
+template <class Build>
+cShot& BuildShot(ShotObjectList& list, ShotGroupLists& groups, Build&& build);
+// Indexes a shot of the list in the group list of its nGroup.
+void IndexShot(ShotGroupLists& groups, cShot& shot);
 // Removes the shot from its group list and the list; the position after it.
-std::list<cShot>::iterator EraseShot(std::list<cShot>& list, ShotGroupLists& groups,
-                                     std::list<cShot>::iterator position);
+ShotObjectList::iterator EraseShot(ShotObjectList& list, ShotGroupLists& groups, ShotObjectList::iterator position);
+
+template <class Build>
+cShot& BuildShot(ShotObjectList& list, ShotGroupLists& groups, Build&& build) {
+  cShot& added = list.emplace_back();
+  build(added);
+  IndexShot(groups, added);
+  return added;
+}
 
 // The motion handlers by nMotion; kinds outside the table fly straight.
 using ShotMotionHandler = void (cShot::*)();

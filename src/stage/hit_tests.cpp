@@ -8,6 +8,7 @@
 // finds the pairs that touch, in the order of the plain walks.
 #include <algorithm>
 #include <list>
+#include <utility>
 #include <vector>
 
 #include "base/checked_at.h"
@@ -59,14 +60,16 @@ bool GridPays(std::size_t outer, std::size_t inner) {
   }
 }
 
-// The group lists: the characters' nodes pooled, the shots' plain.
+// The group lists a walk goes over, by member type.
 template <class T>
-struct GroupListOf {
-  using type = std::list<T*>;
-};
+struct GroupListOf;
 template <>
 struct GroupListOf<cChara> {
   using type = CharaGroup::List;
+};
+template <>
+struct GroupListOf<cShot> {
+  using type = ShotGroup;
 };
 template <class T>
 using GroupList = typename GroupListOf<T>::type;
@@ -235,18 +238,26 @@ int cSceneStage::ShotsAgainstCharas() {
     box = BoxOf(ch.shotBox);
     return takesShots(ch);
   };
+  // Over a group without characters no pair can act, so the walk of the
+  // shots is idle, but for the removal a shot owes from a pass that ended
+  // early: such walks are skipped unless one may be owed.
+  const bool removalOwed = std::exchange(m_bShotHitRemovalOwed, false);
   for (int g = 0; g < groups; ++g) {
     for (int h = 0; h < groups; ++h) {
       if (h == g) continue;
-      std::list<cShot*>& shots = m_vecGroupShot[static_cast<std::size_t>(g)];
+      ShotGroup& shots = m_vecGroupShot[static_cast<std::size_t>(g)];
       const CharaGroup::List& charas = m_vecGroupObj[static_cast<std::size_t>(h)].Walked();
+      if (charas.empty() && !removalOwed) continue;
       const bool gridPays = GridPays(shots.size(), charas.size());
       for (cShot* s : shots) {
         if (s->removed || s->consumed || (onScreenOnly && !s->onScreen)) continue;
         shot = s;
         GroupGrid<cChara>* grid = gridPays ? grids.For(static_cast<std::size_t>(h), charas, era, fileChara) : nullptr;
         const HitGridBox box{s->hitLeft, s->hitTop, s->hitRight, s->hitBottom};
-        if (const int r = WalkInner(charas, grid, box, found, era, pair); r != 0) return r;
+        if (const int r = WalkInner(charas, grid, box, found, era, pair); r != 0) {
+          m_bShotHitRemovalOwed = true;
+          return r;
+        }
         if (s->removeAfterHit && !s->consumed) RemoveShot(*s);
       }
     }
@@ -370,8 +381,8 @@ void cSceneStage::ShotsAgainstShots() {
   };
   for (int j = 0; j < groups; ++j) {
     for (int k = j + 1; k < groups; ++k) {
-      std::list<cShot*>& first = m_vecGroupShot[static_cast<std::size_t>(j)];
-      std::list<cShot*>& second = m_vecGroupShot[static_cast<std::size_t>(k)];
+      ShotGroup& first = m_vecGroupShot[static_cast<std::size_t>(j)];
+      ShotGroup& second = m_vecGroupShot[static_cast<std::size_t>(k)];
       if (second.empty()) continue;
       const bool gridPays = GridPays(first.size(), second.size());
       for (cShot* s : first) {

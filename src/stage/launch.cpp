@@ -29,9 +29,9 @@ LaunchBox BoxOf(const cChara& c) {
   return b;
 }
 
-// A shot built on the stack for a launch (the one copied into the list, or an
-// aiming probe) was never registered with the characters: its end has
-// nothing to release, and need not search their shot links for itself.
+// A shot built on the stack for an aiming probe was never registered with the
+// characters: its end has nothing to release, and need not search their shot
+// links for itself.
 void ForgetUnregisteredLinks(cShot& built) {
   built.targetLink = nullptr;
   built.ownerLink = nullptr;
@@ -46,7 +46,7 @@ cChara* Hero() {
 // character's aim target.
 class cPlayLauncher : public cLaunchLayout {
  public:
-  cPlayLauncher(SHOTLAUNCH& record, cEdShot& definition, cChara& chara, std::list<cShot>* list, int kind)
+  cPlayLauncher(SHOTLAUNCH& record, cEdShot& definition, cChara& chara, ShotObjectList* list, int kind)
       : cLaunchLayout(record, definition, BoxOf(chara), AxisX().position, AxisY().position,
                       settings::LightningSpacing() != 0),
         def_(definition),
@@ -73,13 +73,13 @@ class cPlayLauncher : public cLaunchLayout {
  private:
   cEdShot& def_;
   cChara& chara_;
-  std::list<cShot>* list_;
+  ShotObjectList* list_;
   int kind_;
 };
 
 // Runs the definition's pattern; a pattern or direction outside the tables
 // launches nothing.
-void RunPattern(std::list<cShot>* list, cChara& chara, int kind, cEdShot& d, SHOTLAUNCH& record) {
+void RunPattern(ShotObjectList* list, cChara& chara, int kind, cEdShot& d, SHOTLAUNCH& record) {
   if (d.nLaunchKind < 0 || d.nLaunchKind >= kLaunchHandlers) return;
   if (!IsResolvedDirection(record.direction)) return;
   cPlayLauncher launcher(record, d, chara, list, kind);
@@ -101,7 +101,7 @@ bool AxisScrolls(const cScrollAxis& axis) { return axis.autoSpeed != 0 && !axis.
 
 }  // namespace
 
-void FireShots(std::list<cShot>& list, cChara& chara, int inputKind, cEdShot& d) {
+void FireShots(ShotObjectList& list, cChara& chara, int inputKind, cEdShot& d) {
   SHOTLAUNCH record{};  // every field starts at 0, also those a pattern never writes
   record.width = record.height = WrapMul(16, d.nScale);
   record.direction = ResolveDirection(d.nDirection, chara.facing, inputKind);
@@ -180,7 +180,7 @@ void SummonItems(cChara& chara, int inputKind, cEdShot& d) {
   Summon(chara, inputKind, d, kLaunchItem, WrapMul(32, def->size));
 }
 
-void LaunchSword(std::list<cShot>& list, cChara& chara, cEdShot& d) {
+void LaunchSword(ShotObjectList& list, cChara& chara, cEdShot& d) {
   cSceneStage* scene = StageScene();
   const cDatabase* db = CurrentData().database;
   if (!scene || !db) return;
@@ -189,10 +189,8 @@ void LaunchSword(std::list<cShot>& list, cChara& chara, cEdShot& d) {
   record.sizeFactor = d.nScale;
   record.offsetX = first.x;
   record.offsetY = first.y;
-  cShot sword;
-  sword.Init(scene->m_nNextShotId, chara, kLaunchSword, d, record);
-  cShot& added = AddShot(list, scene->m_vecGroupShot, sword);
-  ForgetUnregisteredLinks(sword);
+  cShot& added = BuildShot(list, scene->m_vecGroupShot,
+                           [&](cShot& sword) { sword.Init(scene->m_nNextShotId, chara, kLaunchSword, d, record); });
   scene->m_nNextShotId = WrapAdd(scene->m_nNextShotId, 1);
   added.targetLink = nullptr;
   if (added.ownerLink) added.ownerLink->AddShotLink(&added, kShotOwnerLink);
@@ -223,16 +221,14 @@ int AimAngle(int x, int y, cChara& chara, cEdShot& d, SHOTLAUNCH& record) {
   return DoubleToInt(std::atan2(vy, vx) * 57.29577951308232 + 180);
 }
 
-void CreateLaunched(std::list<cShot>* list, SHOTLAUNCH& record, cChara& chara, int kind, cEdShot& d) {
+void CreateLaunched(ShotObjectList* list, SHOTLAUNCH& record, cChara& chara, int kind, cEdShot& d) {
   cSceneStage* scene = StageScene();
   if (!scene) return;
   switch (kind) {
     case kLaunchShot: {
       if (!list) return;
-      cShot shot;
-      shot.Init(scene->m_nNextShotId, chara, kLaunchShot, d, record);
-      cShot& added = AddShot(*list, scene->m_vecGroupShot, shot);
-      ForgetUnregisteredLinks(shot);
+      cShot& added = BuildShot(*list, scene->m_vecGroupShot,
+                               [&](cShot& shot) { shot.Init(scene->m_nNextShotId, chara, kLaunchShot, d, record); });
       scene->m_nNextShotId = WrapAdd(scene->m_nNextShotId, 1);
       if ((d.nMotion == 3 || d.nMotion == 6) && added.targetLink)
         added.targetLink->AddShotLink(&added, kShotTargetLink);

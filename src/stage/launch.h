@@ -3,7 +3,7 @@
 // launched object (a shot, a block, a character or an item).
 #pragma once
 
-#include <list>
+#include "chara/object_lists.h"
 
 class cChara;
 class cEdShot;
@@ -20,7 +20,7 @@ constexpr int kLaunchItem = 15;
 // `inputKind` is the input direction the running flow recorded (read only
 // for the direction code 12 "入力方向").
 // nCloneCount + 1 volleys of the definition's pattern into the shot list.
-void FireShots(std::list<cShot>& list, cChara& chara, int inputKind, cEdShot& definition);
+void FireShots(ShotObjectList& list, cChara& chara, int inputKind, cEdShot& definition);
 // One volley of blocks, characters or items.
 void SummonBlocks(cChara& chara, int inputKind, cEdShot& definition);
 void SummonCharas(cChara& chara, int inputKind, cEdShot& definition);
@@ -28,10 +28,10 @@ void SummonItems(cChara& chara, int inputKind, cEdShot& definition);
 
 // The sword command's swing: one sword of the definition's sword type
 // beside the character, appended to the shot list.
-void LaunchSword(std::list<cShot>& list, cChara& chara, cEdShot& definition);
+void LaunchSword(ShotObjectList& list, cChara& chara, cEdShot& definition);
 
 // One object of command kind `kind` at the record's x and y.
-void CreateLaunched(std::list<cShot>* list, SHOTLAUNCH& record, cChara& chara, int kind, cEdShot& definition);
+void CreateLaunched(ShotObjectList* list, SHOTLAUNCH& record, cChara& chara, int kind, cEdShot& definition);
 // Kinds 13..15: the summoned block, character or item at the record's x, y.
 void CreateSummoned(const SHOTLAUNCH& record, cChara& chara, int kind, cEdShot& definition);
 // The angle in whole degrees from (x, y) toward the character's aim target;

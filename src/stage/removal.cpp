@@ -39,7 +39,7 @@ void cSceneStage::PurgeRemoved() {
     CharaList.remove_if([](const cCpuChara& c) { return c.removed != 0; });
   }
   if (m_bPurgeShots) {
-    for (std::list<cShot*>& group : m_vecGroupShot) group.remove_if([](const cShot* s) { return s->removed != 0; });
+    for (ShotGroup& group : m_vecGroupShot) group.remove_if([](const cShot* s) { return s->removed != 0; });
     ShotList.remove_if([](const cShot& shot) { return shot.removed != 0; });
   }
   if (m_bPurgeItems) ItemList.remove_if([](const cItem& item) { return item.removed != 0; });

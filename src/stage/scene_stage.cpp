@@ -222,4 +222,4 @@ void cSceneStage::SetWait(int mode, int waitForKey, int frames, int noDelay) {
 }
 
 CharaGroup& cSceneStage::GroupObjects(int group) { return CheckedAt(m_vecGroupObj, group); }
-std::list<cShot*>& cSceneStage::GroupShots(int group) { return CheckedAt(m_vecGroupShot, group); }
+ShotGroup& cSceneStage::GroupShots(int group) { return CheckedAt(m_vecGroupShot, group); }

@@ -236,7 +236,7 @@ class cSceneStage : public cScene {
   // --- group lists ---------------------------------------------------------
   // The group list of a group number (0..7); others through CheckedAt.
   CharaGroup& GroupObjects(int group);
-  std::list<cShot*>& GroupShots(int group);
+  ShotGroup& GroupShots(int group);
   // Takes a computer character out of every list: unlinked, out of its
   // group list, erased from the character list.
   void RemoveChara(CpuCharaList::iterator it);
@@ -255,7 +255,7 @@ class cSceneStage : public cScene {
   cScrollAxis m_AxisX;
   cScrollAxis m_AxisY;
   std::vector<CharaGroup> m_vecGroupObj;  // the hero and computer characters by group
-  std::vector<std::list<cShot*>> m_vecGroupShot;
+  std::vector<ShotGroup> m_vecGroupShot;
   std::list<cMsgWnd> m_lstMsgWnd;
   std::list<cEffectObj> m_lstEffect;
   std::list<cPictureObj> m_lstPicture;
@@ -311,6 +311,8 @@ class cSceneStage : public cScene {
   // Lists holding objects marked removed that the next purge sweeps.
   std::uint8_t m_bPurgeCharas = 0, m_bPurgeItems = 0, m_bPurgeShots = 0;
   std::int32_t m_bInHits = 0;
+  // A hit pass ended early: a shot may still owe the removal of its hit.
+  bool m_bShotHitRemovalOwed = false;
 };
 
 // The scene of kind 4 while it exists (cGame keeps it in g_pSceneStage).

@@ -68,4 +68,32 @@ TEST(AnimPattern, EndStepStaysAtTheEnd) {
   EXPECT_EQ(player.GetFrame(), kAnimEnd);
 }
 
+// Players sharing one set, and copies of a player, each keep their own
+// place; re-creating one of them leaves the others' patterns alone.
+TEST(AnimPattern, SharedPatternsKeepEachPlayersOwnPlace) {
+  const int loop[] = {1, 1, 0, 2, 1, 0, -2, 0, 0};
+  const int hold[] = {9, 2, 0, -1, 0, 0};
+  const int* const patterns[] = {loop, hold, nullptr};
+  const AnimPatternSet set = MakeAnimPatternSet(patterns);
+  cAnimPattern a, b;
+  a.Share(set);
+  b.Share(set);
+  b.SetPattern(1, 1);
+  EXPECT_EQ(Ticks(a, 3), (std::vector<int>{2, 1, 2}));
+  EXPECT_EQ(Ticks(b, 3), (std::vector<int>{9, 9, 9}));
+
+  cAnimPattern copy = a;
+  EXPECT_EQ(Ticks(copy, 1), (std::vector<int>{1}));
+  EXPECT_EQ(a.GetFrame(), 2);  // the original did not move
+
+  const int other[] = {7, 1, 0, -1, 0, 0};
+  const int* const otherPatterns[] = {other, nullptr};
+  copy.Create(otherPatterns);
+  ASSERT_EQ(copy.Patterns().size(), 1u);
+  EXPECT_EQ(a.Patterns().size(), 2u);
+  EXPECT_EQ(b.Patterns().size(), 2u);
+  EXPECT_EQ(Ticks(a, 2), (std::vector<int>{1, 2}));
+  EXPECT_EQ(set->size(), 2u);
+}
+
 }  // namespace

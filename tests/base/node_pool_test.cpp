@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <list>
 #include <string>
 #include <vector>
@@ -62,6 +63,30 @@ TEST(NodePool, SlotsAreReusedAndBlocksReturnWhenTheLastSlotIsFreed) {
   void* c = pool.Take();
   EXPECT_NE(c, nullptr);
   pool.Give(c);
+}
+
+// Objects made one after another lie one after another, across the end of a
+// block too; a freed slot is taken before any slot never used.
+TEST(NodePool, FreshSlotsComeInAddressOrderAfterTheFreedOnes) {
+  NodePool pool(sizeof(Odd), alignof(Odd));
+  std::vector<char*> taken;
+  for (int i = 0; i < 3000; ++i) taken.push_back(static_cast<char*>(pool.Take()));
+  ASSERT_GT(pool.Blocks(), 1u);
+  std::size_t runs = 1;
+  for (std::size_t i = 1; i < taken.size(); ++i)
+    if (taken[i] - taken[i - 1] != static_cast<std::ptrdiff_t>(taken[1] - taken[0])) ++runs;
+  EXPECT_EQ(runs, pool.Blocks());  // one run of equal steps a block
+  EXPECT_GE(taken[1] - taken[0], static_cast<std::ptrdiff_t>(sizeof(Odd)));
+
+  pool.Give(taken[7]);
+  pool.Give(taken[3]);
+  EXPECT_EQ(pool.Take(), taken[3]);
+  EXPECT_EQ(pool.Take(), taken[7]);
+  char* next = static_cast<char*>(pool.Take());
+  EXPECT_EQ(next, taken.back() + (taken[1] - taken[0]));
+  pool.Give(next);
+  for (char* p : taken) pool.Give(p);
+  EXPECT_EQ(pool.Blocks(), 0u);
 }
 
 TEST(NodePool, ArraysBypassThePool) {

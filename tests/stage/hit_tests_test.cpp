@@ -223,6 +223,37 @@ TEST_F(Hits, TheHitPassSeesWhatARewardChangedMidPass) {
   context.commonPalette = nullptr;
 }
 
+// A reward taken by a dead hero ends the pass at once, before the used-up
+// shot goes; the next pass removes it even when no other group has a
+// character left to walk over.
+TEST_F(Hits, AShotUsedUpInAPassThatEndedEarlyGoesInTheNextPass) {
+  cEdPalette palette;
+  palette.items.resize(2);
+  palette.items[1].pickUpDisplay = 0;
+  context.commonPalette = &palette;
+  HeroVector.emplace_back();
+  cHero& hero = HeroVector.back();
+  hero.controlKind = 0;
+  hero.hp = 0;  // any pick-up then reports the hero's death
+  cCpuChara& victim = AddChara(1, Px(5), Px(5));
+  cShot& shot = AddShot(2, Px(5) + 4, Px(5) + 4);
+  shot.power = 1;
+  shot.rewardKind = 1;
+  shot.rewardIndex = 1;
+  scene->m_vecShotTest.assign(4, 1);
+  scene->m_nCurSubStep = 1;
+
+  EXPECT_EQ(scene->ResolveHits(), 2);
+  EXPECT_EQ(victim.hp, 9);
+  ASSERT_EQ(ShotList.size(), 1u);
+  EXPECT_EQ(ShotList.front().removed, 0);
+
+  scene->m_vecGroupObj[1].clear();
+  EXPECT_EQ(scene->ResolveHits(), 0);
+  EXPECT_TRUE(ShotList.empty());
+  context.commonPalette = nullptr;
+}
+
 TEST_F(Hits, SameGroupAndBlockCharactersNeverTouchInContacts) {
   struct Case {
     int groupB;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "shot_fixture.h"
 
@@ -142,6 +144,59 @@ TEST_F(LaunchTest, NegativeCountsLaunchNothing) {
   d.nCloneCount = -1;
   FireShots(shots, owner, 0, d);
   EXPECT_TRUE(shots.empty());
+}
+
+// Volleys dropped and fired again: the new shots take the freed slots (the
+// same addresses), yet each is in its owner's and its target's links and
+// in its group list exactly once, in launch order, with its own id.
+TEST_F(LaunchTest, ShotsFiredIntoFreedSlotsAreLinkedAndGroupedOnce) {
+  cCpuChara& owner = AddChara(1, 3, 100, 200);
+  cCpuChara& target = AddChara(2, 1, 400, 200);
+  owner.targets[0] = &target;
+  cEdShot d = OneShot(2);
+  d.nShotCount = 5;
+  d.nLaunchKind = 4;
+  d.nMotion = 3;  // aims at the target once: keeps the target link
+  // A shot that stays throughout, so that the pool keeps its block.
+  cCpuChara& keeper = AddChara(3, 5, 100, 300);
+  cEdShot kept = OneShot(2);
+  FireShots(shots, keeper, 0, kept);
+  std::vector<const cShot*> dropped;
+  for (int volley = 0; volley < 3; ++volley) {
+    FireShots(shots, owner, 0, d);
+    ASSERT_EQ(shots.size(), 6u) << volley;
+    std::vector<const cShot*> fired;
+    for (const cShot& s : shots)
+      if (s.ownerLink == &owner) fired.push_back(&s);
+    ASSERT_EQ(fired.size(), 5u);
+    if (volley > 0)
+      EXPECT_TRUE(std::any_of(fired.begin(), fired.end(), [&](const cShot* s) {
+        return std::find(dropped.begin(), dropped.end(), s) != dropped.end();
+      })) << "no slot reused in volley " << volley;
+
+    const ShotGroup& group = scene.m_vecGroupShot[3];
+    EXPECT_EQ(std::vector<const cShot*>(group.begin(), group.end()), fired) << volley;
+    for (const cChara* holder : {static_cast<const cChara*>(&owner), static_cast<const cChara*>(&target)}) {
+      std::vector<const cShot*> linked;
+      for (const ShotLink& l : holder->shotLinks) linked.push_back(l.shot);
+      EXPECT_EQ(linked, fired) << "holder " << holder->id << " volley " << volley;
+    }
+    int id = 1 + volley * 5;
+    for (const cShot* s : fired) {
+      EXPECT_EQ(s->id, id++);
+      EXPECT_EQ(s->targetLink, &target);
+      EXPECT_EQ(s->removed, 0);
+    }
+
+    dropped = fired;
+    for (auto it = std::next(shots.begin()); it != shots.end();) it = EraseShot(shots, scene.m_vecGroupShot, it);
+    EXPECT_TRUE(owner.shotLinks.empty());
+    EXPECT_TRUE(target.shotLinks.empty());
+    EXPECT_TRUE(scene.m_vecGroupShot[3].empty());
+    EXPECT_EQ(keeper.shotLinks.size(), 1u);
+    EXPECT_EQ(scene.m_vecGroupShot[5].size(), 1u);
+  }
+  owner.targets[0] = nullptr;
 }
 
 // Summons: blocks into the map, only computer characters, the unsigned

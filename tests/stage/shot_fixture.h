@@ -159,7 +159,7 @@ class ShotStage : public ::testing::Test {
   cSceneStage scene;
   std::vector<cHero> heroes;
   CpuCharaList charas;
-  std::list<cShot> shots;
+  ShotObjectList shots;
   CharaWorld saved;
   cScene* savedScene = nullptr;
 };

@@ -106,7 +106,7 @@ TEST_F(Vanish, DescendantsAndTheirShotsByWhat) {
     EXPECT_EQ(actor.removalRequest, 0);
     EXPECT_EQ(stranger.removalRequest, 0);
     // The group list no longer holds a removed shot.
-    for (const std::list<cShot*>& group : scene->m_vecGroupShot)
+    for (const ShotGroup& group : scene->m_vecGroupShot)
       for (const cShot* s : group) EXPECT_EQ(s->removed, 0);
   }
 }
