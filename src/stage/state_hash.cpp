@@ -222,18 +222,29 @@ void HashState(cStateHasher& h, const cAnimPattern& a) {
 
 void HashState(cStateHasher& h, const cStageObj& o) { HashOwnMembers(h, o); }
 
+// A long flow holds tens of thousands of instances: their words go in as
+// one run, the same words in the same order as one Add or Ints each.
 void HashState(cStateHasher& h, const cRunCmd& c, bool done) {
-  h.Add(c.lpCmd != nullptr);
-  h.Ints({static_cast<std::int32_t>(done), c.nTime, c.nRest, c.nCount, c.bStarted, c.nDirection, c.nOffsetX, c.nOffsetY});
-  h.Add(c.dSpeed);
-  h.Add(c.dMaxSpeed);
-  h.Ints({c.nAngle, c.nRadius, c.nStartAngle, c.nEndAngle});
-  h.Add(c.dVx);
-  h.Add(c.dVy);
-  h.Add(c.dJumpSpeed);
-  h.Add(c.dAngleAcc);
-  h.Ints({c.nFaceResult, c.nPrevFacing});
-  h.Count(c.trail.size());
+  using H = cStateHasher;
+  const std::uint64_t words[] = {
+      c.lpCmd != nullptr ? 1u : 0u,
+      H::IntPair(done ? 1 : 0, c.nTime),
+      H::IntPair(c.nRest, c.nCount),
+      H::IntPair(c.bStarted, c.nDirection),
+      H::IntPair(c.nOffsetX, c.nOffsetY),
+      H::DoubleWord(c.dSpeed),
+      H::DoubleWord(c.dMaxSpeed),
+      H::IntPair(c.nAngle, c.nRadius),
+      H::IntPair(c.nStartAngle, c.nEndAngle),
+      H::DoubleWord(c.dVx),
+      H::DoubleWord(c.dVy),
+      H::DoubleWord(c.dJumpSpeed),
+      H::DoubleWord(c.dAngleAcc[0]),
+      H::DoubleWord(c.dAngleAcc[1]),
+      H::IntPair(c.nFaceResult, c.nPrevFacing),
+      c.trail.size(),
+  };
+  h.Words(words, std::size(words));
   for (const TrailPoint& p : c.trail) {
     h.Add(p.x);
     h.Add(p.y);

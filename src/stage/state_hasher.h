@@ -43,7 +43,31 @@ class cStateHasher {
     if ((++count_ & 3) == 0) {
       for (int k = 0; k < 4; ++k) lane_[k] = (lane_[k] ^ pending_[k]) * kPrime;
     }
-  }  void Count(std::size_t n) { Word(static_cast<std::uint64_t>(n)); }
+  }  // Words in order, as Word takes them one by one, with the lanes held in
+  // registers over whole groups of four: for records that give many words.
+  void Words(const std::uint64_t* w, std::size_t n) {
+    for (; n > 0 && (count_ & 3) != 0; --n) Word(*w++);
+    std::uint64_t l0 = lane_[0], l1 = lane_[1], l2 = lane_[2], l3 = lane_[3];
+    const std::size_t groups = n / 4;
+    for (std::size_t g = 0; g < groups; ++g, w += 4) {
+      l0 = (l0 ^ w[0]) * kPrime;
+      l1 = (l1 ^ w[1]) * kPrime;
+      l2 = (l2 ^ w[2]) * kPrime;
+      l3 = (l3 ^ w[3]) * kPrime;
+    }
+    lane_[0] = l0;
+    lane_[1] = l1;
+    lane_[2] = l2;
+    lane_[3] = l3;
+    count_ += groups * 4;
+    for (n -= groups * 4; n > 0; --n) Word(*w++);
+  }
+  // Two 32-bit values as Ints packs them into one word.
+  static constexpr std::uint64_t IntPair(std::int32_t low, std::int32_t high) {
+    return static_cast<std::uint32_t>(low) | std::uint64_t{static_cast<std::uint32_t>(high)} << 32;
+  }
+  static std::uint64_t DoubleWord(double v) { return std::bit_cast<std::uint64_t>(v); }
+  void Count(std::size_t n) { Word(static_cast<std::uint64_t>(n)); }
   void Bytes(const void* data, std::size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
     while (size >= 8) {
@@ -59,7 +83,7 @@ class cStateHasher {
     if constexpr (std::is_same_v<T, bool>) {
       Word(v ? 1 : 0);
     } else if constexpr (std::is_floating_point_v<T>) {
-      Word(std::bit_cast<std::uint64_t>(static_cast<double>(v)));
+      Word(DoubleWord(static_cast<double>(v)));
     } else if constexpr (std::is_enum_v<T>) {
       Add(static_cast<std::underlying_type_t<T>>(v));
     } else {
@@ -79,7 +103,7 @@ class cStateHasher {
   // A fixed run of 32-bit values, two to a word (the first in the low half).
   [[gnu::always_inline]] void Ints(std::initializer_list<std::int32_t> values) { Ints(values.begin(), values.size()); }
   [[gnu::always_inline]] void Ints(const std::int32_t* p, std::size_t n) {
-    for (; n >= 2; n -= 2, p += 2) Word(static_cast<std::uint32_t>(p[0]) | std::uint64_t{static_cast<std::uint32_t>(p[1])} << 32);
+    for (; n >= 2; n -= 2, p += 2) Word(IntPair(p[0], p[1]));
     if (n == 1) Word(static_cast<std::uint32_t>(p[0]));
   }
   template <class T, std::size_t N>

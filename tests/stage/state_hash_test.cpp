@@ -214,6 +214,26 @@ TEST(StateHasher, WordsAsDocumented) {
   EXPECT_NE(zeros.Value(), zero.Value());
 }
 
+// Runs of words given at once land in the same lanes as words given one by
+// one, whatever the group of four a run starts and ends in, and a hasher
+// started over forgets what it held.
+TEST(StateHasher, RunsOfWordsHashAsSingleWords) {
+  std::vector<std::uint64_t> all;
+  for (std::uint64_t i = 0; i < 40; ++i) all.push_back(i * 0x9E3779B97F4A7C15ull);
+  for (std::size_t lead = 0; lead < 5; ++lead) {
+    for (std::size_t run : {0u, 1u, 3u, 4u, 5u, 9u, 16u, 17u}) {
+      cStateHasher h;
+      h.Add(std::int32_t{123});  // something held before, then dropped
+      h.Reset();
+      for (std::size_t i = 0; i < lead; ++i) h.Word(all[i]);
+      h.Words(all.data() + lead, run);
+      h.Word(all[lead + run]);
+      const std::vector<std::uint64_t> fed(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(lead + run + 1));
+      EXPECT_EQ(h.Value(), Reference(fed)) << "lead " << lead << ", run " << run;
+    }
+  }
+}
+
 TEST_F(StateHashTest, LinesCountFramesFromZeroAndFramesEndedEarlyWriteNone) {
   ClearHashLines();
   Frame({});
