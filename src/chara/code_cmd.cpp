@@ -414,9 +414,9 @@ int EvalDirect(const CodeProgram& program, const CodeReductions& plan) {
 int EvalProgram(const CodeProgram& program, cChara* chara) {
   const CodeReductions& plan = program.reductions[ExprKeepsRightOperand() ? 1 : 0];
   if (!plan.complete) return EvalWords(program.words, program.flatText, chara);
-  if (plan.direct && chara && program.words.size() + plan.steps.size() <= ShortItems::kCapacity)
-    return EvalDirect(program, plan);
-  if (program.words.size() + plan.steps.size() <= ShortItems::kCapacity) {
+  const bool fitsShort = program.words.size() + plan.steps.size() <= ShortItems::kCapacity;
+  if (plan.direct && chara && fitsShort) return EvalDirect(program, plan);
+  if (fitsShort) {
     ShortItems items;
     return EvalPlan(program, plan, chara, items);
   }

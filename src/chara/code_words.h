@@ -31,8 +31,6 @@ struct CodeWord {
   std::string badObject;
 };
 
-// A text split into its words once; `flat` when it has no groups and fits
-// the text limit, so that the words are all there is to it.
 // "*" "/" "%" reduce first (0), then "+" "-" (1), then "=" (2).
 inline int OperatorLevel(int op) {
   using namespace codeword;
@@ -59,6 +57,8 @@ struct CodeReductions {
   std::vector<CodeStep> steps;
 };
 
+// A text split into its words once; `flat` when it has no groups and fits
+// the text limit, so that the words are all there is to it.
 class CodeProgram {
  public:
   std::string source;

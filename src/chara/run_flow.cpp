@@ -162,8 +162,7 @@ void cRunFlow::Start(cChara& owner) {
       break;
     }
     --instantBudget;
-    cmd.Reset();
-    if (cmd.nRest != 0) NoteReset(nCmdPos);
+    ResetAt(nCmdPos);
     if (!RunAt(nCmdPos)) DebugBoxF("%s", Sjis("使用時間0なので、ここにくることはあり得ないはず！").c_str());
     if (bBreak) break;
     MarkDone(cmd);
@@ -192,6 +191,13 @@ void cRunFlow::Delete(cChara& chara) {
     SetSwitchFlag(chara.vecSwitchEnd, lpFlow->switchLetter);
     chara.bSwitchEnd = 1;
   }
+}
+
+void cRunFlow::ResetAt(int i) {
+  cRunCmd& cmd = vecCmd[static_cast<std::size_t>(i)];
+  cmd.Reset();
+  // An end from inside its run must find the time it was given.
+  if (cmd.nRest != 0) NoteReset(i);
 }
 
 int cRunFlow::RunAt(int i) {
@@ -244,8 +250,7 @@ int cRunFlow::Step() {
       continue;
     }
     if (cmd.nRest == 0) {
-      cmd.Reset();
-      if (cmd.nRest != 0) NoteReset(i);
+      ResetAt(i);
       if (cmd.Blocking() && !IsKeyWaitMessage(cmd)) bAfterMsg = 0;
     }
     if (!cmd.Blocking()) {

@@ -178,6 +178,8 @@ class cRunFlow {
   HeldExpansion held;
 
  private:
+  // Starts the instance at i anew (cRunCmd::Reset), noting its time.
+  void ResetAt(int i);
   // Runs the instance at i for one sub-step; 1 when its time is up.
   int RunAt(int i);
   // Loads the lines the instances after i will need.
