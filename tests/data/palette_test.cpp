@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "data/event/sub_records.h"
 #include "defs_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -125,6 +127,82 @@ TEST_F(PaletteTest, ReferencesIntoTheClearedStagePalette) {
   ASSERT_EQ(cmds.size(), 2u);
   EXPECT_EQ(cmds[0].params[1], 1);  // outside the stage's one item
   EXPECT_EQ(cmds[1].params[1], 1);  // inside the common palette's two items
+}
+
+cEdCmd Cmd(int kind, std::vector<std::int32_t> params = {}) {
+  cEdCmd cmd;
+  cmd.kind = static_cast<std::int8_t>(kind);
+  cmd.params = std::move(params);
+  return cmd;
+}
+
+cEdCmd ShotCmd(int kind, int palette, int index) {
+  cEdCmd cmd = Cmd(kind);
+  CreateSubRecord(cmd.shot);
+  if (kind <= 12) {
+    cmd.shot->nGiveItemPalette = static_cast<std::int8_t>(palette);
+    cmd.shot->nGiveItem = static_cast<std::int16_t>(index);
+  } else {
+    cmd.shot->nSummonPalette = static_cast<std::int8_t>(palette);
+    cmd.shot->nSummonIndex = static_cast<std::int16_t>(index);
+  }
+  return cmd;
+}
+
+// Start-up reads the common palette through a scratch copy while the
+// context's common palette is still the one-entry default: the references
+// the file makes into itself must be resolved against the lists being read.
+TEST_F(PaletteTest, AScratchReadResolvesReferencesIntoItself) {
+  std::vector<cEdBlock> blocks(4);
+  for (cEdBlock& b : blocks) b.graphic = 1;  // not empty cells
+  blocks[1].collision = 2;
+  blocks[2].parentKind = 1;  // inherits the collision of block 1
+  blocks[2].parentIndex = 1;
+  blocks[2].switches[6] = 1;
+  blocks[3].itemKind = 1;  // holds item 2 of this palette
+  blocks[3].itemIndex = 2;
+  std::vector<cEdChara> charas(5);
+  charas[1].maxHp = 33;
+  charas[2].parentKind = 1;
+  charas[2].parentIndex = 1;
+  charas[2].switches[23] = 1;  // max HP
+  charas[3].parentKind = 1;  // later in the list: still a default element
+  charas[3].parentIndex = 4;
+  charas[3].switches[23] = 1;
+  charas[4].maxHp = 44;
+  charas[4].flows.resize(1);
+  charas[4].flows[0].cmds = {Cmd(25, {0, 2, 0}), ShotCmd(11, 1, 2), ShotCmd(13, 0, 3), ShotCmd(14, 0, 4),
+                             ShotCmd(15, 0, 2)};
+  std::vector<cEdItem> items(3);
+  items[2].cmds = {Cmd(10, {0, 2, 0})};
+  items[2].cmds[0].family = 1;  // an item's own pick-up of common item 2
+  const std::vector<std::uint8_t> bytes = RawPalette(blocks, charas, items);
+
+  qmtest::TempDir dir;
+  dir.Write("data/CommonPalette.cplt4", std::string(bytes.begin(), bytes.end()));
+  ASSERT_EQ(palette.charas.size(), 1u);  // the context's palette is the default one
+  ASSERT_TRUE(cRecord::LoadFileWhole(palette, "data\\CommonPalette.cplt4"));
+
+  ASSERT_EQ(palette.blocks.size(), 4u);
+  EXPECT_EQ(palette.blocks[2].parentKind, 1);
+  EXPECT_EQ(palette.blocks[2].collision, 2);
+  EXPECT_EQ(palette.blocks[3].itemKind, 1);
+  EXPECT_EQ(palette.blocks[3].itemIndex, 2);
+  ASSERT_EQ(palette.charas.size(), 5u);
+  EXPECT_EQ(palette.charas[2].parentKind, 1);
+  EXPECT_EQ(palette.charas[2].maxHp, 33);
+  EXPECT_EQ(palette.charas[3].maxHp, 10);
+  const std::vector<cEdCmd>& cmds = palette.charas[4].flows[0].cmds;
+  ASSERT_EQ(cmds.size(), 5u);
+  EXPECT_EQ(cmds[0].params[1], 2);  // pick-up of common item 2
+  ASSERT_TRUE(cmds[1].shot);
+  EXPECT_EQ(cmds[1].shot->nGiveItemPalette, 1);  // carried common item 2
+  EXPECT_EQ(cmds[1].shot->nGiveItem, 2);
+  EXPECT_EQ(cmds[2].shot->nSummonIndex, 3);  // summons common block 3,
+  EXPECT_EQ(cmds[3].shot->nSummonIndex, 4);  // character 4
+  EXPECT_EQ(cmds[4].shot->nSummonIndex, 2);  // and item 2
+  ASSERT_EQ(palette.items.size(), 3u);
+  EXPECT_EQ(palette.items[2].cmds[0].params[1], 2);
 }
 
 TEST_F(PaletteTest, TooNewOrDamagedFilesFail) {

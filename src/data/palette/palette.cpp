@@ -1,5 +1,6 @@
 #include "data/palette/palette.h"
 
+#include "data/data_context.h"
 #include "data/event/event_limits.h"
 #include "data/stage/stage_loader.h"
 
@@ -39,6 +40,12 @@ cEdPalette::cEdPalette() : blocks(1), charas(1), items(1) {}
 void cEdPalette::RegisterFields(std::uint32_t) { ClearFieldTables(); }
 
 bool cEdPalette::Load(cRecordFile& file) {
+  // Kind-1 references met while this palette is read (parents, then the
+  // reference checks) name this palette's own lists: start-up reads the
+  // common palette into a scratch copy, not into the context's palette.
+  DataContext context = CurrentData();
+  context.commonPalette = this;
+  DataContextScope scope(context);
   if (!cRecord::Load(file) || !LoadDefList(file, blocks) || !LoadDefList(file, charas) ||
       !LoadDefList(file, items))
     return false;
