@@ -7,6 +7,7 @@
 #include "data/list_io.h"
 #include "data/system/system_data.h"
 #include "data/worldmap/world_map.h"
+#include "records/save_slots.h"
 
 cProgress Progress;
 cProgress StartProgress;
@@ -124,6 +125,11 @@ void cProgress::FixListSizes() {
   if (m_vecHeroStatus.empty()) ResizeHeroStatus(1);
   m_vecSwitch.resize(kSwitchCount, 0);
   m_vecSwitch[0] = 1;
+  // Flows read any of the common variables; a longer list stays as stored.
+  if (m_vecVariable.size() < kVariableCount) m_vecVariable.resize(kVariableCount, 0);
+  // The auto-save writes into this slot: a stored number outside the slots
+  // means no slot.
+  if (m_nSaveSlot < 0 || m_nSaveSlot >= kSaveSlots) m_nSaveSlot = -1;
 }
 
 bool cProgress::Write(cRecordFile& file) {

@@ -133,7 +133,8 @@ class cProgress : public cRecord {
 
  private:
   void Upgrade(std::uint32_t v);
-  // Lists the game indexes without a check, brought to their written sizes.
+  // Lists and the slot number the game indexes without a check, brought to
+  // their written sizes and into range.
   void FixListSizes();
   void ApplyLoadedLives(int playMode);
 };

@@ -228,6 +228,39 @@ TEST_F(ProgressTest, UpgradesFromOldVersions) {
   }
 }
 
+// Values a save file may hold that the game would use without a check: a
+// slot index outside the 99 slots (the auto-save writes into it) and, in a
+// file of 754 or later, fewer common variables than flows may read. Read
+// through the challenge file, whose slot is kept as stored.
+TEST_F(ProgressTest, SavedSlotAndVariableCountsAreBoundWhenRead) {
+  struct Case {
+    std::uint32_t version;
+    std::int32_t slot, wantSlot;
+    std::size_t variables, wantVariables;
+  } cases[] = {
+      {829, 0, 0, 1001, 1001},        {829, 98, 98, 1001, 1001},     {829, -1, -1, 1001, 1001},
+      {829, 99, -1, 1001, 1001},      {829, 150, -1, 1001, 1001},    {829, INT32_MIN, -1, 1001, 1001},
+      {829, -7, -1, 1001, 1001},      {829, 3, 3, 10, 1001},         {829, 3, 3, 0, 1001},
+      {754, 3, 3, 1000, 1001},        {754, 3, 3, 1002, 1002},       {753, 3, 3, 10, 1001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "version " << c.version << " slot " << c.slot << " variables "
+                                    << c.variables);
+    cProgress stored;
+    stored.m_nSaveSlot = c.slot;
+    stored.m_vecVariable.assign(c.variables, 0);
+    if (c.variables > 5) stored.m_vecVariable[5] = 55;
+    ASSERT_TRUE(stored.SaveFileAtVersion("user_data\\challenge\\Challenge.dat", c.version));
+    cProgress loaded;
+    ASSERT_TRUE(loaded.LoadChallenge());
+    EXPECT_EQ(loaded.m_nSaveSlot, c.wantSlot);
+    EXPECT_EQ(loaded.m_vecVariable.size(), c.wantVariables);
+    if (loaded.m_vecVariable.size() != c.wantVariables) continue;
+    EXPECT_EQ(loaded.m_vecVariable[5], c.variables > 5 ? 55 : 0);
+    EXPECT_EQ(loaded.m_vecVariable.back(), 0);
+  }
+}
+
 TEST_F(ProgressTest, ValidateMapAndCourses) {
   cProgress p;
   p.m_nMapX = 20;  // equal to the width
