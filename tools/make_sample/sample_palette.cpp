@@ -1,6 +1,7 @@
 // The sample game's common palette: ground and trap blocks, the hero and
 // the enemies with their flows (sample_flows), and the items with their
 // pick-up commands.
+#include "data/defs/palette_ref.h"
 #include "data/palette/palette.h"
 #include "data/stage/stage_data.h"
 #include "data/tables/path_table.h"
@@ -14,6 +15,10 @@ namespace {
 
 cEdPalette samplePalette;
 cStageData clearedStage;
+
+// The groups the small slime takes from the slime: kind of motion, graphic,
+// animation set, body power, body impact and flows.
+constexpr int kLittleSlimeInherits[] = {1, 9, 10, 26, 27, 36};
 
 void BuildBlocks(std::vector<cEdBlock>& blocks) {
   blocks = {cEdBlock(),
@@ -69,7 +74,16 @@ void BuildCharas(std::vector<cEdChara>& charas, const SampleFlows& flows) {
   boss.size = 2;
   boss.flows = {SampleFlow(3, {SampleCmd(0, 17, {0, 0, 0, 0, 0, 0, 0, 0, 0})})};
 
-  charas = {cEdChara(), hero, slime, bat, boss};
+  // A smaller slime: looks, moves and hits like the slime it inherits from,
+  // with a hit point of its own and a smaller score.
+  cEdChara little = SampleChara("チビスライム", 0, 0);
+  little.parentKind = kParentCommon;
+  little.parentIndex = 2;
+  for (int group : kLittleSlimeInherits) little.switches[static_cast<std::size_t>(group)] = 1;
+  little.maxHp = 1;
+  little.score = 50;
+
+  charas = {cEdChara(), hero, slime, bat, boss, little};
 }
 
 void BuildItems(std::vector<cEdItem>& items, const SampleFlows& flows) {
@@ -98,13 +112,28 @@ bool WritePalette(SampleGame& game) {
   return samplePalette.SaveFile(PathTable[kPathCommonPalette + 1]);
 }
 
+// Read back as start-up reads it: into a copy of a fresh palette, while the
+// context's common palette is still that fresh one.
 bool CheckPalette(SampleGame& game) {
-  cEdPalette loaded;
+  const char* path = PathTable[kPathCommonPalette + 1];
+  if (!FileHolds(path, RecordImage(samplePalette))) return false;
+  cEdPalette fresh;
   DataContext context = game.context;
-  context.commonPalette = &loaded;
+  context.commonPalette = &fresh;
   DataContextScope scope(context);
-  return loaded.LoadFile(PathTable[kPathCommonPalette + 1]) &&
-         FileHolds(PathTable[kPathCommonPalette + 1], RecordImage(loaded));
+  if (!cRecord::LoadFileWhole(fresh, path)) return false;
+  const cEdChara& little = fresh.charas[5];
+  const cEdChara& slime = fresh.charas[2];
+  const bool inherited = little.parentKind == kParentCommon && little.graphic == slime.graphic &&
+                         little.animeSet == slime.animeSet && little.flows.size() == slime.flows.size() &&
+                         little.maxHp == 1 && little.switches == std::vector<std::uint8_t>(little.switches.size(), 0);
+  const bool holdsCoin = fresh.blocks[3].itemKind == kParentCommon && fresh.blocks[3].itemIndex == 1;
+  if (!inherited || !holdsCoin) return false;
+  // Read again, it keeps its values.
+  cEdPalette again;
+  const std::vector<std::uint8_t> image = RecordImage(fresh);
+  auto file = cRecordFile::FromBytes(image);
+  return file && again.Load(*file) && RecordImage(again) == image;
 }
 
 const SamplePartRegistrar registrar({30, "common palette", WritePalette, CheckPalette});

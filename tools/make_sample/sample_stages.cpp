@@ -33,6 +33,16 @@ T PlaceAt(T def, int x, int y) {
   return def;
 }
 
+// A common-palette character as start-up leaves it: the groups its switches
+// name taken from its parent (the sample's palette is the current common
+// palette here), the switches off.
+cEdChara AsRead(const cEdPalette& p, std::size_t index) {
+  cEdChara def = p.charas[index];
+  def.ApplyInherit();
+  std::fill(def.switches.begin(), def.switches.end(), 0);
+  return def;
+}
+
 void CommonSettings(cStageData& s, const char* name, int width, int height) {
   s.name = Sjis(name);
   s.width = width;
@@ -122,9 +132,12 @@ cStageData Crowd(const cEdPalette& p) {
   for (int x = 0; x < 60; ++x) s.placedBlocks.push_back(Place(x % 2 ? p.blocks[1] : s.blockPalette[1], x, 19));
   for (int x = 8; x < 56; x += 8) s.placedBlocks.push_back(Place(p.blocks[7], x, 15));
   s.placedCharas.push_back(Hero(p, 1, 17));
+  const cEdChara little = AsRead(p, 5);
   for (int i = 0; i < 40; ++i) {
     const int kind = 2 + i % 2;
-    s.placedCharas.push_back(PlaceAt(p.charas[static_cast<std::size_t>(kind)], 4 + i, 10 + i % 8));
+    // Every fourth slime is a small one.
+    const cEdChara& def = i % 8 == 6 ? little : p.charas[static_cast<std::size_t>(kind)];
+    s.placedCharas.push_back(PlaceAt(def, 4 + i, 10 + i % 8));
   }
   for (int i = 0; i < 6; ++i) s.placedCharas.push_back(PlaceAt(s.charaPalette[1], 10 + 7 * i, 18));
   for (int x : {25, 50}) s.placedCharas.push_back(ChanceWalker(x, 18));
