@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "data/data_context.h"
+#include "data/palette/palette.h"
+#include "data/stage/stage_data.h"
 #include "platform/os/text.h"
 #include "program_runner.h"
 #include "support/temp_dir.h"
@@ -157,6 +160,63 @@ TEST(StartUp, TheDrawingModeDialogRunsWhenSystemIniAsks) {
   dir.Write("System.ini", "Direct3D=1\nWindowMode=1\nExit\n");
   Outcome direct = RunIn(dir);
   EXPECT_FALSE(Has(direct.err, "dialog: ")) << "Direct3D 0 or 1 never asks";
+}
+
+// A common palette whose character 2 takes its max HP (33) from character 1,
+// and a stage file NAME whose hero takes its max HP from character 2 of the
+// common palette (`inherits`), or holds 33 itself.
+bool WriteInheritingGame(const std::string& stageName, bool inherits) {
+  cEdPalette palette;
+  palette.charas.resize(3);
+  palette.charas[1].maxHp = 33;
+  palette.charas[2].parentKind = 1;
+  palette.charas[2].parentIndex = 1;
+  palette.charas[2].switches[23] = 1;  // max HP
+  cStageData stage;
+  stage.name = stageName;
+  stage.placedCharas.resize(1);
+  cEdChara& hero = stage.placedCharas[0];
+  hero.op = 0;
+  hero.graphic = 1;
+  if (inherits) {
+    hero.parentKind = 1;
+    hero.parentIndex = 2;
+    hero.switches[23] = 1;
+  } else {
+    hero.maxHp = 33;
+  }
+  DataContext context;
+  context.commonPalette = &palette;
+  context.liveStage = &stage;
+  DataContextScope scope(context);
+  return palette.SaveFile("data\\CommonPalette.cplt4") &&
+         stage.SaveFile(("data\\stg4\\" + stageName + ".stg4_000").c_str());
+}
+
+// The common palette is read at start-up while the program's own common
+// palette is still empty: its definitions must still inherit from each
+// other, so that a stage's hero that inherits from it plays like one that
+// holds the values itself (same state hash, frame by frame).
+TEST(StartUp, TheCommonPaletteInheritsWithinItselfAtStart) {
+  std::string hashes[2];
+  for (int inherits = 0; inherits < 2; ++inherits) {
+    qmtest::TempDir dir;
+    CopySampleGame(dir.path());
+    ASSERT_TRUE(WriteInheritingGame("probe", inherits != 0));
+    std::filesystem::create_directories(dir.path() + "/run");
+    const std::vector<std::string> env{"XDG_RUNTIME_DIR=" + dir.path() + "/run", "SDL_VIDEODRIVER=dummy",
+                                       "SDL_AUDIODRIVER=dummy", "QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=200",
+                                       "QUILLMOTH_STATEHASH=" + dir.path() + "/hash.txt",
+                                       // a played stage's picture sets are not freed at exit
+                                       "ASAN_OPTIONS=detect_leaks=0"};
+    ProgramRun run({"data\\stg4\\probe.stg4_000"}, env, dir.path() + "/err.txt");
+    const auto result = run.Wait(kTimeoutMs);
+    ASSERT_TRUE(result.ended);
+    EXPECT_EQ(result.exitCode, 0) << ReadFile(dir.path() + "/err.txt");
+    hashes[inherits] = ReadFile(dir.path() + "/hash.txt");
+  }
+  EXPECT_FALSE(hashes[0].empty());
+  EXPECT_TRUE(hashes[0] == hashes[1]) << "the inheriting hero plays differently";
 }
 
 TEST(StartUp, CommandLineStagesAreCheckedBeforeTheyAreTaken) {
