@@ -76,7 +76,7 @@ void BuildCharas(std::vector<cEdChara>& charas, const SampleFlows& flows) {
 
   // A smaller slime: looks, moves and hits like the slime it inherits from,
   // with a hit point of its own and a smaller score.
-  cEdChara little = SampleChara("チビスライム", 0, 0);
+  cEdChara little = SampleChara("チビスライム", 0, 1);
   little.parentKind = kParentCommon;
   little.parentIndex = 2;
   for (int group : kLittleSlimeInherits) little.switches[static_cast<std::size_t>(group)] = 1;
