@@ -9,6 +9,9 @@
 # frame by frame. The attempt saved with F1 is played back twice, with frame
 # and sound dumps that must be byte-identical (--quick plays it once and
 # dumps nothing). Every run must end with exit code 0 and log no error.
+# STAGE may also be a stage the sample brings under another name, made by
+# STAGE.stages (chain: the commands stage as the first part of a chain,
+# played to its clear, and the next part saved with F1).
 #
 # PROGRAM and MAKE_SAMPLE default to QM_PROGRAM and QM_MAKE_SAMPLE, else to
 # build/dev. SDL_VIDEODRIVER and SDL_AUDIODRIVER default to dummy.
@@ -58,6 +61,14 @@ GAME="$WORK/game"
 mkdir -p "$GAME"
 for part in default bmp wave bgm System.ini; do cp -r "$WORK/sample/$part" "$GAME/"; done
 cp -r "$GAME/default" "$GAME/data"
+# Stages the check plays that the sample does not bring: STAGE.stages lists
+# lines "FROM TO" of file names in data\stg4, TO made as a copy of FROM.
+if [ -f "$HERE/$STAGE.stages" ]; then
+  while read -r from to; do
+    case "$from" in '' | '#'*) continue ;; esac
+    cp "$GAME/data/stg4/$from" "$GAME/data/stg4/$to" || fail "no stage $from to copy"
+  done < "$HERE/$STAGE.stages"
+fi
 
 # run NAME INPUT ANSWERS FRAMES FILL [NAME=VALUE...]: one headless run in the
 # game folder on the virtual clock, its hash lines in NAME.hash. FILL is the
@@ -136,13 +147,15 @@ REPLAYS="$GAME/user_data/rpl4"
 [ -f "$REPLAYS/attempt.rpl4_829" ] || fail "F1 saved no replay"
 
 # Frames for a playback that loops: the title, then two passes of the
-# longest attempt with a stage start before each.
+# attempt with a stage start before each; the attempt saved with F2 may be
+# any of those before the last, so its playback takes the longest.
+loop_frames() { echo $((200 + 2 * ($1 + 300))); }
 longest=0
 for ((n = 1; n <= attempts; n++)); do
   len="$(lines "$WORK/record.$n")"
   [ "$len" -gt "$longest" ] && longest="$len"
 done
-playback_frames=$((200 + 2 * (longest + 300)))
+playback_frames="$(loop_frames "$(lines "$WORK/record.$attempts")")"
 
 # The attempt saved with F1 is the last one recorded; it is saved up to the
 # frame of the save, so its playback equals the start of that attempt.
@@ -164,7 +177,7 @@ fi
 # The attempt saved with F2 ended (by a death) before it was saved, so it is
 # one whole recorded attempt.
 if [ -f "$REPLAYS/previous.rpl4_829" ]; then
-  run previous "$HERE/playback.input" "$HERE/playback-previous.answers" "$playback_frames" 51
+  run previous "$HERE/playback.input" "$HERE/playback-previous.answers" "$(loop_frames "$longest")" 51
   split_attempts previous
   matched=0
   for ((n = 1; n < attempts; n++)); do

@@ -183,12 +183,16 @@ void cSceneStage::ResetStageCounters() {
   // In playback the lives are those of the replayed attempt (its progress
   // as it stood when the attempt started), whichever attempt it was.
   if (!playback) p.m_nLivesLeft = p.m_nLivesAtStart;
+  // So are the stage score and the tallies: those of the finished parts
+  // before the replayed one.
+  if (!playback) {
+    p.m_nStageScore = 0;
+    p.m_nTimeTally = 0;
+    p.m_nClearTimeTally = 0;
+    p.m_nHpTally = 0;
+    p.m_nSpTally = 0;
+  }
   p.m_nPartScore = 0;
-  p.m_nStageScore = 0;
-  p.m_nTimeTally = 0;
-  p.m_nClearTimeTally = 0;
-  p.m_nHpTally = 0;
-  p.m_nSpTally = 0;
   p.m_bNextStart = 0;
   m_AxisX.position = 0.0;
   m_AxisY.position = 0.0;

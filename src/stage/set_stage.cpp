@@ -171,9 +171,11 @@ void cSceneStage::SetStage(int bLoadStage, int bResetBgm) {
   m_nCurSubStep = 0;
   m_nSubStepTotal = 0;
 
-  // 24. Scores of the attempt.
+  // 24. Scores of the attempt. The stage score and the tallies carry the
+  // finished parts of a chain; in playback they stay as the replay's
+  // progress holds them, for the part was recorded with them.
   Progress.m_nPartScore = 0;
-  if (playback || (TestPlay && StartedWithStageFile())) {
+  if (TestPlay && StartedWithStageFile()) {
     Progress.m_nStageScore = 0;
     Progress.m_nTimeTally = 0;
     Progress.m_nClearTimeTally = 0;

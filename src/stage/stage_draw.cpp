@@ -86,10 +86,7 @@ void cSceneStage::DrawPictures(DDSURFACEDATA* target, int layer, int frozen) {
 
 void cSceneStage::DrawStatusBar(DDSURFACEDATA* target) {
   if (!m_bStatusBar) return;
-  StatusValues v;
-  v.totalScore = Progress.m_nStageScore + Progress.m_nPartScore;
-  v.stageScore = Progress.m_nPartScore;
-  v.lives = Progress.m_nLivesLeft;
+  StatusValues v = ProgressStatusValues(Progress);
   StageHeroGauges(v.hp, v.hpMax, v.sp, v.spMax);
   DrawStatusItems(target, settings::System(), v);
 }

@@ -9,6 +9,7 @@
 #include "media/font/font.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/surface_table.h"
+#include "records/progress.h"
 #include "kit/text_lines.h"
 
 namespace {
@@ -24,6 +25,14 @@ void Print(Font* font, DDSURFACEDATA* target, int x, int y, const std::string& t
 }
 
 }  // namespace
+
+StatusValues ProgressStatusValues(const cProgress& progress) {
+  StatusValues v;
+  v.totalScore = progress.m_nPartScore;
+  v.stageScore = progress.m_nStageScore;
+  v.lives = progress.m_nLivesLeft;
+  return v;
+}
 
 std::array<int, kStatusEntries> StatusItemPositions(const std::vector<cStatusItem>& items) {
   std::array<int, kStatusEntries> x;

@@ -17,14 +17,7 @@ struct CreationTest : SceneTest {
     SceneTest::SetUp();
     stage.outerExtents[0] = stage.outerExtents[1] = 2000;
   }
-  cEdChara Enemy(int x, int y) {
-    cEdChara c;
-    c.op = 1;
-    c.graphic = 1;
-    c.x = static_cast<std::uint16_t>(x);
-    c.y = static_cast<std::uint16_t>(y);
-    return c;
-  }
+  static cEdChara Enemy(int x, int y) { return CpuEntry(x, y); }
   cEdItem Gem(int x, int y, int graphic) {
     cEdItem i;
     i.graphic = static_cast<std::int16_t>(graphic);

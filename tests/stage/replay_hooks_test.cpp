@@ -164,26 +164,46 @@ TEST_F(HooksTest, AnAttemptStartInPlaybackReadsTheFileAgainAndSeedsWithItsSeed) 
   EXPECT_EQ(stage.stagePath, kReplayPath) << "the next restart reads the same file";
 }
 
-TEST_F(HooksTest, APlayedBackAttemptStartsWithoutScoreOrTallies) {
-  struct Case {
-    int titleItem;
-    int stageScore;  // kept from before the attempt
-  } cases[] = {{0, 500}, {4, 0}};
+// A played-back attempt starts from the stage score and tallies its replay
+// holds (the finished parts of a chain), on entry from the title and at each
+// restart; only the editor's test play of a stage file starts from nothing.
+TEST_F(HooksTest, AnAttemptStartKeepsTheStageScoreAndTalliesExceptInTestPlay) {
+  Progress.m_nStageScore = 300;
+  Progress.m_nTimeTally = Progress.m_nClearTimeTally = Progress.m_nHpTally = Progress.m_nSpTally = 4;
   WriteReplay(10, 1);
+  struct Case {
+    const char* what;
+    int titleItem;
+    bool testPlay;
+    bool enter;  // from the title (else a restart that loads the stage)
+    int stageScore, tally;
+  } cases[] = {
+      {"live play", 0, false, false, 500, 9},
+      {"playback entered from the title", 4, false, true, 300, 4},
+      {"playback restarted", 4, false, false, 300, 4},
+      {"test play of a stage file", 3, true, false, 0, 0},
+  };
   for (const Case& c : cases) {
+    TestPlay = StartupStage = c.testPlay ? 1 : 0;
     ChooseOnTitle(c.titleItem);
     Progress.m_nPartScore = 7;
-    Progress.m_nStageScore = 500;
-    Progress.m_nTimeTally = Progress.m_nClearTimeTally = Progress.m_nHpTally = Progress.m_nSpTally = 9;
-    scene->SetStage(1, 0);
-    EXPECT_EQ(Progress.m_nPartScore, 0) << c.titleItem;
-    EXPECT_EQ(Progress.m_nStageScore, c.stageScore) << c.titleItem;
-    const int tally = c.titleItem == 4 ? 0 : 9;
-    EXPECT_EQ(Progress.m_nTimeTally, tally);
-    EXPECT_EQ(Progress.m_nClearTimeTally, tally);
-    EXPECT_EQ(Progress.m_nHpTally, tally);
-    EXPECT_EQ(Progress.m_nSpTally, tally);
+    if (c.enter) {
+      // The title's replay item has loaded the file's progress.
+      ASSERT_TRUE(LoadReplayFile(Replay, kReplayPath, stage, StageSnapshot, Progress));
+      Enter();
+    } else {
+      Progress.m_nStageScore = 500;
+      Progress.m_nTimeTally = Progress.m_nClearTimeTally = Progress.m_nHpTally = Progress.m_nSpTally = 9;
+      scene->SetStage(1, 0);
+    }
+    EXPECT_EQ(Progress.m_nPartScore, 0) << c.what;
+    EXPECT_EQ(Progress.m_nStageScore, c.stageScore) << c.what;
+    EXPECT_EQ(Progress.m_nTimeTally, c.tally) << c.what;
+    EXPECT_EQ(Progress.m_nClearTimeTally, c.tally) << c.what;
+    EXPECT_EQ(Progress.m_nHpTally, c.tally) << c.what;
+    EXPECT_EQ(Progress.m_nSpTally, c.tally) << c.what;
   }
+  TestPlay = StartupStage = 0;
 }
 
 TEST_F(HooksTest, PlaybackTakesTheReplayedWordsAndRestartsAtItsEnd) {

@@ -67,6 +67,16 @@ struct SceneTest : StageTest {
 
   void Build() { scene->SetStage(0, 1); }
 
+  // A computer character's entry at block (x, y), standing on the ground row at y 8.
+  static cEdChara CpuEntry(int x, int y = 8) {
+    cEdChara c;
+    c.op = 1;
+    c.graphic = 1;
+    c.x = static_cast<std::uint16_t>(x);
+    c.y = static_cast<std::uint16_t>(y);
+    return c;
+  }
+
   static void HoldKeys(std::initializer_list<int> keys) {
     bool held[256] = {};
     for (int k : keys) held[k] = true;

@@ -347,12 +347,7 @@ TEST_F(SceneTest, ASizeTheMapCannotHoldIsRefused) {
 namespace {
 
 TEST_F(SceneTest, ARestartRebuildsTheStageAsLoaded) {
-  cEdChara enemy;
-  enemy.op = 1;
-  enemy.graphic = 1;
-  enemy.x = 10;
-  enemy.y = 8;
-  stage.placedCharas.push_back(enemy);
+  stage.placedCharas.push_back(CpuEntry(10));
   stage.outerExtents[0] = stage.outerExtents[1] = 2000;
   KeepLoadedCopies();
   Build();

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
 #include "kit/game.h"
 #include "base/shell_state.h"
 #include "chara/hero.h"
+#include "chara/status_fields.h"
 #include "records/ranking.h"
 #include "scene_fixture.h"
 #include "stage/stage_end_rules.h"
+#include "stage/status_bar.h"
 
 namespace {
 
@@ -107,6 +110,43 @@ TEST_F(StageEndTest, TalliesAddTheStageAndTheHero) {
   scene->m_bNoTimeLimit = 0;
   scene->AddTallies();
   EXPECT_EQ(Progress.m_nTimeTally, 30);
+}
+
+// The bar's two scores through a part and the next one loaded in place:
+// entry 0 is what defeats add to (and what flows read as the score), entry
+// 1 the finished parts; no moment shows a sum that counts a part twice.
+TEST_F(StageEndTest, TheStatusBarCountsEachScoreOnceThroughDefeatsClearsAndTheNextPart) {
+  system.m_bExtraLife = 0;
+  stage.placedCharas.push_back(CpuEntry(10));
+  KeepLoadedCopies();
+  Build();
+  auto defeat = [](int score) {
+    ASSERT_FALSE(CharaList.empty());
+    cCpuChara& c = CharaList.front();
+    c.def.score = score;
+    c.Defeat();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int total, stageScore;
+  } steps[] = {
+      {"the first part starts", [] {}, 0, 0},
+      {"a defeat", [&] { defeat(200); }, 200, 0},
+      {"the clear", [&] { scene->EndStage(); }, 200, 200},
+      {"the next part loaded in place", [&] { scene->SetStage(1, 1); }, 0, 200},
+      {"a defeat in the next part", [&] { defeat(50); }, 50, 200},
+      {"its clear", [&] { scene->EndStage(); }, 50, 250},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    const StatusValues shown = ProgressStatusValues(Progress);
+    EXPECT_EQ(shown.totalScore, step.total) << step.what;
+    EXPECT_EQ(shown.stageScore, step.stageScore) << step.what;
+    StatusSlot score;
+    ASSERT_TRUE(SystemStatusSlot(kSysScore, score));
+    EXPECT_EQ(score.value, shown.totalScore) << step.what;
+  }
 }
 
 TEST_F(StageEndTest, NoExtraLivesWhenUnlimitedOrWithoutAStep) {
