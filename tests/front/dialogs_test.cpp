@@ -113,8 +113,9 @@ TEST_F(DialogTest, FileDialogsHandBackThePathOrNothing) {
 }
 
 // The browser speaks the game's language: Japanese words unless English is
-// set.
-TEST_F(DialogTest, FileDialogsSpeakTheGamesLanguage) {
+// set; the line on standard error names the caption the user saw, never
+// the host's, which is not shown.
+TEST_F(DialogTest, FileDialogsSpeakTheGamesLanguageAndLogWhatTheyShow) {
   struct Case {
     int english, mode;
     const char* caption;  // UTF-8
@@ -141,10 +142,14 @@ TEST_F(DialogTest, FileDialogsSpeakTheGamesLanguage) {
     });
     Answers("cancel\n");
     std::string path;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(RunFileSelectDialogNow(&MainWindow, c.mode, path), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
     platform::SetDialogStartedHookForTest(nullptr);
     SystemIni.English = 0;
     EXPECT_EQ(words, (std::vector<std::string>{c.caption, c.name, c.ok, c.cancel}));
+    EXPECT_NE(err.find(std::string("dialog: ") + c.caption + " -> 0"), std::string::npos) << err;
+    EXPECT_EQ(err.find("ファイルの選択"), std::string::npos) << err;
   }
 }
 
