@@ -209,14 +209,18 @@ TEST_F(MidiTest, SkippedMetaWaitIsCarriedAcrossABufferEdge) {
 TEST_F(MidiTest, LoopRestartsFromTheFirstEvent) {
   SmfTrack t;
   t.NoteOn(0, 0, 60).NoteOff(240, 0, 60).NoteOn(0, 0, 64).NoteOff(240, 0, 64).End(0);  // 22050 samples
-  cMidiPlayer player;
-  player.SetPlayerCount(1);
-  ASSERT_EQ(player.Play(0, Write("loop.mid", MakeSmf(0, kDivision, {t})).c_str(), 1), 1);
-  Render(80000, 64);
-  // The end-of-song event fires at 22050, within the block [22016, 22080);
-  // the refill thread restarts the song from the next block on.
-  EXPECT_EQ(synth_->NoteOnTimes(60), (std::vector<std::uint64_t>{0, 22080, 44160, 66240}));
-  EXPECT_EQ(synth_->NoteOnTimes(64), (std::vector<std::uint64_t>{11025, 33105, 55185, 77265}));
+  // The song starts again at the very sample it ended on, whatever the
+  // mixer's block size: the loop is seamless.
+  for (size_t block : {64, 1024, 1152}) {
+    SCOPED_TRACE(block);
+    synth_ = InstallRecordingSynth();  // its clock from 0
+    cMidiPlayer player;
+    player.SetPlayerCount(1);
+    ASSERT_EQ(player.Play(0, Write("loop.mid", MakeSmf(0, kDivision, {t})).c_str(), 1), 1);
+    Render(80000, block);
+    EXPECT_EQ(synth_->NoteOnTimes(60), (std::vector<std::uint64_t>{0, 22050, 44100, 66150}));
+    EXPECT_EQ(synth_->NoteOnTimes(64), (std::vector<std::uint64_t>{11025, 33075, 55125, 77175}));
+  }
 }
 
 TEST_F(MidiTest, WithoutLoopTheSongStopsAndRewinds) {

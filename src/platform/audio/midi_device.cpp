@@ -24,6 +24,11 @@ namespace {
 
 constexpr DWORD kDefaultTempo = 500000;  // 120 beats a minute
 constexpr DWORD kDefaultDivision = 96;
+// The end-of-song marker a stream player puts last: the bytes FF 2F 00.
+constexpr DWORD kEndOfSong = 0x2FFF;
+// How long the render waits for a player to start its song again; a player
+// that hangs must not stop the sound for longer.
+constexpr DWORD kRestartWaitMs = 2000;
 
 std::atomic<std::uint64_t> positionCallbacksPosted{0};
 
@@ -69,6 +74,7 @@ class MidiDevice : public MixerSource {
   MidiSynthFactory factory = CreateFluidSynth;
   std::vector<float> scratch;
   std::set<DWORD> postedTo;  // callback threads posted to since the last Settle
+  std::set<DWORD> songsEnded;  // callback threads told of an end of song in this render
 
   Stream* Find(const void* handle) {
     auto it = streams.find(reinterpret_cast<std::uintptr_t>(handle));
@@ -158,6 +164,8 @@ class MidiDevice : public MixerSource {
     // that the callback starts finds it free.
     if (EventSize(*h, s.offset) == 0) FinishFrontBuffer(s);
     if (callback) Post(s, MM_MOM_POSITIONCB, reinterpret_cast<LPARAM>(h));
+    if (callback && s.threadCallback && type == MEVT_SHORTMSG && (MEVT_EVENTPARM(event) & 0xFFFFFF) == kEndOfSong)
+      songsEnded.insert(s.callbackThread);
   }
 
   void FireDue(Stream& s) {
@@ -179,13 +187,24 @@ class MidiDevice : public MixerSource {
   }
 
   void Mix(float* stereo, size_t frames) override {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     if (!synth) return;
     scratch.resize(frames * 2);
     size_t pos = 0;
     for (;;) {
       for (auto& [id, s] : streams)
         if (s->state == Stream::State::Playing) FireDue(*s);
+      if (!songsEnded.empty()) {
+        // A looping song starts again at the sample it ended on: its player
+        // queues the first buffer now, before anything more is rendered.
+        std::set<DWORD> threads;
+        threads.swap(songsEnded);
+        lock.unlock();
+        for (DWORD thread : threads) WaitThreadIdle(thread, kRestartWaitMs);
+        lock.lock();
+        if (!synth) return;
+        continue;  // the streams may have changed meanwhile
+      }
       if (pos == frames) break;
       std::uint64_t step = frames - pos;
       for (auto& [id, s] : streams)
