@@ -92,7 +92,8 @@ TEST_F(MidiTest, DamagedFilesAreRefusedWithTheirLine) {
       {"nomtrk.mid", patched(14, {'X'}), "Midi nomtrk.mid Init " + Sjis("標準MIDIでない(4)")},
       {"notracks.mid", patched(10, {0, 0}), Sjis("標準MIDIでない(tracks)")},
       {"div0.mid", patched(12, {0, 0}), Sjis("標準MIDIでない(division)")},
-      {"smpte.mid", patched(12, {0xE7, 0x28}), Sjis("標準MIDIでない(division)")},
+      {"smpte10.mid", patched(12, {0xF6, 0x28}), Sjis("標準MIDIでない(division)")},  // no such frame rate
+      {"smpte0.mid", patched(12, {0xE7, 0}), Sjis("標準MIDIでない(division)")},
       {"pastend.mid", patched(18, {0, 0, 1, 0}), Sjis("標準MIDIでない(track length)")},
       {"cut.mid", good.substr(0, good.size() - 2), Sjis("標準MIDIでない(track length)")},
       {"vlq.mid", MakeSmf(0, kDivision, {SmfTrack().Append({0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 1})}),
@@ -134,6 +135,30 @@ TEST_F(MidiTest, ImageMergesTracksByTimeWithStatusOnEveryEvent) {
       5, 0xFF, 0x2F, 0x00,                    // at the latest end of all tracks
   };
   EXPECT_EQ(img, expected);
+}
+
+// A division in SMPTE time counts frames a second and ticks a frame; the
+// tempo plays no part. Each note comes one second in (1.001 s at 29.97).
+TEST_F(MidiTest, SmpteDivisionsPlayInRealTime) {
+  struct Case {
+    int framesByte, ticksPerFrame;
+    std::uint32_t ticks;
+    std::uint64_t sample;
+  } cases[] = {{0xE8, 4, 96, 44100}, {0xE7, 40, 1000, 44100}, {0xE2, 80, 2400, 44100}, {0xE3, 100, 3000, 44144}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.framesByte);
+    synth_ = InstallRecordingSynth();
+    SmfTrack t;
+    t.Tempo(0, 250000).NoteOn(c.ticks, 0, 60).End(0);
+    std::string bytes = MakeSmf(0, kDivision, {t});
+    bytes[12] = static_cast<char>(c.framesByte);
+    bytes[13] = static_cast<char>(c.ticksPerFrame);
+    cMidiPlayer player;
+    player.SetPlayerCount(1);
+    ASSERT_EQ(player.Play(0, Write("smpte.mid", bytes).c_str(), 0), 1) << Log();
+    Render(45000, 1024);
+    EXPECT_EQ(synth_->NoteOnTimes(60), (std::vector<std::uint64_t>{c.sample}));
+  }
 }
 
 TEST_F(MidiTest, EventsArriveAtExactSampleTimes) {
@@ -309,9 +334,18 @@ TEST_F(MidiTest, ClosedStreamHandleIsRefused) {
   EXPECT_EQ(midiOutUnprepareHeader(reinterpret_cast<HMIDIOUT>(h), &header, sizeof header), MIDIERR_STILLPLAYING);
   ASSERT_EQ(midiStreamStop(h), MMSYSERR_NOERROR);  // every buffer done before it returns
   EXPECT_EQ(header.dwFlags & (MHDR_INQUEUE | MHDR_DONE), MHDR_DONE);
-  MIDIPROPTIMEDIV smpte{sizeof(MIDIPROPTIMEDIV), 0xE728};
-  EXPECT_EQ(midiStreamProperty(h, reinterpret_cast<BYTE*>(&smpte), MIDIPROP_SET | MIDIPROP_TIMEDIV),
-            MMSYSERR_INVALPARAM);
+  // SMPTE divisions of the four frame rates are taken; other codes and no
+  // ticks a frame are not.
+  for (DWORD division : {0xE728u, 0xE804u, 0xE364u, 0xE250u}) {
+    MIDIPROPTIMEDIV smpte{sizeof(MIDIPROPTIMEDIV), division};
+    EXPECT_EQ(midiStreamProperty(h, reinterpret_cast<BYTE*>(&smpte), MIDIPROP_SET | MIDIPROP_TIMEDIV),
+              MMSYSERR_NOERROR) << division;
+  }
+  for (DWORD division : {0x8028u, 0xE700u, 0xF628u, 0x10000u}) {
+    MIDIPROPTIMEDIV bad{sizeof(MIDIPROPTIMEDIV), division};
+    EXPECT_EQ(midiStreamProperty(h, reinterpret_cast<BYTE*>(&bad), MIDIPROP_SET | MIDIPROP_TIMEDIV),
+              MMSYSERR_INVALPARAM) << division;
+  }
   ASSERT_EQ(midiStreamClose(h), MMSYSERR_NOERROR);
   EXPECT_EQ(midiStreamOut(h, &header, sizeof header), MMSYSERR_INVALHANDLE);
   EXPECT_EQ(midiStreamRestart(h), MMSYSERR_INVALHANDLE);

@@ -3,6 +3,7 @@
 #include <queue>
 
 #include "base/log.h"
+#include "platform/audio/winmm_midi.h"
 #include "platform/os/files.h"
 #include "platform/os/text.h"
 
@@ -105,8 +106,7 @@ bool cSmf::ParseTracks(const std::vector<BYTE>& b, std::vector<Track>& tracks, s
   const WORD trackCount = Be16(&b[10]);
   const WORD division = Be16(&b[12]);
   if (trackCount == 0) return refuse("tracks");
-  // Only ticks per quarter note can be timed; SMPTE divisions and 0 cannot.
-  if (division == 0 || (division & 0x8000)) return refuse("division");
+  if (!platform::MidiTimeDivisionValid(division)) return refuse("division");
 
   count = 0;
   std::uint64_t endTime = 0;

@@ -1,7 +1,9 @@
 // The MIDI output: streams of MIDIEVENT buffers played on the synth, which
 // renders into the mixer. Event times are exact on the mixer's sample
 // clock: a delta of d ticks at tempo t (microseconds per quarter note) and
-// division v lasts d * t * 44100 / (v * 1000000) samples, the remainder
+// division v lasts d * t * 44100 / (v * 1000000) samples; in SMPTE time, at
+// f frames a second and k ticks a frame, d * 44100 / (f * k) samples (29.97
+// frames counting as 30000 / 1001), whatever the tempo. The remainder is
 // carried to the next event so that no drift builds up.
 #include <algorithm>
 #include <atomic>
@@ -61,7 +63,21 @@ struct Stream {
   size_t offset = 0;             // of the current event in the front buffer
   bool eventReady = false;       // samplesToNext holds the current event's wait
   std::uint64_t samplesToNext = 0;
-  unsigned __int128 remainder = 0;  // in 1 / (division * 1000000) samples
+  unsigned __int128 remainder = 0;  // in 1 / TickUnit() samples
+
+  bool Smpte() const { return (division & 0x8000) != 0; }
+  // The frames a second of an SMPTE division, 29 standing for 29.97.
+  DWORD FramesPerSecond() const { return static_cast<DWORD>(-static_cast<std::int8_t>((division >> 8) & 0xFF)); }
+  // A tick lasts TickSamples() / TickUnit() samples.
+  unsigned __int128 TickSamples() const {
+    if (!Smpte()) return static_cast<unsigned __int128>(tempo) * kMixRate;
+    return static_cast<unsigned __int128>(kMixRate) * (FramesPerSecond() == 29 ? 1001 : 1);
+  }
+  unsigned __int128 TickUnit() const {
+    if (!Smpte()) return static_cast<unsigned __int128>(division) * 1000000u;
+    const DWORD rate = FramesPerSecond() == 29 ? 30000 : FramesPerSecond();
+    return static_cast<unsigned __int128>(rate) * (division & 0xFF);
+  }
 };
 
 class MidiDevice : public MixerSource {
@@ -126,8 +142,8 @@ class MidiDevice : public MixerSource {
       }
       DWORD delta;
       std::memcpy(&delta, h.lpData + s.offset, 4);
-      s.remainder += static_cast<unsigned __int128>(delta) * s.tempo * kMixRate;
-      const unsigned __int128 unit = static_cast<unsigned __int128>(s.division) * 1000000u;
+      s.remainder += static_cast<unsigned __int128>(delta) * s.TickSamples();
+      const unsigned __int128 unit = s.TickUnit();
       s.samplesToNext = static_cast<std::uint64_t>(s.remainder / unit);
       s.remainder %= unit;
       s.eventReady = true;
@@ -261,6 +277,14 @@ void SetMidiSynthFactory(MidiSynthFactory factory) {
 
 std::uint64_t MidiPositionCallbacksPosted() { return positionCallbacksPosted.load(); }
 
+bool MidiTimeDivisionValid(DWORD division) {
+  if (division > 0xFFFF) return false;
+  if (!(division & 0x8000)) return division != 0;
+  const int framesPerSecond = -static_cast<std::int8_t>((division >> 8) & 0xFF);
+  const bool knownRate = framesPerSecond == 24 || framesPerSecond == 25 || framesPerSecond == 29 || framesPerSecond == 30;
+  return knownRate && (division & 0xFF) != 0;
+}
+
 }  // namespace platform
 
 using platform::Device;
@@ -330,8 +354,7 @@ MMRESULT midiStreamProperty(HMIDISTRM handle, BYTE* property, DWORD flags) {
       p->dwTimeDiv = l.stream->division;
       return MMSYSERR_NOERROR;
     }
-    // Ticks per quarter note only: 0 or an SMPTE division cannot be timed.
-    if (p->dwTimeDiv == 0 || p->dwTimeDiv > 0x7FFF) return MMSYSERR_INVALPARAM;
+    if (!platform::MidiTimeDivisionValid(p->dwTimeDiv)) return MMSYSERR_INVALPARAM;
     l.stream->division = p->dwTimeDiv;
     return MMSYSERR_NOERROR;
   }
