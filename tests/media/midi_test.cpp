@@ -99,7 +99,6 @@ TEST_F(MidiTest, DamagedFilesAreRefusedWithTheirLine) {
       {"vlq.mid", MakeSmf(0, kDivision, {SmfTrack().Append({0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 1})}),
        Sjis("標準MIDIでない(varlen)")},
       {"nostatus.mid", MakeSmf(0, kDivision, {SmfTrack().Raw(0, {60, 100}).End()}), Sjis("標準MIDIでない(status)")},
-      {"common.mid", MakeSmf(0, kDivision, {SmfTrack().Raw(0, {0xF2, 1, 2}).End()}), Sjis("標準MIDIでない(status)")},
       {"twotracks.mid", patched(11, {2}), Sjis("標準MIDIでない(track length)")},
   };
   for (const Case& c : cases) {
@@ -135,6 +134,37 @@ TEST_F(MidiTest, ImageMergesTracksByTimeWithStatusOnEveryEvent) {
       5, 0xFF, 0x2F, 0x00,                    // at the latest end of all tracks
   };
   EXPECT_EQ(img, expected);
+}
+
+// System common and real-time messages have no place in a file, but one
+// that holds them plays: each is passed over by its length, its wait kept,
+// and a running status goes on after it.
+TEST_F(MidiTest, SystemMessagesAreSkippedByTheirLength) {
+  const std::string plain =
+      MakeSmf(0, kDivision, {SmfTrack().NoteOn(0, 0, 60).NoteOn(20, 0, 62).End(0)});
+  cMidiStream expected(Write("plain.mid", plain).c_str());
+  ASSERT_TRUE(expected.HasImage());
+  const std::vector<std::vector<int>> messages = {
+      {0xF1, 0x12}, {0xF2, 0x01, 0x02}, {0xF3, 0x05}, {0xF4}, {0xF5}, {0xF6},
+      {0xF8},       {0xF9},             {0xFA},       {0xFB}, {0xFC}, {0xFD}, {0xFE},
+  };
+  for (const std::vector<int>& m : messages) {
+    SCOPED_TRACE(testing::Message() << std::hex << m[0]);
+    SmfTrack with;
+    with.NoteOn(0, 0, 60).Append({10});
+    for (int b : m) with.Append({b});
+    with.Append({10, 62, 100}).End(0);  // running status: the note-on of the first event
+    cMidiStream stream(Write("system.mid", MakeSmf(0, kDivision, {with})).c_str());
+    ASSERT_TRUE(stream.HasImage()) << Log();
+    EXPECT_EQ(stream.Image(), expected.Image());
+  }
+  SmfTrack played;
+  played.NoteOn(0, 0, 60).Raw(10, {0xF2, 0x01, 0x02}).NoteOn(10, 0, 62).End(0);
+  cMidiPlayer player;
+  player.SetPlayerCount(1);
+  ASSERT_EQ(player.Play(0, Write("played.mid", MakeSmf(0, kDivision, {played})).c_str(), 0), 1);
+  Render(2000);
+  EXPECT_EQ(synth_->NoteOnTimes(62), (std::vector<std::uint64_t>{918}));  // 20 ticks
 }
 
 // A division in SMPTE time counts frames a second and ticks a frame; the
