@@ -34,6 +34,10 @@ constexpr DWORD kRestartWaitMs = 2000;
 
 std::atomic<std::uint64_t> positionCallbacksPosted{0};
 
+// The frames a second of an SMPTE division: its high byte, negative (29
+// standing for 29.97).
+int SmpteFrameRate(DWORD division) { return -static_cast<std::int8_t>((division >> 8) & 0xFF); }
+
 DWORD AtomicFlags(MIDIHDR* h) { return std::atomic_ref<DWORD>(h->dwFlags).load(); }
 void SetFlags(MIDIHDR* h, DWORD set, DWORD clear) {
   std::atomic_ref<DWORD> flags(h->dwFlags);
@@ -66,8 +70,7 @@ struct Stream {
   unsigned __int128 remainder = 0;  // in 1 / TickUnit() samples
 
   bool Smpte() const { return (division & 0x8000) != 0; }
-  // The frames a second of an SMPTE division, 29 standing for 29.97.
-  DWORD FramesPerSecond() const { return static_cast<DWORD>(-static_cast<std::int8_t>((division >> 8) & 0xFF)); }
+  DWORD FramesPerSecond() const { return static_cast<DWORD>(SmpteFrameRate(division)); }
   // A tick lasts TickSamples() / TickUnit() samples.
   unsigned __int128 TickSamples() const {
     if (!Smpte()) return static_cast<unsigned __int128>(tempo) * kMixRate;
@@ -280,7 +283,7 @@ std::uint64_t MidiPositionCallbacksPosted() { return positionCallbacksPosted.loa
 bool MidiTimeDivisionValid(DWORD division) {
   if (division > 0xFFFF) return false;
   if (!(division & 0x8000)) return division != 0;
-  const int framesPerSecond = -static_cast<std::int8_t>((division >> 8) & 0xFF);
+  const int framesPerSecond = SmpteFrameRate(division);
   const bool knownRate = framesPerSecond == 24 || framesPerSecond == 25 || framesPerSecond == 29 || framesPerSecond == 30;
   return knownRate && (division & 0xFF) != 0;
 }
