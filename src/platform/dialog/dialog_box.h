@@ -22,8 +22,8 @@
 // ignored) or, when none does, is typed into the first edit field; then the
 // default button is pressed. Headless with no answer left the default
 // button is pressed. Every dialog writes "dialog: CAPTION -> RESULT" to
-// standard error when it ends, but one that ended within WM_INITDIALOG,
-// never shown.
+// standard error when it ends, except one that ended within its
+// WM_INITDIALOG and so was never shown.
 #pragma once
 
 #include <functional>
