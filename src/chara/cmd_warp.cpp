@@ -21,6 +21,13 @@ void Shift(cChara& c, int dir, double d) {
   double dx = 0, dy = 0;
   int face = 0;
   VelocityFromDirection(dir, d, true, true, dx, dy, face);
+  // A diagonal warp divides by sqrt(2): multiplying by its inverse lands a
+  // bit away for many distances, and a replay must land where it did.
+  if (dx != 0 && dy != 0) {
+    const double k = d / std::sqrt(2.0);
+    dx = dx < 0 ? -std::fabs(k) : std::fabs(k);
+    dy = dy < 0 ? -std::fabs(k) : std::fabs(k);
+  }
   if (dx != 0) {
     c.x += dx;
     c.AfterMoveX();

@@ -378,7 +378,9 @@ int cChara::DrawFxLens(DDSURFACEDATA* t, const cSpriteSource* s, int frozen, int
     const FxFrame fx = FrameOf(*this, s);
     const int ox = WrapMul(P1Of(drawEffect), fx.f);
     const int oy = WrapMul(P2Of(drawEffect), fx.f);
-    const int m = fx.scaled ? fx.vf : fx.v;
+    // Scaled, the strength is f times the truncated value (not vf: the
+    // fraction is dropped before the multiplication).
+    const int m = fx.scaled ? WrapMul(fx.f, fx.v) : fx.v;
     const long long reach = std::max(std::llabs(ox), std::llabs(oy));
     const int R = DoubleToInt(std::sqrt(2.0) * (static_cast<double>(Half(fx.W)) + static_cast<double>(reach)));
     const int side = !UsingD3D() && DDConfig.nBpp != 16 ? WrapMul(2, R) : WrapMul(4, R);

@@ -80,8 +80,8 @@ int ShiftCursors(KeyCursors& cursors, const cInput& input, std::int64_t delta) {
         ++cursor.index;
         cursor.frames += buffer[static_cast<std::size_t>(cursor.index)].frames;
       }
-      // Past the oldest run the cursor stays at its start.
-      if (cursor.frames < 0) cursor.frames = 0;
+      // Past the oldest run the cursor stays on it with its frames below
+      // zero: no duration matches a moment before the history began.
       if (cursor.frames == 0 && cursor.index < kOldest) {
         ++cursor.index;
         cursor.frames = buffer[static_cast<std::size_t>(cursor.index)].frames;

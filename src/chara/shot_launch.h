@@ -41,7 +41,7 @@ extern const double DirectionAngleTable[13];
 extern const std::int32_t DirectionAngleTableInt[13];
 bool IsResolvedDirection(int code);
 // Codes 0, 1, 4, 5 by facing; 12 from the input direction the running flow
-// recorded; any other code stays.
+// recorded (the front when that gives code 0); any other code stays.
 int ResolveDirection(int code, int facing, int inputKind);
 
 class cLaunchLayout {

@@ -22,7 +22,12 @@ int ResolveDirection(int code, int facing, int inputKind) {
     case 1: return right ? 2 : 3;
     case 4: return right ? 7 : 6;
     case 5: return right ? 6 : 7;
-    case 12: return KindToCode(inputKind, 0, facing);
+    case 12: {
+      // An old replay's input kind 9 gives code 0, the front: it launches
+      // the way the owner faces, as a written code 0 does.
+      const int input = KindToCode(inputKind, 0, facing);
+      return input == 0 ? (right ? 3 : 2) : input;
+    }
     default: return code;
   }
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "media/gfx/gfx.h"
+#include "kit/system_ini.h"
 #include "kit/system_report.h"
 
 namespace {
@@ -44,6 +45,7 @@ OPENFILENAMEA MakeRequest(HWND owner, char* file, DWORD fileSize, const char* in
   ofn.lpstrDefExt = defExt;
   ofn.Flags = flags;
   ApplyFullScreenRule(ofn);
+  platform::SetFileBrowserEnglish(SystemIni.English != 0);
   return ofn;
 }
 

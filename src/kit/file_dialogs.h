@@ -1,6 +1,7 @@
 // The open and save dialogs as the game calls them: the system's dialogs
 // (an in-window file browser here) with the work a full-screen game needs
 // around them: palette entry 0 black at 8 bits per pixel while they show.
+// Their own words are Japanese unless the English setting is on.
 #pragma once
 
 #include <string>

@@ -173,6 +173,23 @@ TEST_P(DrawEffectShapes, LensMagnifiesAroundItsCentre) {
   }
 }
 
+// A scaled lens takes f times the truncated value as its strength: a value
+// of 8.75 draws as 8 does at size factor 2 (strength 16, not 17).
+TEST_P(DrawEffectShapes, ScaledLensDropsTheFractionBeforeScaling) {
+  auto picture = [&](double value) {
+    Size(2);
+    chara_.StartDrawEffect(7, 0, 0);
+    chara_.drawEffect.current = value;
+    Frame();
+    std::string rows;
+    for (int y = T - 40; y < T + 104; ++y) rows += Row(L - 40, y, 144) + "\n";
+    return rows;
+  };
+  const std::string whole = picture(8.0);
+  EXPECT_EQ(picture(8.75), whole);
+  EXPECT_NE(picture(8.5 + 0.5), whole) << "the strength must show in the picture";
+}
+
 // Offsets and a depth near the integer limits: sizes saturate or wrap,
 // nothing traps, and the cleared square stays bounded.
 TEST_P(DrawEffectShapes, HostileLensValuesDrawWithoutFault) {

@@ -119,4 +119,23 @@ TEST(ShiftCursors, StopsAtBothEndsOfTheHistory) {
   for (const KeyCursor& c : cursors) EXPECT_EQ(c.index, 0);
 }
 
+// Back past the oldest of the 32 entries the cursor stays there with its
+// frames below zero: a step held "0 frames" does not match before the
+// history began. Right is held 100 frames; the button flickers in its last
+// 64, so its 32 kept entries (the oldest on) span only 32 frames.
+TEST(ShiftCursors, PastTheOldestEntryTheFramesStayNegative) {
+  std::vector<std::pair<std::pair<int, int>, int>> runs = {{{kRight, 0}, 36}};
+  for (int j = 0; j < 64; ++j) runs.push_back({{kRight, j % 2 == 0 ? 1 : 0}, 1});
+  const cInput input = Feed(runs);
+  KeyCursors cursors{};
+  for (int key = 0; key < kKeyCount; ++key) cursors[static_cast<std::size_t>(key)] = {0, 1};
+  ShiftCursors(cursors, input, -100);
+  const KeyCursor& button = cursors[kKeyButton1];
+  EXPECT_EQ(button.index, kSequenceLength - 1);
+  EXPECT_LT(button.frames, 0);
+
+  const std::vector<cEdKeyCond> conds = {Cond({{kKeyButton1, 1}}, 0, 0, false), Cond({{kKeyRight, 1}})};
+  EXPECT_FALSE(Matches(input, conds, 0));
+}
+
 }  // namespace

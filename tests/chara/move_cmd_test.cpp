@@ -374,10 +374,13 @@ TEST_F(WarpWorld, WarpsByDirectionAndNeverIntoABlock) {
     bool flying;
     double dx, dy;
   };
-  const double e = 48 * 0.7071067811865476;
+  // Diagonals move d / sqrt(2) on each axis, to the last bit: down-left by
+  // 12 half blocks lands elsewhere when d is multiplied by 0.7071067811865476.
+  const double e = 48 / std::sqrt(2.0), g = 192 / std::sqrt(2.0);
   const WarpCase cases[] = {
       {10, 3, true, e, -e},     // up-right
       {10, 3, false, e, -e},    // a walker too: the diagonal is kept
+      {9, 12, true, -g, g},     // down-left
       {3, 2, false, 32, 0},     // right, straight into the solid cell: stays
       {2, 2, false, -32, 0},
       {2, 40, false, 0, 0},     // out of the stage: stays
@@ -398,8 +401,8 @@ TEST_F(WarpWorld, WarpsByDirectionAndNeverIntoABlock) {
     warp.move->distance = static_cast<std::int16_t>(c.halfBlocks);
     WarpCmdEvent({ch, nullptr, warp});
     const bool blocked = c.direction == 3;
-    EXPECT_NEAR(ch.x, 19 * 32 + (blocked ? 0 : c.dx), 1e-9);
-    EXPECT_NEAR(ch.y, 12 * 32 + c.dy, 1e-9);
+    EXPECT_EQ(ch.x, 19 * 32 + (blocked ? 0 : c.dx));
+    EXPECT_EQ(ch.y, 12 * 32 + c.dy);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kit/game.h"
 #include "app/main_window.h"
@@ -14,10 +15,13 @@
 #include "front/name_entry_dialog.h"
 #include "kit/shell_hooks.h"
 #include "records/option_data.h"
+#include "kit/system_ini.h"
 #include "platform/dialog/answers.h"
+#include "platform/dialog/dialog_box.h"
 #include "platform/dialog/file_browser.h"
 #include "platform/os/files.h"
 #include "platform/os/messages.h"
+#include "platform/os/text.h"
 
 namespace {
 
@@ -106,6 +110,47 @@ TEST_F(DialogTest, FileDialogsHandBackThePathOrNothing) {
   EXPECT_EQ(RunFileSelectDialogNow(&MainWindow, 2, path), 0);
   EXPECT_EQ(path, "");
   EXPECT_FALSE(platform::FileExists("user_data\\rpl4\\proposed.rpl4_829"));
+}
+
+// The browser speaks the game's language: Japanese words unless English is
+// set; the line on standard error names the caption the user saw, never
+// the host's, which is not shown.
+TEST_F(DialogTest, FileDialogsSpeakTheGamesLanguageAndLogWhatTheyShow) {
+  struct Case {
+    int english, mode;
+    const char* caption;  // UTF-8
+    const char* name;
+    const char* ok;
+    const char* cancel;
+  } cases[] = {
+      {0, 0, "ステージファイルの読み込み", "ファイル名:", "開く", "キャンセル"},
+      {0, 2, "リプレイファイルの保存", "ファイル名:", "保存", "キャンセル"},
+      {1, 1, "load replay file", "File name:", "Open", "Cancel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    SystemIni.English = c.english;
+    std::vector<std::string> words;
+    platform::SetDialogStartedHookForTest([&](HWND hwnd) {
+      if (!platform::GetDlgItem(hwnd, IDOK)) return;  // the host
+      for (HWND item : {hwnd, platform::GetDlgItem(hwnd, 1090), platform::GetDlgItem(hwnd, IDOK),
+                        platform::GetDlgItem(hwnd, IDCANCEL)}) {
+        std::string text;
+        platform::GetControlText(item, text);
+        words.push_back(platform::Cp932ToUtf8(text));
+      }
+    });
+    Answers("cancel\n");
+    std::string path;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunFileSelectDialogNow(&MainWindow, c.mode, path), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    platform::SetDialogStartedHookForTest(nullptr);
+    SystemIni.English = 0;
+    EXPECT_EQ(words, (std::vector<std::string>{c.caption, c.name, c.ok, c.cancel}));
+    EXPECT_NE(err.find(std::string("dialog: ") + c.caption + " -> 0"), std::string::npos) << err;
+    EXPECT_EQ(err.find("ファイルの選択"), std::string::npos) << err;
+  }
 }
 
 TEST_F(DialogTest, ReplayFilesAreNotJudgedByTheirLastWord) {

@@ -92,13 +92,13 @@ TEST_F(MidiTest, DamagedFilesAreRefusedWithTheirLine) {
       {"nomtrk.mid", patched(14, {'X'}), "Midi nomtrk.mid Init " + Sjis("標準MIDIでない(4)")},
       {"notracks.mid", patched(10, {0, 0}), Sjis("標準MIDIでない(tracks)")},
       {"div0.mid", patched(12, {0, 0}), Sjis("標準MIDIでない(division)")},
-      {"smpte.mid", patched(12, {0xE7, 0x28}), Sjis("標準MIDIでない(division)")},
+      {"smpte10.mid", patched(12, {0xF6, 0x28}), Sjis("標準MIDIでない(division)")},  // no such frame rate
+      {"smpte0.mid", patched(12, {0xE7, 0}), Sjis("標準MIDIでない(division)")},
       {"pastend.mid", patched(18, {0, 0, 1, 0}), Sjis("標準MIDIでない(track length)")},
       {"cut.mid", good.substr(0, good.size() - 2), Sjis("標準MIDIでない(track length)")},
       {"vlq.mid", MakeSmf(0, kDivision, {SmfTrack().Append({0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 1})}),
        Sjis("標準MIDIでない(varlen)")},
       {"nostatus.mid", MakeSmf(0, kDivision, {SmfTrack().Raw(0, {60, 100}).End()}), Sjis("標準MIDIでない(status)")},
-      {"common.mid", MakeSmf(0, kDivision, {SmfTrack().Raw(0, {0xF2, 1, 2}).End()}), Sjis("標準MIDIでない(status)")},
       {"twotracks.mid", patched(11, {2}), Sjis("標準MIDIでない(track length)")},
   };
   for (const Case& c : cases) {
@@ -134,6 +134,61 @@ TEST_F(MidiTest, ImageMergesTracksByTimeWithStatusOnEveryEvent) {
       5, 0xFF, 0x2F, 0x00,                    // at the latest end of all tracks
   };
   EXPECT_EQ(img, expected);
+}
+
+// System common and real-time messages have no place in a file, but one
+// that holds them plays: each is passed over by its length, its wait kept,
+// and a running status goes on after it.
+TEST_F(MidiTest, SystemMessagesAreSkippedByTheirLength) {
+  const std::string plain =
+      MakeSmf(0, kDivision, {SmfTrack().NoteOn(0, 0, 60).NoteOn(20, 0, 62).End(0)});
+  cMidiStream expected(Write("plain.mid", plain).c_str());
+  ASSERT_TRUE(expected.HasImage());
+  const std::vector<std::vector<int>> messages = {
+      {0xF1, 0x12}, {0xF2, 0x01, 0x02}, {0xF3, 0x05}, {0xF4}, {0xF5}, {0xF6},
+      {0xF8},       {0xF9},             {0xFA},       {0xFB}, {0xFC}, {0xFD}, {0xFE},
+  };
+  for (const std::vector<int>& m : messages) {
+    SCOPED_TRACE(testing::Message() << std::hex << m[0]);
+    SmfTrack with;
+    with.NoteOn(0, 0, 60).Append({10});
+    for (int b : m) with.Append({b});
+    with.Append({10, 62, 100}).End(0);  // running status: the note-on of the first event
+    cMidiStream stream(Write("system.mid", MakeSmf(0, kDivision, {with})).c_str());
+    ASSERT_TRUE(stream.HasImage()) << Log();
+    EXPECT_EQ(stream.Image(), expected.Image());
+  }
+  SmfTrack played;
+  played.NoteOn(0, 0, 60).Raw(10, {0xF2, 0x01, 0x02}).NoteOn(10, 0, 62).End(0);
+  cMidiPlayer player;
+  player.SetPlayerCount(1);
+  ASSERT_EQ(player.Play(0, Write("played.mid", MakeSmf(0, kDivision, {played})).c_str(), 0), 1);
+  Render(2000);
+  EXPECT_EQ(synth_->NoteOnTimes(62), (std::vector<std::uint64_t>{918}));  // 20 ticks
+}
+
+// A division in SMPTE time counts frames a second and ticks a frame; the
+// tempo plays no part. Each note comes one second in (1.001 s at 29.97).
+TEST_F(MidiTest, SmpteDivisionsPlayInRealTime) {
+  struct Case {
+    int framesByte, ticksPerFrame;
+    std::uint32_t ticks;
+    std::uint64_t sample;
+  } cases[] = {{0xE8, 4, 96, 44100}, {0xE7, 40, 1000, 44100}, {0xE2, 80, 2400, 44100}, {0xE3, 100, 3000, 44144}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.framesByte);
+    synth_ = InstallRecordingSynth();
+    SmfTrack t;
+    t.Tempo(0, 250000).NoteOn(c.ticks, 0, 60).End(0);
+    std::string bytes = MakeSmf(0, kDivision, {t});
+    bytes[12] = static_cast<char>(c.framesByte);
+    bytes[13] = static_cast<char>(c.ticksPerFrame);
+    cMidiPlayer player;
+    player.SetPlayerCount(1);
+    ASSERT_EQ(player.Play(0, Write("smpte.mid", bytes).c_str(), 0), 1) << Log();
+    Render(45000, 1024);
+    EXPECT_EQ(synth_->NoteOnTimes(60), (std::vector<std::uint64_t>{c.sample}));
+  }
 }
 
 TEST_F(MidiTest, EventsArriveAtExactSampleTimes) {
@@ -209,14 +264,18 @@ TEST_F(MidiTest, SkippedMetaWaitIsCarriedAcrossABufferEdge) {
 TEST_F(MidiTest, LoopRestartsFromTheFirstEvent) {
   SmfTrack t;
   t.NoteOn(0, 0, 60).NoteOff(240, 0, 60).NoteOn(0, 0, 64).NoteOff(240, 0, 64).End(0);  // 22050 samples
-  cMidiPlayer player;
-  player.SetPlayerCount(1);
-  ASSERT_EQ(player.Play(0, Write("loop.mid", MakeSmf(0, kDivision, {t})).c_str(), 1), 1);
-  Render(80000, 64);
-  // The end-of-song event fires at 22050, within the block [22016, 22080);
-  // the refill thread restarts the song from the next block on.
-  EXPECT_EQ(synth_->NoteOnTimes(60), (std::vector<std::uint64_t>{0, 22080, 44160, 66240}));
-  EXPECT_EQ(synth_->NoteOnTimes(64), (std::vector<std::uint64_t>{11025, 33105, 55185, 77265}));
+  // The song starts again at the very sample it ended on, whatever the
+  // mixer's block size: the loop is seamless.
+  for (size_t block : {64, 1024, 1152}) {
+    SCOPED_TRACE(block);
+    synth_ = InstallRecordingSynth();  // its clock from 0
+    cMidiPlayer player;
+    player.SetPlayerCount(1);
+    ASSERT_EQ(player.Play(0, Write("loop.mid", MakeSmf(0, kDivision, {t})).c_str(), 1), 1);
+    Render(80000, block);
+    EXPECT_EQ(synth_->NoteOnTimes(60), (std::vector<std::uint64_t>{0, 22050, 44100, 66150}));
+    EXPECT_EQ(synth_->NoteOnTimes(64), (std::vector<std::uint64_t>{11025, 33075, 55125, 77175}));
+  }
 }
 
 TEST_F(MidiTest, WithoutLoopTheSongStopsAndRewinds) {
@@ -305,9 +364,18 @@ TEST_F(MidiTest, ClosedStreamHandleIsRefused) {
   EXPECT_EQ(midiOutUnprepareHeader(reinterpret_cast<HMIDIOUT>(h), &header, sizeof header), MIDIERR_STILLPLAYING);
   ASSERT_EQ(midiStreamStop(h), MMSYSERR_NOERROR);  // every buffer done before it returns
   EXPECT_EQ(header.dwFlags & (MHDR_INQUEUE | MHDR_DONE), MHDR_DONE);
-  MIDIPROPTIMEDIV smpte{sizeof(MIDIPROPTIMEDIV), 0xE728};
-  EXPECT_EQ(midiStreamProperty(h, reinterpret_cast<BYTE*>(&smpte), MIDIPROP_SET | MIDIPROP_TIMEDIV),
-            MMSYSERR_INVALPARAM);
+  // SMPTE divisions of the four frame rates are taken; other codes and no
+  // ticks a frame are not.
+  for (DWORD division : {0xE728u, 0xE804u, 0xE364u, 0xE250u}) {
+    MIDIPROPTIMEDIV smpte{sizeof(MIDIPROPTIMEDIV), division};
+    EXPECT_EQ(midiStreamProperty(h, reinterpret_cast<BYTE*>(&smpte), MIDIPROP_SET | MIDIPROP_TIMEDIV),
+              MMSYSERR_NOERROR) << division;
+  }
+  for (DWORD division : {0x8028u, 0xE700u, 0xF628u, 0x10000u}) {
+    MIDIPROPTIMEDIV bad{sizeof(MIDIPROPTIMEDIV), division};
+    EXPECT_EQ(midiStreamProperty(h, reinterpret_cast<BYTE*>(&bad), MIDIPROP_SET | MIDIPROP_TIMEDIV),
+              MMSYSERR_INVALPARAM) << division;
+  }
   ASSERT_EQ(midiStreamClose(h), MMSYSERR_NOERROR);
   EXPECT_EQ(midiStreamOut(h, &header, sizeof header), MMSYSERR_INVALHANDLE);
   EXPECT_EQ(midiStreamRestart(h), MMSYSERR_INVALHANDLE);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "data/data_hooks.h"
 #include "shot_fixture.h"
 
 using LaunchTest = ShotStage;
@@ -133,6 +134,43 @@ TEST_F(LaunchTest, ValuesOutsideTheTablesLaunchNothing) {
     FireShots(shots, owner, 0, d);
     EXPECT_TRUE(shots.empty()) << c.launchKind << " " << c.direction << " " << c.refKind;
   }
+}
+
+// While a replay of version 777 or older plays, input kind 9 gives code 0,
+// the front: shots and summons aimed by input go the way the owner faces.
+class OldReplayLaunch : public ShotStage {
+ protected:
+  void SetUp() override {
+    ShotStage::SetUp();
+    SetKindToCodePlayback([] { return true; });
+    SetKindToCodeReplayVersion([] { return std::uint32_t{777}; });
+  }
+  void TearDown() override {
+    SetKindToCodePlayback(nullptr);
+    SetKindToCodeReplayVersion(nullptr);
+    ShotStage::TearDown();
+  }
+};
+
+TEST_F(OldReplayLaunch, InputAimedShotsAndSummonsGoTheWayTheOwnerFaces) {
+  for (int facing : {0, 1}) {
+    shots.clear();
+    cCpuChara& owner = AddChara(1, 1, 100, 200);
+    owner.facing = facing;
+    cEdShot d = OneShot(12);
+    FireShots(shots, owner, 9, d);
+    ASSERT_EQ(shots.size(), 1u) << "facing " << facing;
+    EXPECT_NEAR(AngleOf(shots.front()), facing ? 180 : 0, 1e-6);
+  }
+  stage.blockPalette = {cEdBlock(), cEdBlock()};
+  stage.blockPalette[1].graphic = 3;
+  cEdShot d = OneShot(12);
+  d.nLaunchKind = 4;  // from the centre
+  d.nSummonPalette = 1;
+  d.nSummonIndex = 1;
+  SummonBlocks(AddChara(1, 1, 100, 200), 9, d);
+  const int column = (320 + 100 + 16) >> 5, row = (320 + 200 + 16) >> 5;
+  EXPECT_EQ(LiveMap.BlockOf(LiveMap.IndexOfCell(column, row)).graphic, 3);
 }
 
 TEST_F(LaunchTest, NegativeCountsLaunchNothing) {

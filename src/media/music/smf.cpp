@@ -3,6 +3,7 @@
 #include <queue>
 
 #include "base/log.h"
+#include "platform/audio/winmm_midi.h"
 #include "platform/os/files.h"
 #include "platform/os/text.h"
 
@@ -20,6 +21,20 @@ DWORD Be32(const BYTE* p) {
   return (static_cast<DWORD>(p[0]) << 24) | (static_cast<DWORD>(p[1]) << 16) | (static_cast<DWORD>(p[2]) << 8) | p[3];
 }
 WORD Be16(const BYTE* p) { return static_cast<WORD>((p[0] << 8) | p[1]); }
+
+// The statuses F1 to FE but F7, which continues a system-exclusive message.
+bool IsSystemMessage(BYTE status) { return status >= 0xF1 && status <= 0xFE && status != 0xF7; }
+
+// The data bytes of a system common or real-time message: quarter frame and
+// song select one, song position two, the rest none.
+size_t SystemMessageLength(BYTE status) {
+  switch (status) {
+    case 0xF1:
+    case 0xF3: return 1;
+    case 0xF2: return 2;
+    default: return 0;
+  }
+}
 
 void PutBe32(std::vector<BYTE>& v, size_t at, DWORD x) {
   for (int i = 0; i < 4; ++i) v[at + i] = static_cast<BYTE>(x >> (24 - 8 * i));
@@ -105,8 +120,7 @@ bool cSmf::ParseTracks(const std::vector<BYTE>& b, std::vector<Track>& tracks, s
   const WORD trackCount = Be16(&b[10]);
   const WORD division = Be16(&b[12]);
   if (trackCount == 0) return refuse("tracks");
-  // Only ticks per quarter note can be timed; SMPTE divisions and 0 cannot.
-  if (division == 0 || (division & 0x8000)) return refuse("division");
+  if (!platform::MidiTimeDivisionValid(division)) return refuse("division");
 
   count = 0;
   std::uint64_t endTime = 0;
@@ -140,6 +154,15 @@ bool cSmf::ParseTracks(const std::vector<BYTE>& b, std::vector<Track>& tracks, s
       BYTE status = running;
       if (b[p] & 0x80) status = b[p++];
       if (status == 0) return refuse("status");  // a data byte before any status
+      if (IsSystemMessage(status)) {
+        // Common and real-time messages belong on the wire, not in a file:
+        // one found here is passed over by its standard length, its wait
+        // kept, and the running status stays as it was.
+        const size_t length = SystemMessageLength(status);
+        if (length > end - p) return refuse("track length");
+        p += length;
+        continue;
+      }
       running = status;
       size_t data = p;
       size_t dataLength = 0;
@@ -161,8 +184,6 @@ bool cSmf::ParseTracks(const std::vector<BYTE>& b, std::vector<Track>& tracks, s
         n = p + 1 < end ? SmfReadVarLen(&b[p + 1], end - p - 1, &len) : 0;
         if (n == 0) return refuse("varlen");
         dataLength = 1 + n + len;
-      } else {
-        return refuse("status");  // system common and real-time bytes have no place in a file
       }
       if (dataLength > end - p) return refuse("track length");
       p += dataLength;

@@ -1,7 +1,9 @@
 // The MIDI output: streams of MIDIEVENT buffers played on the synth, which
 // renders into the mixer. Event times are exact on the mixer's sample
 // clock: a delta of d ticks at tempo t (microseconds per quarter note) and
-// division v lasts d * t * 44100 / (v * 1000000) samples, the remainder
+// division v lasts d * t * 44100 / (v * 1000000) samples; in SMPTE time, at
+// f frames a second and k ticks a frame, d * 44100 / (f * k) samples (29.97
+// frames counting as 30000 / 1001), whatever the tempo. The remainder is
 // carried to the next event so that no drift builds up.
 #include <algorithm>
 #include <atomic>
@@ -24,8 +26,17 @@ namespace {
 
 constexpr DWORD kDefaultTempo = 500000;  // 120 beats a minute
 constexpr DWORD kDefaultDivision = 96;
+// The end-of-song marker a stream player puts last: the bytes FF 2F 00.
+constexpr DWORD kEndOfSong = 0x2FFF;
+// How long the render waits for a player to start its song again; a player
+// that hangs must not stop the sound for longer.
+constexpr DWORD kRestartWaitMs = 2000;
 
 std::atomic<std::uint64_t> positionCallbacksPosted{0};
+
+// The frames a second of an SMPTE division: its high byte, negative (29
+// standing for 29.97).
+int SmpteFrameRate(DWORD division) { return -static_cast<std::int8_t>((division >> 8) & 0xFF); }
 
 DWORD AtomicFlags(MIDIHDR* h) { return std::atomic_ref<DWORD>(h->dwFlags).load(); }
 void SetFlags(MIDIHDR* h, DWORD set, DWORD clear) {
@@ -56,7 +67,20 @@ struct Stream {
   size_t offset = 0;             // of the current event in the front buffer
   bool eventReady = false;       // samplesToNext holds the current event's wait
   std::uint64_t samplesToNext = 0;
-  unsigned __int128 remainder = 0;  // in 1 / (division * 1000000) samples
+  unsigned __int128 remainder = 0;  // in 1 / TickUnit() samples
+
+  bool Smpte() const { return (division & 0x8000) != 0; }
+  DWORD FramesPerSecond() const { return static_cast<DWORD>(SmpteFrameRate(division)); }
+  // A tick lasts TickSamples() / TickUnit() samples.
+  unsigned __int128 TickSamples() const {
+    if (!Smpte()) return static_cast<unsigned __int128>(tempo) * kMixRate;
+    return static_cast<unsigned __int128>(kMixRate) * (FramesPerSecond() == 29 ? 1001 : 1);
+  }
+  unsigned __int128 TickUnit() const {
+    if (!Smpte()) return static_cast<unsigned __int128>(division) * 1000000u;
+    const DWORD rate = FramesPerSecond() == 29 ? 30000 : FramesPerSecond();
+    return static_cast<unsigned __int128>(rate) * (division & 0xFF);
+  }
 };
 
 class MidiDevice : public MixerSource {
@@ -69,6 +93,7 @@ class MidiDevice : public MixerSource {
   MidiSynthFactory factory = CreateFluidSynth;
   std::vector<float> scratch;
   std::set<DWORD> postedTo;  // callback threads posted to since the last Settle
+  std::set<DWORD> songsEnded;  // callback threads told of an end of song in this render
 
   Stream* Find(const void* handle) {
     auto it = streams.find(reinterpret_cast<std::uintptr_t>(handle));
@@ -120,8 +145,8 @@ class MidiDevice : public MixerSource {
       }
       DWORD delta;
       std::memcpy(&delta, h.lpData + s.offset, 4);
-      s.remainder += static_cast<unsigned __int128>(delta) * s.tempo * kMixRate;
-      const unsigned __int128 unit = static_cast<unsigned __int128>(s.division) * 1000000u;
+      s.remainder += static_cast<unsigned __int128>(delta) * s.TickSamples();
+      const unsigned __int128 unit = s.TickUnit();
       s.samplesToNext = static_cast<std::uint64_t>(s.remainder / unit);
       s.remainder %= unit;
       s.eventReady = true;
@@ -158,6 +183,8 @@ class MidiDevice : public MixerSource {
     // that the callback starts finds it free.
     if (EventSize(*h, s.offset) == 0) FinishFrontBuffer(s);
     if (callback) Post(s, MM_MOM_POSITIONCB, reinterpret_cast<LPARAM>(h));
+    if (callback && s.threadCallback && type == MEVT_SHORTMSG && (MEVT_EVENTPARM(event) & 0xFFFFFF) == kEndOfSong)
+      songsEnded.insert(s.callbackThread);
   }
 
   void FireDue(Stream& s) {
@@ -179,13 +206,24 @@ class MidiDevice : public MixerSource {
   }
 
   void Mix(float* stereo, size_t frames) override {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     if (!synth) return;
     scratch.resize(frames * 2);
     size_t pos = 0;
     for (;;) {
       for (auto& [id, s] : streams)
         if (s->state == Stream::State::Playing) FireDue(*s);
+      if (!songsEnded.empty()) {
+        // A looping song starts again at the sample it ended on: its player
+        // queues the first buffer now, before anything more is rendered.
+        std::set<DWORD> threads;
+        threads.swap(songsEnded);
+        lock.unlock();
+        for (DWORD thread : threads) WaitThreadIdle(thread, kRestartWaitMs);
+        lock.lock();
+        if (!synth) return;
+        continue;  // the streams may have changed meanwhile
+      }
       if (pos == frames) break;
       std::uint64_t step = frames - pos;
       for (auto& [id, s] : streams)
@@ -241,6 +279,14 @@ void SetMidiSynthFactory(MidiSynthFactory factory) {
 }
 
 std::uint64_t MidiPositionCallbacksPosted() { return positionCallbacksPosted.load(); }
+
+bool MidiTimeDivisionValid(DWORD division) {
+  if (division > 0xFFFF) return false;
+  if (!(division & 0x8000)) return division != 0;
+  const int framesPerSecond = SmpteFrameRate(division);
+  const bool knownRate = framesPerSecond == 24 || framesPerSecond == 25 || framesPerSecond == 29 || framesPerSecond == 30;
+  return knownRate && (division & 0xFF) != 0;
+}
 
 }  // namespace platform
 
@@ -311,8 +357,7 @@ MMRESULT midiStreamProperty(HMIDISTRM handle, BYTE* property, DWORD flags) {
       p->dwTimeDiv = l.stream->division;
       return MMSYSERR_NOERROR;
     }
-    // Ticks per quarter note only: 0 or an SMPTE division cannot be timed.
-    if (p->dwTimeDiv == 0 || p->dwTimeDiv > 0x7FFF) return MMSYSERR_INVALPARAM;
+    if (!platform::MidiTimeDivisionValid(p->dwTimeDiv)) return MMSYSERR_INVALPARAM;
     l.stream->division = p->dwTimeDiv;
     return MMSYSERR_NOERROR;
   }

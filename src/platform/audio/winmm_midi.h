@@ -101,6 +101,10 @@ MMRESULT midiOutReset(HMIDIOUT out);
 BOOL mciGetErrorStringA(DWORD error, char* text, UINT length);
 
 namespace platform {
+// Whether a stream can be timed by a division: ticks per quarter note (not
+// 0), or SMPTE time (bit 15 set): frames a second as a negative byte (-24,
+// -25, -29 for 29.97, -30), then ticks a frame (not 0).
+bool MidiTimeDivisionValid(DWORD division);
 // Position callbacks posted so far by every stream (tests wait until the
 // player has handled as many).
 std::uint64_t MidiPositionCallbacksPosted();

@@ -152,6 +152,10 @@ INT_PTR DialogBoxIndirectParamA(const DialogTemplate& tmpl, HWND owner, WNDPROC 
     }
   }
   proc(d.hwnd, WM_INITDIALOG, 0, param);
+  // A dialog that ends within its initialisation (a host that hands over to
+  // another dialog at once) was never shown: its line would name a caption
+  // nobody saw.
+  const bool shown = !d.ended;
   dirty = true;
 
   if (startedHook) startedHook(d.hwnd);
@@ -196,8 +200,10 @@ INT_PTR DialogBoxIndirectParamA(const DialogTemplate& tmpl, HWND owner, WNDPROC 
   SetCompositionText("");
   stack.pop_back();
   const INT_PTR result = d.result;
-  std::fprintf(stderr, "dialog: %s -> %ld\n", Cp932ToUtf8(d.caption).c_str(), static_cast<long>(result));
-  std::fflush(stderr);
+  if (shown) {
+    std::fprintf(stderr, "dialog: %s -> %ld\n", Cp932ToUtf8(d.caption).c_str(), static_cast<long>(result));
+    std::fflush(stderr);
+  }
   DestroyDialog(d);
   if (!stack.empty()) {
     dirty = true;

@@ -22,7 +22,8 @@
 // ignored) or, when none does, is typed into the first edit field; then the
 // default button is pressed. Headless with no answer left the default
 // button is pressed. Every dialog writes "dialog: CAPTION -> RESULT" to
-// standard error when it ends.
+// standard error when it ends, except one that ended within its
+// WM_INITDIALOG and so was never shown.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "platform/dialog/file_browser.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -30,6 +31,8 @@ struct Browser {
   std::string patterns;  // the first pattern list of the filter
   std::vector<Entry> entries;
 };
+
+std::atomic<bool> englishWords{false};
 
 // Window thread only: the browsers running, by dialog.
 std::map<HWND, Browser*> running;
@@ -236,20 +239,32 @@ LRESULT BrowserProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
   }
 }
 
+struct BrowserWords {
+  std::string openCaption, saveCaption, name, open, save, cancel;  // CP932
+};
+
+const BrowserWords& Words() {
+  static const BrowserWords english{"Open", "Save As", "File name:", "Open", "Save", "Cancel"};
+  static const BrowserWords japanese{Sjis("開く"), Sjis("名前を付けて保存"), Sjis("ファイル名:"),
+                                     Sjis("開く"), Sjis("保存"), Sjis("キャンセル")};
+  return englishWords.load() ? english : japanese;
+}
+
 DialogTemplate BrowserTemplate(const OPENFILENAMEA& ofn, bool save) {
+  const BrowserWords& words = Words();
   DialogTemplate t;
   t.style = 0x80000000u | 0x00C00000u | DS_MODALFRAME;  // popup with a caption
   t.width = 280;
   t.height = 196;
-  t.caption = ofn.lpstrTitle ? ofn.lpstrTitle : (save ? "Save As" : "Open");
+  t.caption = ofn.lpstrTitle ? ofn.lpstrTitle : (save ? words.saveCaption : words.openCaption);
   t.face = Sjis("ＭＳ Ｐゴシック");
   t.items = {
       {kFolderLabel, ControlKind::kStatic, 0, 7, 5, 266, 10, ""},
       {kFileList, ControlKind::kListBox, WS_TABSTOP | WS_GROUP, 7, 18, 266, 130, ""},
-      {kNameLabel, ControlKind::kStatic, 0, 7, 156, 50, 10, "File name:"},
+      {kNameLabel, ControlKind::kStatic, 0, 7, 156, 50, 10, words.name},
       {kNameField, ControlKind::kEdit, WS_TABSTOP, 60, 153, 213, 14, ""},
-      {IDOK, ControlKind::kDefPushButton, WS_TABSTOP, 158, 174, 55, 16, save ? "Save" : "Open"},
-      {IDCANCEL, ControlKind::kPushButton, WS_TABSTOP, 218, 174, 55, 16, "Cancel"},
+      {IDOK, ControlKind::kDefPushButton, WS_TABSTOP, 158, 174, 55, 16, save ? words.save : words.open},
+      {IDCANCEL, ControlKind::kPushButton, WS_TABSTOP, 218, 174, 55, 16, words.cancel},
   };
   return t;
 }
@@ -288,6 +303,8 @@ bool MatchesFilePatterns(const std::string& name, const std::string& patterns) {
     start = semi + 1;
   }
 }
+
+void SetFileBrowserEnglish(bool english) { englishWords = english; }
 
 std::string WindowsFullPath(const std::string& path) {
   std::string out = path;

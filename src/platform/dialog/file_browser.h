@@ -63,4 +63,9 @@ bool MatchesFilePatterns(const std::string& name, const std::string& patterns);
 // The Windows form of a full path: '/' becomes '\'.
 std::string WindowsFullPath(const std::string& cp932Path);
 
+// The language of the browser's own words (the name label, the buttons, the
+// caption when the caller gives none): Japanese, unless the game asks for
+// English. Holds for the dialogs opened afterwards.
+void SetFileBrowserEnglish(bool english);
+
 }  // namespace platform
