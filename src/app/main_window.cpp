@@ -204,6 +204,7 @@ LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SendMessageA(g_hwnd, WM_GAME_RESTOREDEVICE, 0, 0);
       }
       AppActive = static_cast<int>(wParam);
+      platform::WakeAllThreads();  // the loops idling while inactive
       return 0;
     case WM_GETMINMAXINFO:
       if (!DirectDrawActive()) return DefWindowProcA(hwnd, msg, wParam, lParam);

@@ -95,7 +95,7 @@ unsigned GameLoop(void*) {
     // A run of a fixed number of frames runs exactly that many, whenever its
     // close arrives: what it plays and writes is the same on every run.
     if (AppActive == 0 || RunFramesDone()) {
-      Sleep(1);
+      IdleUntilWoken();
       continue;
     }
     static bool firstFrameDone = false;
@@ -157,18 +157,7 @@ int WinMain(int argc, char** argv) {
   // From here boxes are drawn inside the window; before and after, in their own.
   platform::SetMessageBoxRoute(MessageBoxInMainWindow);
   MSG msg{};
-  for (;;) {
-    platform::PumpWindowEvents();
-    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) break;
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    } else if (AppActive == 0) {
-      platform::WaitWindowMessage();
-    }
-    platform::ShowPresentedFrames();
-    Sleep(1);
-  }
+  platform::RunMessageLoop(msg);
   platform::SetMessageBoxRoute(nullptr);
   ExitGame();
   if (cThread::LeftRunning() == 0) platform::StopVideo();

@@ -41,10 +41,14 @@ thread_local cThreadHandle* currentHandle = nullptr;
 std::mutex leftMutex;
 std::vector<cThreadHandle*> leftThreads;
 
+// A safety net only: a thread's end, its first take of posts, every message
+// and every presented frame end these waits at once.
+constexpr DWORD kWaitLimitMs = 100;
+
 // What a waiting window thread must keep doing: answer sends and show the
 // frames that a drawing thread with vertical sync waits on.
-void WaitOnePoll() {
-  platform::WaitHandlingSends(1);
+void WaitOnePoll(DWORD limitMs) {
+  platform::WaitForWake(limitMs);
   platform::ShowPresentedFrames();
 }
 
@@ -78,6 +82,7 @@ int cThread::Start(Proc proc, void* argument) {
       started.set_value(GetCurrentThreadId());
       proc(argument);
       h->ended.store(true);
+      platform::WakeAllThreads();  // whoever waits for this end
     });
   } catch (const std::system_error&) {
     delete h;
@@ -91,7 +96,8 @@ int cThread::Start(Proc proc, void* argument) {
 void cThread::Wait() {
   cThreadHandle* h = m_hThread.load();
   if (!h) return;
-  while (!h->ended.load()) WaitOnePoll();
+  platform::TakeWake();  // the queue exists from here: the end's wake cannot be missed
+  while (!h->ended.load()) WaitOnePoll(kWaitLimitMs);
   ReleaseHandle(m_hThread);
 }
 
@@ -128,8 +134,10 @@ void cThread::Exit() {
   ErrorLog("Exit B");
   int polls = 0;
   std::chrono::steady_clock::time_point graceEnd;
+  platform::TakeWake();
   while (!h->ended.load()) {
-    WaitOnePoll();
+    // A poll ends early when the thread ends.
+    WaitOnePoll(1);
     PostThreadMessageA(id, WM_QUIT, 0, 0);
     ErrorLog("Exit C");
     if (++polls == kExitPolls) {
@@ -154,9 +162,11 @@ void cThread::Exit() {
 bool cThread::PingUntilAccepted() {
   cThreadHandle* h = m_hThread.load();
   if (!h) return false;
+  platform::TakeWake();
+  // The thread's first take of posts, or its end, wakes this wait.
   while (!PostThreadMessageA(m_dwThreadId.load(), WM_GAME_PING, 0, 0)) {
     if (h->ended.load()) return false;
-    platform::WaitHandlingSends(1);
+    platform::WaitForWake(kWaitLimitMs);
   }
   return true;
 }
@@ -177,6 +187,8 @@ bool QuitAskedOfThisThread() {
   cThreadHandle* h = currentHandle;
   return h != nullptr && h->quitAsked.load(std::memory_order_relaxed);
 }
+
+void IdleUntilWoken() { platform::WaitForWake(kWaitLimitMs); }
 
 void PassSuspendGate() {
   cThreadHandle* h = currentHandle;

@@ -31,8 +31,8 @@ class cThread {
   // Starts the thread; 1 on success, 0 when it could not start or a thread
   // of this object is still running (an ended one is cleaned up first).
   int Start(Proc proc, void* argument);
-  // Polls every 1 ms (handling sends meanwhile) until the thread has ended,
-  // then releases the handle.
+  // Waits (handling sends and showing presented frames meanwhile) until the
+  // thread has ended, then releases the handle.
   void Wait();
   // The cooperative gate; true when no thread runs or the call worked.
   bool Suspend();
@@ -43,8 +43,9 @@ class cThread {
   // Threads left by Exit that still run.
   static int LeftRunning();
 
-  // The start handshake: posts WM_GAME_PING every 1 ms until the thread has
-  // made its queue and accepts it; false when the thread ended first.
+  // The start handshake: posts WM_GAME_PING once the thread has made its
+  // queue and accepts it (woken by that, not polling); false when the thread
+  // ended first.
   bool PingUntilAccepted();
 
   // The handle polled with a zero time-out: true once the thread has returned.
@@ -60,6 +61,12 @@ class cThread {
 // that reads no messages stops at its next safe point. False on a thread
 // that no cThread started.
 bool QuitAskedOfThisThread();
+
+// The wait of a loop that has nothing to do until something changes (the
+// application inactive, a run's frames done, another thread at work): returns
+// when a message arrives for the calling thread, or a thread ends or starts
+// taking posts, or the activation changes, handling sends meanwhile.
+void IdleUntilWoken();
 
 // Stops here while the calling thread's cThread is suspended. Does nothing
 // on a thread that no cThread started.

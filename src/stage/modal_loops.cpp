@@ -92,7 +92,7 @@ unsigned PauseLoopProc(void* argument) {
   for (;;) {
     if (QuitArrived()) break;
     if (AppActive == 0) {
-      Sleep(1);
+      IdleUntilWoken();
       continue;
     }
     if (scene.m_bClosing) {
@@ -108,7 +108,7 @@ unsigned PauseLoopProc(void* argument) {
       continue;
     }
     if (RunFramesDone()) {
-      Sleep(1);
+      IdleUntilWoken();
       continue;
     }
     BeginFrame();
@@ -131,7 +131,7 @@ unsigned RankingLoopProc(void* argument) {
   for (;;) {
     if (QuitArrived()) return 1;
     if (AppActive == 0 || RunFramesDone()) {
-      Sleep(1);
+      IdleUntilWoken();
       continue;
     }
     BeginFrame();

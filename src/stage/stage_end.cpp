@@ -139,7 +139,7 @@ bool cSceneStage::ShowExtraLifeIcon() {
     PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
     return false;
   }
-  while (!AppActive && !m_bClosing) Sleep(1);
+  while (!AppActive && !m_bClosing) IdleUntilWoken();
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "stage/play_objects.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_end_rules.h"
+#include "platform/os/messages.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ cScene* CreateStageScene() { return new (std::nothrow) cSceneStage(); }
 // its loop ends.
 void QuitStage() {
   if (cSceneStage* scene = StageScene()) scene->m_bClosing = 1;
+  platform::WakeAllThreads();  // a loop idling until the close
 }
 
 // The stage path outlives the scene (the title's replay item sets it

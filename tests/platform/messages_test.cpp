@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -245,6 +246,79 @@ TEST(WindowMessages, OnlyTheOwnerMayDestroyAWindow) {
   EXPECT_FALSE(DestroyWindow(owner.hwnd()));
   EXPECT_TRUE(IsWindow(owner.hwnd()));
   stop = true;
+}
+
+// Long enough that a wait which nothing ended shows as a failure, not as
+// a slow pass.
+constexpr DWORD kLongWaitMs = 60000;
+
+TEST(Waking, EachKindOfArrivalEndsTheWait) {
+  struct Case {
+    const char* what;
+    std::function<void(HWND window, DWORD waiter)> bring;
+  };
+  const Case cases[] = {
+      {"a post to its window", [](HWND w, DWORD) { EXPECT_TRUE(PostMessageA(w, kAsk, 1, 0)); }},
+      {"a post to the thread", [](HWND, DWORD id) { EXPECT_TRUE(PostThreadMessageA(id, WM_APP, 0, 0)); }},
+      {"a send, answered inside the wait", [](HWND w, DWORD) { EXPECT_EQ(SendMessageA(w, kAsk, 3, 0), 6); }},
+      {"a wake of that thread", [](HWND, DWORD id) { platform::WakeThread(id); }},
+      {"a wake of every thread", [](HWND, DWORD) { platform::WakeAllThreads(); }},
+      {"another thread taking posts for the first time",
+       [](HWND, DWORD) {
+         std::thread([] {
+           MSG msg;
+           PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+         }).join();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::promise<void> ready;
+    std::promise<bool> woken;
+    WindowThread waiter([&](HWND) {
+      platform::TakeWake();
+      ready.set_value();
+      woken.set_value(platform::WaitForWake(kLongWaitMs));
+    });
+    ready.get_future().wait();
+    c.bring(waiter.hwnd(), waiter.id());
+    EXPECT_TRUE(woken.get_future().get());
+  }
+}
+
+TEST(Waking, AnArrivalBeforeTheWaitIsKeptAndTakenOnce) {
+  std::thread worker([] {
+    platform::TakeWake();
+    EXPECT_FALSE(platform::WaitForWake(1));  // nothing came
+    platform::WakeThread(GetCurrentThreadId());
+    EXPECT_TRUE(platform::WaitForWake(kLongWaitMs));
+    EXPECT_FALSE(platform::TakeWake());
+    platform::WakeThread(GetCurrentThreadId());
+    EXPECT_TRUE(platform::TakeWake());
+  });
+  worker.join();
+}
+
+std::atomic<int> hookCalls{0};
+void CountingHook() { ++hookCalls; }
+
+TEST(Waking, TheHookRunsForEveryArrivalOfItsThreadOnly) {
+  std::promise<void> set;
+  std::promise<void> done;
+  WindowThread owner([&](HWND) {
+    platform::SetWakeHook(CountingHook);
+    set.set_value();
+    done.get_future().wait();
+    platform::SetWakeHook(nullptr);
+  });
+  set.get_future().wait();
+  hookCalls = 0;
+  PostMessageA(owner.hwnd(), kAsk, 1, 0);
+  PostThreadMessageA(owner.id(), WM_APP, 0, 0);
+  platform::WakeThread(owner.id());
+  platform::WakeThread(GetCurrentThreadId());  // another thread's arrival
+  EXPECT_EQ(hookCalls.load(), 3);
+  done.set_value();
 }
 
 }  // namespace

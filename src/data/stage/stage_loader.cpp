@@ -5,7 +5,6 @@
 #include <cstring>
 #include <strings.h>
 #include <string>
-#include <thread>
 
 #include "base/format.h"
 #include "base/shell_state.h"
@@ -27,6 +26,7 @@ std::atomic<bool> cancelRequested{false};
 // Keeps the calling thread's messages moving until the loader has ended;
 // false when WM_QUIT arrived (the loader is then ended).
 bool PumpUntilLoaded() {
+  platform::TakeWake();  // the queue exists from here: the loader's end cannot be missed
   while (!thLoad.HasEnded()) {
     MSG msg;
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -40,7 +40,8 @@ bool PumpUntilLoaded() {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     } else {
-      std::this_thread::yield();
+      // Woken by a message or by the loader's end.
+      IdleUntilWoken();
     }
   }
   return true;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/os/clock.h"
 
@@ -35,7 +36,12 @@ struct ThreadQueue {
   bool acceptsPosts = false;  // the thread has made its queue
   bool quit = false;          // took WM_QUIT or ended
   bool waitingInGet = false;  // blocked in GetMessageA with nothing to take
+  bool woken = false;         // something arrived since the thread's last WaitForWake
+  void (*wakeHook)() = nullptr;
 };
+
+// Run after the layer's lock is released: a hook may take locks of its own.
+using WakeHook = void (*)();
 
 struct Window {
   WNDPROC proc;
@@ -60,6 +66,18 @@ State& S() {
 }
 
 using Lock = std::unique_lock<std::mutex>;
+
+// Marks that something arrived for `q` and wakes it; returns the hook to
+// run once the lock is released.
+WakeHook WakeLocked(ThreadQueue& q) {
+  q.woken = true;
+  q.wake.notify_all();
+  return q.wakeHook;
+}
+
+void RunHook(WakeHook hook) {
+  if (hook) hook();
+}
 
 void Finish(SendRequest* request, LRESULT result) {
   request->result = result;
@@ -156,9 +174,37 @@ bool TakeMessageLocked(ThreadQueue& me, MSG* out, HWND hwnd, UINT lo, UINT hi, b
   return false;
 }
 
-void PostLocked(ThreadQueue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+WakeHook PostLocked(ThreadQueue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   q.posted.push_back(MSG{hwnd, msg, wParam, lParam, timeGetTime(), {0, 0}});
-  q.wake.notify_all();
+  return WakeLocked(q);
+}
+
+// Every thread's queue woken; the hooks to run after the lock.
+std::vector<WakeHook> WakeAllLocked() {
+  std::vector<WakeHook> hooks;
+  for (auto& [id, queue] : S().queues) {
+    if (WakeHook hook = WakeLocked(*queue)) hooks.push_back(hook);
+  }
+  return hooks;
+}
+
+// A thread that starts taking posts may be waited for (a start handshake).
+std::vector<WakeHook> AcceptPostsLocked(ThreadQueue& me) {
+  if (me.acceptsPosts) return {};
+  me.acceptsPosts = true;
+  return WakeAllLocked();
+}
+
+void RunHooks(const std::vector<WakeHook>& hooks) {
+  for (WakeHook hook : hooks) hook();
+}
+
+// Sends are answered before the mark is read: they count as arrivals.
+bool TakeWakeLocked(Lock& lock, ThreadQueue& me) {
+  HandleSendsLocked(lock, me);
+  const bool woken = me.woken;
+  me.woken = false;
+  return woken;
 }
 
 }  // namespace
@@ -173,19 +219,27 @@ unsigned platform::ClosesPostedByThisThread() { return closesPosted; }
 
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CLOSE) ++closesPosted;
-  std::lock_guard<std::mutex> lock(S().mutex);
-  Window* window = FindWindowLocked(hwnd);
-  if (!window) return FALSE;
-  PostLocked(*window->owner, hwnd, msg, wParam, lParam);
+  WakeHook hook;
+  {
+    std::lock_guard<std::mutex> lock(S().mutex);
+    Window* window = FindWindowLocked(hwnd);
+    if (!window) return FALSE;
+    hook = PostLocked(*window->owner, hwnd, msg, wParam, lParam);
+  }
+  RunHook(hook);
   return TRUE;
 }
 
 BOOL PostThreadMessageA(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
   State& s = S();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  auto it = s.queues.find(threadId);
-  if (it == s.queues.end() || !it->second->acceptsPosts) return FALSE;
-  PostLocked(*it->second, nullptr, msg, wParam, lParam);
+  WakeHook hook;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.queues.find(threadId);
+    if (it == s.queues.end() || !it->second->acceptsPosts) return FALSE;
+    hook = PostLocked(*it->second, nullptr, msg, wParam, lParam);
+  }
+  RunHook(hook);
   return TRUE;
 }
 
@@ -204,7 +258,11 @@ LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (target.quit || s.refuseSends) return 0;
   SendRequest request{hwnd, msg, wParam, lParam, 0, false, &me};
   target.sends.push_back(&request);
-  target.wake.notify_all();
+  if (WakeHook hook = WakeLocked(target)) {
+    lock.unlock();
+    hook();
+    lock.lock();
+  }
   while (!request.done) {
     if (!me.sends.empty()) {
       HandleSendsLocked(lock, me);
@@ -215,18 +273,29 @@ LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return request.result;
 }
 
+// Makes the calling thread's queue take posts, waking those who wait for
+// that; returns with the lock held.
+static ThreadQueue& AcceptingQueue(Lock& lock) {
+  ThreadQueue& me = CurrentQueueLocked();
+  if (!me.acceptsPosts) {
+    std::vector<WakeHook> hooks = AcceptPostsLocked(me);
+    lock.unlock();
+    RunHooks(hooks);
+    lock.lock();
+  }
+  return me;
+}
+
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT lo, UINT hi, UINT removeFlags) {
   Lock lock(S().mutex);
-  ThreadQueue& me = CurrentQueueLocked();
-  me.acceptsPosts = true;
+  ThreadQueue& me = AcceptingQueue(lock);
   HandleSendsLocked(lock, me);
   return TakeMessageLocked(me, msg, hwnd, lo, hi, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
 BOOL GetMessageA(MSG* msg, HWND hwnd, UINT lo, UINT hi) {
   Lock lock(S().mutex);
-  ThreadQueue& me = CurrentQueueLocked();
-  me.acceptsPosts = true;
+  ThreadQueue& me = AcceptingQueue(lock);
   for (;;) {
     HandleSendsLocked(lock, me);
     if (TakeMessageLocked(me, msg, hwnd, lo, hi, true)) return msg->message != WM_QUIT;
@@ -239,8 +308,7 @@ BOOL GetMessageA(MSG* msg, HWND hwnd, UINT lo, UINT hi) {
 
 BOOL WaitMessage() {
   Lock lock(S().mutex);
-  ThreadQueue& me = CurrentQueueLocked();
-  me.acceptsPosts = true;
+  ThreadQueue& me = AcceptingQueue(lock);
   for (;;) {
     HandleSendsLocked(lock, me);
     if (!me.posted.empty()) return TRUE;
@@ -251,6 +319,7 @@ BOOL WaitMessage() {
 void PostQuitMessage(int exitCode) {
   Lock lock(S().mutex);
   ThreadQueue& me = CurrentQueueLocked();
+  // The poster is the owner: it is not waiting, its hook has nothing to interrupt.
   PostLocked(me, nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0);
 }
 
@@ -319,9 +388,8 @@ namespace platform {
 HWND CreateMessageWindow(WNDPROC proc) {
   HWND hwnd;
   {
-    std::lock_guard<std::mutex> lock(S().mutex);
-    ThreadQueue& me = CurrentQueueLocked();
-    me.acceptsPosts = true;
+    Lock lock(S().mutex);
+    AcceptingQueue(lock);
     std::uintptr_t id = S().nextWindow++;
     S().windows[id] = Window{proc, currentQueue.queue};
     hwnd = ToHandle(id);
@@ -333,6 +401,48 @@ HWND CreateMessageWindow(WNDPROC proc) {
 void HandlePendingSends() {
   Lock lock(S().mutex);
   HandleSendsLocked(lock, CurrentQueueLocked());
+}
+
+void WakeThread(DWORD threadId) {
+  State& s = S();
+  WakeHook hook = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.queues.find(threadId);
+    if (it == s.queues.end()) return;
+    hook = WakeLocked(*it->second);
+  }
+  RunHook(hook);
+}
+
+void WakeAllThreads() {
+  std::vector<WakeHook> hooks;
+  {
+    std::lock_guard<std::mutex> lock(S().mutex);
+    hooks = WakeAllLocked();
+  }
+  RunHooks(hooks);
+}
+
+bool WaitForWake(DWORD milliseconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  Lock lock(S().mutex);
+  ThreadQueue& me = CurrentQueueLocked();
+  HandleSendsLocked(lock, me);
+  while (!me.woken && me.wake.wait_until(lock, deadline) != std::cv_status::timeout) {
+    HandleSendsLocked(lock, me);
+  }
+  return TakeWakeLocked(lock, me);
+}
+
+bool TakeWake() {
+  Lock lock(S().mutex);
+  return TakeWakeLocked(lock, CurrentQueueLocked());
+}
+
+void SetWakeHook(void (*hook)()) {
+  std::lock_guard<std::mutex> lock(S().mutex);
+  CurrentQueueLocked().wakeHook = hook;
 }
 
 void WaitHandlingSends(DWORD milliseconds) {

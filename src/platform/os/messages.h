@@ -78,9 +78,29 @@ HWND CreateMessageWindow(WNDPROC proc);
 void HandlePendingSends();
 
 // Waits about `milliseconds`, handling sends for the calling thread's
-// windows as they arrive. The layer's own waits (a thread's end, polls)
-// use it.
+// windows as they arrive.
 void WaitHandlingSends(DWORD milliseconds);
+
+// Waking: every post and send to a thread, and every WakeThread, marks that
+// something arrived for it. WaitForWake waits, handling sends meanwhile,
+// until the mark is set or `milliseconds` passed, then clears it; true when
+// it was set (a mark left from before the call returns at once, so a check
+// followed by a wait loses nothing). Loops that wait for a condition rather
+// than a message check it, then WaitForWake, and whoever changes the
+// condition wakes them; the time-out is only a safety net.
+bool WaitForWake(DWORD milliseconds);
+// Handles pending sends and clears the mark without waiting; true when set.
+bool TakeWake();
+void WakeThread(DWORD threadId);
+// For a change that any thread may wait on (a thread ended or began taking
+// posts, the application was activated). Taking posts for the first time
+// wakes all threads by itself.
+void WakeAllThreads();
+// `hook` runs whenever something arrives for the calling thread, on the
+// thread that brought it, outside the layer's lock: a thread that waits
+// somewhere else than in this layer (the window thread in the window
+// system's event wait) interrupts that wait with it. Null removes it.
+void SetWakeHook(void (*hook)());
 
 // Waits until thread `threadId` has handled everything posted to it and
 // waits in GetMessageA again (or has ended, or has no queue), at most

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/os/clock.h"
+#include "platform/os/messages.h"
 #include "platform/window/png_file.h"
 
 namespace platform {
@@ -80,9 +81,11 @@ std::uint64_t VideoSink::SubmitWritten(int width, int height, FrameWriter write,
   std::string dumpPath;
   std::vector<std::uint32_t> dumped;
   std::uint64_t number;
+  DWORD shower = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!dumpLoaded_) LoadDumpSettingsLocked();
+    if (attached_) shower = shower_;
     number = ++submitted_;
     width_ = width;
     height_ = height;
@@ -95,6 +98,7 @@ std::uint64_t VideoSink::SubmitWritten(int width, int height, FrameWriter write,
       dumped = slot_;  // written outside the lock
     }
   }
+  if (shower) platform::WakeThread(shower);
   if (!dumpPath.empty() && !SavePngArgb(dumpPath, dumped.data(), width, height, width)) {
     // Once: a folder that cannot be written fails every frame alike.
     static std::atomic<bool> reported{false};
@@ -180,6 +184,7 @@ void VideoSink::AttachWindow(bool attached) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     attached_ = attached;
+    shower_ = attached ? GetCurrentThreadId() : 0;
   }
   shown_.notify_all();
 }

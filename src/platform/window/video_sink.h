@@ -50,7 +50,8 @@ class VideoSink {
   bool ShowPending(FramePresenter& presenter);
   // Window thread: shows the last frame again (after an expose or a resize).
   bool ShowLatest(FramePresenter& presenter);
-  // The window thread says whether it is showing frames (a window exists).
+  // The window thread says whether it is showing frames (a window exists);
+  // while it is, every submitted frame wakes it.
   void AttachWindow(bool attached);
   // How long WaitShown waits at most (250 ms unless set).
   void SetShownTimeout(int milliseconds);
@@ -91,6 +92,7 @@ class VideoSink {
   std::uint64_t taken_ = 0;
   std::uint64_t shownNumber_ = 0;
   bool attached_ = false;
+  std::uint32_t shower_ = 0;  // the thread that attached, woken by each frame
   bool dumpLoaded_ = false;
   std::string dumpDir_;
   std::set<std::uint64_t> dumpFrames_;

@@ -49,6 +49,21 @@ WNDPROC creatingProc = nullptr;
 std::atomic<DWORD> windowThread{0};
 int cursorShown = -1;  // as last set; -1 before the first setting
 
+// The window thread's wait. With a display it waits in SDL's event wait
+// (X11 and Wayland block there until an event comes), and whatever arrives
+// for the thread through the message layer or the video sink pushes one
+// event of this type to end that wait. Headless no window event comes from
+// outside: it waits in the message layer alone.
+Uint32 wakeEventType = 0;
+std::atomic<bool> waitingForEvents{false};
+
+void WakeWindowThread() {
+  if (!waitingForEvents.exchange(false)) return;
+  SDL_Event e{};
+  e.type = wakeEventType;
+  SDL_PushEvent(&e);
+}
+
 // Takes frames without showing them (headless runs that wait as vertical sync does).
 class DiscardingPresenter : public platform::FramePresenter {
  public:
@@ -370,6 +385,10 @@ bool StartVideo() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // no pads is fine
   windowThread.store(GetCurrentThreadId());
+  if (!IsHeadless()) {
+    wakeEventType = SDL_RegisterEvents(1);
+    if (wakeEventType != static_cast<Uint32>(-1)) SetWakeHook(WakeWindowThread);
+  }
   return true;
 }
 
@@ -380,6 +399,7 @@ void StopVideo() {
     if (w.sdl) SDL_DestroyWindow(w.sdl);
   }
   windows.clear();
+  SetWakeHook(nullptr);
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -489,12 +509,31 @@ bool PumpWindowEvents() {
   return any;
 }
 
-void WaitWindowMessage() {
+bool WaitWindowMessage(DWORD limitMs) {
+  if (wakeEventType == 0 || wakeEventType == static_cast<Uint32>(-1) || !SDL_WasInit(SDL_INIT_VIDEO)) {
+    return WaitForWake(limitMs);
+  }
+  // Announced before looking, so that an arrival after the look pushes the
+  // event that ends the wait.
+  waitingForEvents.store(true);
+  bool woken = TakeWake();
+  if (!woken) woken = SDL_WaitEventTimeout(nullptr, static_cast<int>(limitMs)) == 1;
+  waitingForEvents.store(false);
+  return TakeWake() || woken;
+}
+
+void RunMessageLoop(MSG& msg) {
   for (;;) {
-    if (PumpWindowEvents()) return;
-    MSG msg;
-    if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) return;
-    WaitHandlingSends(5);
+    PumpWindowEvents();
+    // All that is pending, in its order, before the thread waits again.
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) return;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    ShowPresentedFrames();
+    // A send from another thread is answered the moment it arrives.
+    WaitWindowMessage();
   }
 }
 

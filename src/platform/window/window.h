@@ -105,9 +105,17 @@ HWND CreateAppWindow(const char* className, DWORD style, int x, int y, int width
 // as Windows would) and refreshes the joysticks. True when any event came.
 bool PumpWindowEvents();
 
-// Waits until a message is posted to this thread or an SDL event comes,
-// handling sends meanwhile (WaitMessage of the window thread).
-void WaitWindowMessage();
+// The window thread's wait: returns as soon as anything arrives (a posted
+// or sent message, a presented frame, a window event, a wake), handling
+// sends meanwhile; true then, false when `limitMs` passed with nothing.
+// Nothing is taken from the queues: the caller pumps next. The limit is a
+// safety net, not a pace.
+bool WaitWindowMessage(DWORD limitMs = 50);
+
+// The window thread's message loop: window events translated, every
+// pending message dispatched in its order, presented frames shown, then a
+// wait until something arrives. Returns with `msg` holding WM_QUIT.
+void RunMessageLoop(MSG& msg);
 
 // Gives the window its video output (the frames of the video sink); with a
 // display only. Call before the window is first shown.

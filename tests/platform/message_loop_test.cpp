@@ -1,0 +1,94 @@
+// The window thread's loop and wait: every message another thread brings
+// is handled, in order, and whatever arrives (a send, a presented frame)
+// ends the wait instead of a time-out.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include "platform/os/messages.h"
+#include "platform/window/video_sink.h"
+#include "platform/window/window.h"
+
+namespace {
+
+constexpr UINT kNumbered = WM_USER + 30;
+// Long enough that a wait which nothing ended shows as a failure.
+constexpr DWORD kLongWaitMs = 60000;
+
+std::vector<WPARAM> seen;  // the loop's thread only
+
+LRESULT RecordingProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg != kNumbered) return 0;
+  seen.push_back(wParam);
+  return static_cast<LRESULT>(wParam + 1);
+}
+
+TEST(MessageLoop, EveryMessageFromAnotherThreadIsHandledOnceAndInOrder) {
+  constexpr WPARAM kCount = 10000;
+  struct Case {
+    const char* how;
+    bool send;
+  };
+  for (const Case c : {Case{"sent, each answered", true}, Case{"posted", false}}) {
+    SCOPED_TRACE(c.how);
+    seen.clear();
+    HWND window = platform::CreateMessageWindow(RecordingProc);
+    std::thread other([&] {
+      for (WPARAM i = 0; i < kCount; ++i) {
+        if (c.send) {
+          ASSERT_EQ(SendMessageA(window, kNumbered, i, 0), static_cast<LRESULT>(i + 1)) << "message " << i;
+        } else {
+          ASSERT_TRUE(PostMessageA(window, kNumbered, i, 0));
+        }
+      }
+      PostMessageA(window, WM_QUIT, 7, 0);
+    });
+    MSG msg{};
+    platform::RunMessageLoop(msg);
+    other.join();
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 7u);
+    ASSERT_EQ(seen.size(), kCount);
+    for (WPARAM i = 0; i < kCount; ++i) ASSERT_EQ(seen[i], i) << "position " << i;
+    DestroyWindow(window);
+  }
+}
+
+TEST(MessageLoop, TheWindowThreadsWaitEndsForASendAndForAPresentedFrame) {
+  auto& sink = platform::VideoSink::Instance();
+  struct Case {
+    const char* what;
+    void (*bring)(HWND window);
+  };
+  const Case cases[] = {
+      {"a send, answered in the wait",
+       [](HWND window) { EXPECT_EQ(SendMessageA(window, kNumbered, 4, 0), 5); }},
+      {"a frame presented to the window thread",
+       [](HWND) {
+         std::uint32_t pixels[4] = {1, 2, 3, 4};
+         platform::VideoSink::Instance().Submit(pixels, 2, 2, 2);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::promise<HWND> made;
+    std::promise<bool> woken;
+    std::thread windowThread([&] {
+      HWND window = platform::CreateMessageWindow(RecordingProc);
+      sink.AttachWindow(true);
+      platform::TakeWake();
+      made.set_value(window);
+      woken.set_value(platform::WaitWindowMessage(kLongWaitMs));
+      sink.AttachWindow(false);
+      DestroyWindow(window);
+    });
+    c.bring(made.get_future().get());
+    EXPECT_TRUE(woken.get_future().get());
+    windowThread.join();
+  }
+}
+
+}  // namespace
