@@ -257,7 +257,7 @@ TEST(Program, AnUnusableLockIsNamedAndTheStartFails) {
 // Without a runtime folder of the user's own, the lock lives in the user's
 // state folder under the home: folders another user made first (the runtime
 // folder given, the state folder given) never block the start.
-TEST(Program, AForeignRuntimeFolderDoesNotBlockTheStart) {
+TEST(ProgramGuards, AForeignRuntimeFolderDoesNotBlockTheStart) {
   qmtest::TempDir dir;
   CopySampleGame(dir.path());
   const bool root = ::getuid() == 0;  // only root can make a folder of another owner
@@ -285,7 +285,7 @@ TEST(Program, AForeignRuntimeFolderDoesNotBlockTheStart) {
 // A code text refused a thousand times in each attempt at the stage (the
 // hero falls and the stage starts again): the log stays a few kilobytes,
 // names the refusal and counts its repeats.
-TEST(Program, ARefusalRepeatedInEveryAttemptLeavesAFewKilobytesOfLog) {
+TEST(ProgramGuards, ARefusalRepeatedInEveryAttemptLeavesAFewKilobytesOfLog) {
   qmtest::TempDir dir;
   CopySampleGame(dir.path());
   ASSERT_TRUE(qmtest::WriteRefusingStage("refusing"));
