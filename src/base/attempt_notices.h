@@ -1,5 +1,5 @@
 // Notices that data can raise again every frame (a refused code text, a cut
-// loop, an unknown kind drawn plain): the game log gets each distinct line
+// loop, an item list nested too deep): the game log gets each distinct line
 // once per attempt at a stage, and when the attempt ends, how many times it
 // came again. All the lines of one attempt together stay within
 // kAttemptNoticeBytes; what comes after is only counted. Hostile data can

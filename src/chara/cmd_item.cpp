@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/checked_at.h"
 #include "base/attempt_notices.h"
+#include "base/checked_at.h"
 #include "chara/chara.h"
 #include "chara/chara_world.h"
 #include "chara/cmd_handlers.h"

@@ -6,9 +6,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/attempt_notices.h"
 #include "base/checked_at.h"
 #include "base/format.h"
-#include "base/attempt_notices.h"
 #include "base/log.h"
 #include "base/string_helpers.h"
 #include "chara/code_words.h"

@@ -138,7 +138,8 @@ SingleInstanceLock::SingleInstanceLock(std::string name) : SingleInstanceLock(Ru
 
 SingleInstanceLock::SingleInstanceLock(const std::string& folder, const std::string& name)
     : m_strPath(LockPathIn(folder, name)) {
-  if (m_strPath.empty()) m_strProblem =
+  if (m_strPath.empty())
+    m_strProblem =
         "no private folder of this user's for the lock (XDG_RUNTIME_DIR, XDG_STATE_HOME or ~/.local/state); "
         "set XDG_RUNTIME_DIR";
 }
