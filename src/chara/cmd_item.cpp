@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/attempt_notices.h"
 #include "base/checked_at.h"
-#include "base/log.h"
 #include "chara/chara.h"
 #include "chara/chara_world.h"
 #include "chara/cmd_handlers.h"
@@ -43,7 +43,7 @@ int RunItemList(const cEdCmd& cmd) {
   const CharaWorld& w = World();
   if (!items || !w.heroes || w.heroes->empty()) return 0;
   if (itemNesting >= kMaxItemNesting) {
-    GameLog("item lists nested deeper than %d: the item-get does nothing", kMaxItemNesting);
+    AttemptNotice("item lists nested deeper than %d: the item-get does nothing", kMaxItemNesting);
     return 0;
   }
   // The stage's working copy: the list's arrangements rewrite the copy's

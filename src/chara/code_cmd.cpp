@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/attempt_notices.h"
 #include "base/checked_at.h"
 #include "base/format.h"
 #include "base/log.h"
@@ -67,10 +68,10 @@ void ErrorMessage(const std::string& text) {
   ErrorBox(text);
 }
 
-// The overlong texts and deep nesting of hostile data: flagged and logged,
-// no box.
+// The overlong texts and deep nesting of hostile data: flagged and logged
+// (within the attempt's budget, as a flow may refuse every frame), no box.
 int Refuse(const char* what) {
-  GameLog("code text refused: %s", what);
+  AttemptNotice("code text refused: %s", what);
   return Fail();
 }
 

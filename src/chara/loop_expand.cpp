@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "base/log.h"
+#include "base/attempt_notices.h"
 #include "data/event/command.h"
 
 namespace {
@@ -50,7 +50,7 @@ HeldExpansion ExpandLoops(std::vector<cEdCmd>& cmds) {
   cmds.erase(std::remove_if(cmds.begin(), cmds.end(), IsLoop), cmds.end());
   if (!refusalLogged) {
     refusalLogged = true;
-    GameLog("loops of a flow not unrolled: the stage holds %zu unrolled commands", held);
+    AttemptNotice("loops of a flow not unrolled: the stage holds %zu unrolled commands", held);
   }
   return {};
 }
@@ -69,8 +69,8 @@ int ExpandFirstLoop(std::vector<cEdCmd>& cmds) {
     const std::int64_t room = static_cast<std::int64_t>(kMaxExpandedCmds) - static_cast<std::int64_t>(cmds.size());
     if (copies > room / n) {
       copies = room > 0 ? room / n : 0;
-      GameLog("loop of %lld x %lld commands cut at %zu commands", static_cast<long long>(count),
-              static_cast<long long>(n), kMaxExpandedCmds);
+      AttemptNotice("loop of %lld x %lld commands cut at %zu commands", static_cast<long long>(count),
+                    static_cast<long long>(n), kMaxExpandedCmds);
     }
     if (copies > 0) {
       const std::vector<cEdCmd> block(cmds.begin() + static_cast<std::ptrdiff_t>(pos + 1),
@@ -128,8 +128,8 @@ bool Expand(std::vector<cEdCmd>& cmds, std::size_t budget) {
       for (std::size_t i = first; i < first + static_cast<std::size_t>(n); ++i) pending.push_back(pending[i]);
   }
   cmds.swap(out);
-  if (cut) GameLog("loop repetitions cut at %zu commands", kMaxExpandedCmds);
-  if (expansions > kMaxLoopExpansions) GameLog("loops left after %d unrollings dropped", kMaxLoopExpansions);
+  if (cut) AttemptNotice("loop repetitions cut at %zu commands", kMaxExpandedCmds);
+  if (expansions > kMaxLoopExpansions) AttemptNotice("loops left after %d unrollings dropped", kMaxLoopExpansions);
   return true;
 }
 

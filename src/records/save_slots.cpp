@@ -1,5 +1,7 @@
 #include "records/save_slots.h"
 
+#include <algorithm>
+
 #include "base/checked_at.h"
 #include "base/format.h"
 #include "data/data_context.h"
@@ -31,13 +33,25 @@ std::string SlotTimeText(const cSaveSlotInfo& info) {
   return StrFormat("%04d/%02d/%02d %02d:%02d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute);
 }
 
+namespace {
+
+// A progress file that is zero from end to end (space the disk gave but
+// never filled) would read as a slot saved on 0000/00/00: it is damaged.
+bool ReadProgressBody(cProgress& progress, cRecordFile& file) {
+  const std::vector<std::uint8_t>& bytes = file.Bytes();
+  if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) return false;
+  return progress.Read(file);
+}
+
+}  // namespace
+
 void ScanSaveSlots(std::vector<cSaveSlotInfo>& list) {
   cProgress scratch;
   std::string path;
   for (size_t s = 0; s < list.size(); ++s) {
     MakeSlotFileName(path, static_cast<int>(s));
     scratch.m_SaveTime = SYSTEMTIME{};
-    const UserFileRead read = ReadUserFile(path, [&](cRecordFile& file) { return scratch.Read(file); });
+    const UserFileRead read = ReadUserFile(path, [&](cRecordFile& file) { return ReadProgressBody(scratch, file); });
     list[s].m_bUsed = read == UserFileRead::Missing ? 0 : 1;
     list[s].m_Time = read == UserFileRead::Missing ? SYSTEMTIME{} : scratch.m_SaveTime;
   }
@@ -51,7 +65,7 @@ cSystemData& System() { return *CurrentData().systemData; }
 // byte of it was read.
 bool ReadProgressFile(cProgress& progress, const std::string& path) {
   cProgress scratch = progress;
-  if (ReadUserFile(path, [&](cRecordFile& file) { return scratch.Read(file); }) != UserFileRead::Loaded)
+  if (ReadUserFile(path, [&](cRecordFile& file) { return ReadProgressBody(scratch, file); }) != UserFileRead::Loaded)
     return false;
   progress = scratch;
   return true;

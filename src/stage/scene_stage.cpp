@@ -5,6 +5,7 @@
 #include "kit/game.h"
 #include "kit/menu_cursor.h"
 #include "chara/sprite_source.h"
+#include "base/attempt_notices.h"
 #include "base/checked_at.h"
 #include "base/game_messages.h"
 #include "base/shell_state.h"
@@ -98,6 +99,7 @@ cSceneStage::cSceneStage()
 }
 
 cSceneStage::~cSceneStage() {
+  EndAttemptNotices();
   ReleaseStagePictures();
   ClearStageObjects(*this);
   DetachCharaWorld();

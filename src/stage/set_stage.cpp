@@ -8,6 +8,7 @@
 #include "kit/game.h"
 #include "kit/input.h"
 #include "kit/menu_cursor.h"
+#include "base/attempt_notices.h"
 #include "base/checked_at.h"
 #include "base/game_messages.h"
 #include "base/log.h"
@@ -55,6 +56,7 @@ void SetUpAxis(cScrollAxis& axis, int index, int view, int size, int extent, int
 void cSceneStage::SetStage(int bLoadStage, int bResetBgm) {
   // A play frame that restarts the stage hashes the attempt that played.
   FlushStateHash(*this);
+  EndAttemptNotices();
   m_bBuilt = 0;
   ErrorLogF("In SetStage bLoadStage = %d", bLoadStage);
   DataContext& data = CurrentData();

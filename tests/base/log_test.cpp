@@ -64,6 +64,53 @@ TEST(GameLog, ALinkOrAnythingButAPlainFileIsNeverWrittenThrough) {
   EXPECT_EQ(dir.Read("victim.txt"), "precious");
 }
 
+// A hard-linked copy of a game folder shares its files with the original:
+// the log started there gets a file of its own, and a second name given to
+// the log later is never written through.
+TEST(GameLog, AFileWithAnotherNameIsReplacedOrRefusedNeverWrittenThrough) {
+  struct Case {
+    const char* file;
+    bool (*start)();
+    bool (*append)();
+  } cases[] = {
+      {"Report_Game.txt", [] { return CreateGameLog("Report_Game.txt"); }, [] { return GameLog("a line"); }},
+      {"EC_Game.txt",
+       [] {
+         SetErrorLog(1, "EC_Game.txt");
+         ErrorLog("first");
+         return true;
+       },
+       [] {
+         ErrorLog("second");
+         return true;
+       }},
+  };
+  for (const Case& c : cases) {
+    qmtest::TempDir dir;
+    dir.Write("notes.txt", "the user's notes");
+    const std::string notes = dir.path() + "/notes.txt";
+    const std::string file = dir.path() + "/" + c.file;
+    ASSERT_EQ(0, ::link(notes.c_str(), file.c_str()));
+    ASSERT_TRUE(c.start()) << c.file;
+    c.append();
+    EXPECT_EQ(dir.Read("notes.txt"), "the user's notes") << c.file;
+    if (c.file == std::string("Report_Game.txt")) {
+      struct stat st {};
+      ASSERT_EQ(0, ::stat(file.c_str(), &st));
+      EXPECT_EQ(st.st_nlink, 1u);
+      EXPECT_EQ(dir.Read(c.file), "a line\n");
+    }
+
+    // The same while the game runs: the file is linked to the notes.
+    ASSERT_EQ(0, std::remove(file.c_str()));
+    ASSERT_EQ(0, ::link(notes.c_str(), file.c_str()));
+    c.append();
+    EXPECT_EQ(dir.Read("notes.txt"), "the user's notes") << c.file;
+  }
+  EXPECT_FALSE(GameLog("into the linked log"));
+  SetErrorLog(0, "EC_Game.txt");
+}
+
 TEST(GameLog, LinesOfManyThreadsStayWhole) {
   qmtest::TempDir dir;
   ASSERT_TRUE(CreateGameLog("Report_Game.txt"));

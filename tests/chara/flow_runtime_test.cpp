@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "kit/input.h"
+#include "base/attempt_notices.h"
 #include "base/log.h"
+#include "chara/code_cmd.h"
 #include "chara/cmd_dispatch.h"
 #include "chara/flow_context.h"
 #include "chara/loop_expand.h"
@@ -468,6 +470,26 @@ TEST_F(FlowRuntimeTest, RemovedCharactersGiveBackTheirUnrolledCommands) {
   charas.clear();
   EXPECT_EQ(StageExpandedCmds(), kMaxStageExpandedCmds - 150);
   ResetStageExpansion();
+}
+
+// A code text refused on every frame, as a loop repeats it: the log names
+// the refusal once and counts the rest when the attempt ends, a few lines
+// in all; the flow goes on.
+TEST_F(FlowRuntimeTest, ARefusalRepeatedEveryFrameLeavesAFewLinesInTheLog) {
+  qmtest::TempDir dir;
+  ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+  EndAttemptNotices();
+  ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+  const std::string deep = std::string(kMaxCodeNesting + 1, '(') + "1" + std::string(kMaxCodeNesting + 1, ')');
+  Install(Hero(), {Flow(0, {Cmd(kLoop, {10, 2}), Code("S1 = " + deep), Code("S2 = S2 + 1")})});
+  Frames(600);
+  EndAttemptNotices();
+  const std::string log = dir.Read("Report_Game.txt");
+  EXPECT_LT(log.size(), 1024u) << log;
+  EXPECT_NE(log.find("code text refused: nested too deep\n"), std::string::npos) << log;
+  const std::string repeats = std::to_string(stageVars[2] - 1) + " more times this attempt";
+  EXPECT_NE(log.find(repeats), std::string::npos) << log;
+  EXPECT_EQ(stageVars[2], 600 * 10);
 }
 
 // Copies of a character run the same code texts, parsed once; a copy whose

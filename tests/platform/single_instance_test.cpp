@@ -58,12 +58,34 @@ TEST(SingleInstanceLock, AFreshLockIsUsableAndABusyOneStaysUsable) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// Sets an environment variable (or unsets it, for nullptr) while it lives.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (had_) ::setenv(name_, old_.c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
 // The runtime folder is taken from the environment only when no one else
-// can write to it; else the private folder under /tmp serves.
+// can write to it; else the private folder in the user's state folder serves.
 TEST(RuntimeFolder, AnOpenOrForeignRuntimeFolderIsPassedOver) {
-  const std::string fallback = "/tmp/quillmoth-" + std::to_string(::getuid());
   qmtest::TempDir dir;
   const std::string base = dir.path();
+  const std::string fallback = base + "/state/quillmoth";
+  ScopedEnv state("XDG_STATE_HOME", (base + "/state").c_str());
   ASSERT_EQ(0, ::mkdir((base + "/own").c_str(), 0700));
   ASSERT_EQ(0, ::mkdir((base + "/readable").c_str(), 0755));
   ASSERT_EQ(0, ::mkdir((base + "/open").c_str(), 0777));
@@ -85,16 +107,73 @@ TEST(RuntimeFolder, AnOpenOrForeignRuntimeFolderIsPassedOver) {
   } cases[] = {{base + "/own", true},  {base + "/readable", true}, {base + "/open", false},
                {base + "/group", false}, {base + "/link", false},  {base + "/file", false},
                {foreign, false},         {base + "/missing", false}};
-  const char* saved = std::getenv("XDG_RUNTIME_DIR");
-  const std::string previous = saved ? saved : "";
   for (const Case& c : cases) {
-    ::setenv("XDG_RUNTIME_DIR", c.folder.c_str(), 1);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", c.folder.c_str());
     EXPECT_EQ(platform::RuntimeFolder(), c.taken ? c.folder : fallback) << c.folder;
   }
-  if (saved) {
-    ::setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
-  } else {
-    ::unsetenv("XDG_RUNTIME_DIR");
+  struct stat st {};
+  ASSERT_EQ(0, ::lstat(fallback.c_str(), &st));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// Without a runtime folder, the lock lives where only this user can make
+// names: what another user made first, or a folder others can write to, is
+// passed over and never blocks the start; with no folder left the lock is
+// refused, naming what to set.
+TEST(RuntimeFolder, WithoutARuntimeFolderTheLockLivesInTheUsersStateFolder) {
+  qmtest::TempDir dir;
+  const std::string base = dir.path();
+  ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+  ScopedEnv home("HOME", (base + "/home").c_str());
+  ASSERT_EQ(0, ::mkdir((base + "/home").c_str(), 0755));
+  const std::string homeState = base + "/home/.local/state";
+  const std::string homeLock = homeState + "/quillmoth";
+  // What another user could plant where the lock's folder goes.
+  ASSERT_EQ(0, ::mkdir((base + "/shared").c_str(), 0777));
+  ASSERT_EQ(0, ::chmod((base + "/shared").c_str(), 01777));
+  ASSERT_EQ(0, ::mkdir((base + "/wide").c_str(), 0700));
+  ASSERT_EQ(0, ::mkdir((base + "/wide/quillmoth").c_str(), 0755));
+  const bool root = ::getuid() == 0;  // only root can make a folder of another owner
+  if (root) {
+    ASSERT_EQ(0, ::mkdir((base + "/taken").c_str(), 0700));
+    ASSERT_EQ(0, ::mkdir((base + "/taken/quillmoth").c_str(), 0700));
+    ASSERT_EQ(0, ::chown((base + "/taken/quillmoth").c_str(), 65534, 65534));
+    ASSERT_EQ(0, ::mkdir((base + "/stranger").c_str(), 0700));
+    ASSERT_EQ(0, ::chown((base + "/stranger").c_str(), 65534, 65534));
+  }
+  struct Case {
+    std::string state;  // XDG_STATE_HOME; "" unset
+    std::string folder;
+    bool needsRoot;
+  } cases[] = {
+      {"", homeLock, false},
+      {base + "/made/on/demand", base + "/made/on/demand/quillmoth", false},
+      {"relative/state", homeLock, false},
+      {base + "/shared", homeLock, false},
+      {base + "/wide", homeLock, false},
+      {base + "/taken", homeLock, true},
+      {base + "/stranger", homeLock, true},
+  };
+  for (const Case& c : cases) {
+    if (c.needsRoot && !root) continue;
+    ScopedEnv state("XDG_STATE_HOME", c.state.empty() ? nullptr : c.state.c_str());
+    EXPECT_EQ(platform::RuntimeFolder(), c.folder) << c.state;
+    platform::SingleInstanceLock lock("game");
+    EXPECT_TRUE(lock.TryAcquire()) << c.state << ": " << lock.Problem();
+    EXPECT_EQ(lock.Path(), c.folder + "/game.lock");
+  }
+  struct stat st {};
+  ASSERT_EQ(0, ::lstat(homeLock.c_str(), &st));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  // The home's own lock folder taken by someone else: nowhere is left.
+  if (root) {
+    ASSERT_EQ(0, ::chown(homeLock.c_str(), 65534, 65534));
+    ScopedEnv state("XDG_STATE_HOME", nullptr);
+    EXPECT_EQ(platform::RuntimeFolder(), "");
+    platform::SingleInstanceLock lock("game");
+    EXPECT_FALSE(lock.TryAcquire());
+    EXPECT_NE(lock.Problem().find("XDG_RUNTIME_DIR"), std::string::npos) << lock.Problem();
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "records/records_fixture.h"
 #include "platform/os/local_time.h"
 #include "support/record_bytes.h"
@@ -127,6 +129,34 @@ TEST_F(SaveSlotsTest, DamagedSlotIsReportedOnceAndKeptAside) {
   EXPECT_FALSE(p.LoadFromSlot(1));
   ASSERT_TRUE(p.SaveToSlot(1));
   EXPECT_EQ(dir.Read("user_data/story/Story02.dat (2).bak"), "xy");
+}
+
+// A file of zeros (space the disk gave but never filled) is damaged like any
+// other: reported, not loaded, and kept aside by the next save.
+TEST_F(SaveSlotsTest, AnAllZeroSaveIsDamaged) {
+  cProgress stored;
+  ASSERT_TRUE(stored.SaveToSlot(2));
+  const std::string zeros(dir.Read("user_data/story/Story03.dat").size(), '\0');
+  struct Case {
+    const char* file;
+    std::function<bool(cProgress&)> load, save;
+  } cases[] = {
+      {"user_data/story/Story03.dat", [](cProgress& p) { return p.LoadFromSlot(2); },
+       [](cProgress& p) { return p.SaveToSlot(2); }},
+      {"user_data/challenge/Challenge.dat", [](cProgress& p) { return p.LoadChallenge(); },
+       [](cProgress& p) { return p.SaveChallenge(); }},
+  };
+  for (const Case& c : cases) {
+    dir.Write(c.file, zeros);
+    cProgress p;
+    EXPECT_EQ(BoxesDuring([&] { EXPECT_FALSE(c.load(p)); }), 1) << c.file;
+    ASSERT_TRUE(c.save(p)) << c.file;
+    EXPECT_EQ(dir.Read(std::string(c.file) + ".bak"), zeros) << c.file;
+    EXPECT_TRUE(c.load(p)) << c.file;
+  }
+  ForgetUserFileReportsForTest();
+  dir.Write("user_data/story/Story03.dat", std::string(4096, '\0'));
+  EXPECT_EQ(BoxesDuring([&] { ScanSaveSlots(SaveSlotList); }), 1);
 }
 
 TEST_F(SaveSlotsTest, NewerFileListsAsUsedAndIsRefused) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -203,6 +206,16 @@ TEST(WindowData, StoresThirtyTwoBytesAndClampsThePosition) {
   cWindowData damaged;
   EXPECT_FALSE(damaged.LoadFile("Window.dat"));
   EXPECT_FALSE(damaged.LoadFile("missing.dat"));
+
+  // Another name for Window.dat (a hard-linked copy of the folder) keeps its bytes.
+  dir.Write("notes.txt", "the user's notes");
+  ASSERT_EQ(0, std::remove((dir.path() + "/Window.dat").c_str()));
+  ASSERT_EQ(0, ::link((dir.path() + "/notes.txt").c_str(), (dir.path() + "/Window.dat").c_str()));
+  cWindowData placed;
+  placed.SetPlacement(30, 40, 800, 600, 0);
+  ASSERT_TRUE(placed.SaveFile("Window.dat"));
+  EXPECT_EQ(dir.Read("notes.txt"), "the user's notes");
+  EXPECT_EQ(dir.Read("Window.dat").size(), 32u);
 }
 
 class WindowPlacement : public ::testing::Test {

@@ -29,6 +29,7 @@
 #include "platform/window/png_file.h"
 #include "program_runner.h"
 #include "support/sanitizer.h"
+#include "support/stage_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -251,6 +252,53 @@ TEST(Program, AnUnusableLockIsNamedAndTheStartFails) {
     EXPECT_NE(err.find(LockPath(dir) + " " + c.reason), std::string::npos) << what << err;
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/elsewhere")) << what;
   }
+}
+
+// Without a runtime folder of the user's own, the lock lives in the user's
+// state folder under the home: folders another user made first (the runtime
+// folder given, the state folder given) never block the start.
+TEST(ProgramGuards, AForeignRuntimeFolderDoesNotBlockTheStart) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  const bool root = ::getuid() == 0;  // only root can make a folder of another owner
+  const std::string runtime = dir.path() + "/neighbour";
+  ASSERT_EQ(0, ::mkdir(runtime.c_str(), 0777));
+  ASSERT_EQ(0, ::chmod(runtime.c_str(), 01777));
+  std::filesystem::create_directories(dir.path() + "/state/quillmoth");
+  ::chmod((dir.path() + "/state/quillmoth").c_str(), 0755);
+  if (root) {
+    ASSERT_EQ(0, ::chown(runtime.c_str(), 65534, 65534));
+    ASSERT_EQ(0, ::chown((dir.path() + "/state/quillmoth").c_str(), 65534, 65534));
+  }
+  std::filesystem::create_directories(dir.path() + "/home");
+  ProgramRun run({},
+                 {"XDG_RUNTIME_DIR=" + runtime, "XDG_STATE_HOME=" + dir.path() + "/state", "HOME=" + dir.path() + "/home",
+                  "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=3"},
+                 dir.path() + "/err.txt");
+  auto result = run.Wait(kTimeoutMs);
+  ASSERT_TRUE(result.ended);
+  EXPECT_EQ(result.exitCode, 0) << ReadFile(dir.path() + "/err.txt");
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/home/.local/state/quillmoth/ゲーム.lock"));
+  EXPECT_TRUE(std::filesystem::is_empty(runtime));
+}
+
+// A code text refused a thousand times in each attempt at the stage (the
+// hero falls and the stage starts again): the log stays a few kilobytes,
+// names the refusal and counts its repeats.
+TEST(ProgramGuards, ARefusalRepeatedInEveryAttemptLeavesAFewKilobytesOfLog) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  ASSERT_TRUE(qmtest::WriteRefusingStage("refusing"));
+  ProgramRun run({"data\\stg4\\refusing.stg4_000"},
+                 BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=600"}), dir.path() + "/err.txt");
+  auto result = run.Wait(kTimeoutMs * 3);
+  ASSERT_TRUE(result.ended);
+  EXPECT_EQ(result.exitCode, 0);
+  const std::string log = ReadFile(dir.path() + "/Report_Game.txt");
+  EXPECT_LT(log.size(), 8192u) << log.substr(0, 2000);
+  EXPECT_NE(log.find("code text refused: nested too deep\n"), std::string::npos) << log.substr(0, 2000);
+  EXPECT_NE(log.find("code text refused: nested too deep: 999 more times this attempt\n"), std::string::npos)
+      << log.substr(0, 2000);
 }
 
 TEST(Program, CrashedFirstCopyLeavesTheLockFree) {

@@ -1,6 +1,7 @@
 #include "platform/os/single_instance.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -57,12 +59,47 @@ int OpenLockFile(const std::string& path, std::string& problem) {
   return -1;
 }
 
-// A runtime folder from the environment: a real folder (no link) of this
-// user's that no one else can write to. Anyone who could write there could
-// take the lock and block every start.
-bool IsTrustedRuntimeFolder(const char* folder) {
+// A real folder (no link) of this user's that no one else can write to.
+// Anyone who could make names in the lock's folder could take the lock
+// first and block every start.
+bool IsOwnClosedFolder(const std::string& folder) {
   struct stat st {};
-  return ::lstat(folder, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0022) == 0;
+  return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+         (st.st_mode & 0022) == 0;
+}
+
+// The user's home: $HOME when absolute, else the password entry's.
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return home;
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/')
+    return found->pw_dir;
+  return std::string();
+}
+
+// Where the lock may live without a runtime folder: $XDG_STATE_HOME when
+// absolute, then ~/.local/state.
+std::vector<std::string> StateFolders() {
+  std::vector<std::string> folders;
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') folders.push_back(state);
+  const std::string home = HomeFolder();
+  if (!home.empty()) folders.push_back(home + "/.local/state");
+  return folders;
+}
+
+// Makes the missing folders of an absolute path (mode 0700, as the state
+// folder is made); true when the last one is this user's own and closed
+// to others.
+bool MakeOwnFolderPath(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
+    ::mkdir(folder.substr(0, slash).c_str(), 0700);
+  ::mkdir(folder.c_str(), 0700);
+  return IsOwnClosedFolder(folder);
 }
 
 }  // namespace
@@ -77,10 +114,15 @@ bool MakePrivateFolder(const std::string& folder) {
 
 std::string RuntimeFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime && IsTrustedRuntimeFolder(runtime)) return runtime;
-  // /tmp is shared: a folder another user made there must not be trusted.
-  std::string folder = "/tmp/quillmoth-" + std::to_string(::getuid());
-  return MakePrivateFolder(folder) ? folder : std::string();
+  if (runtime && *runtime && IsOwnClosedFolder(runtime)) return runtime;
+  // Not /tmp: another user could take any name there first and block
+  // every start. Only this user can make names in the user's state folder.
+  for (const std::string& state : StateFolders()) {
+    if (!MakeOwnFolderPath(state)) continue;
+    const std::string folder = state + "/quillmoth";
+    if (MakePrivateFolder(folder)) return folder;
+  }
+  return std::string();
 }
 
 bool IsThisProgramOfThisUser(pid_t pid) {
@@ -96,7 +138,10 @@ SingleInstanceLock::SingleInstanceLock(std::string name) : SingleInstanceLock(Ru
 
 SingleInstanceLock::SingleInstanceLock(const std::string& folder, const std::string& name)
     : m_strPath(LockPathIn(folder, name)) {
-  if (m_strPath.empty()) m_strProblem = "the runtime folder is not this user's private folder; set XDG_RUNTIME_DIR";
+  if (m_strPath.empty())
+    m_strProblem =
+        "no private folder of this user's for the lock (XDG_RUNTIME_DIR, XDG_STATE_HOME or ~/.local/state); "
+        "set XDG_RUNTIME_DIR";
 }
 
 SingleInstanceLock::~SingleInstanceLock() { Release(); }

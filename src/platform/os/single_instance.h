@@ -47,8 +47,10 @@ class SingleInstanceLock {
 };
 
 // $XDG_RUNTIME_DIR when it is a real folder of this user's that no one else
-// can write to, else a private folder under /tmp for this user; empty when
-// that folder exists but is not this user's own with mode 0700.
+// can write to, else the private folder "quillmoth" (mode 0700) in the
+// user's state folder: $XDG_STATE_HOME when absolute, then ~/.local/state,
+// each made when missing and taken only when it is this user's own and no
+// one else can write to it. Empty when none will do.
 std::string RuntimeFolder();
 
 // Makes `folder` with mode 0700, or accepts an existing one only when it is

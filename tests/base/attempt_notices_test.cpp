@@ -1,0 +1,56 @@
+#include "base/attempt_notices.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+struct AttemptNoticesTest : ::testing::Test {
+  qmtest::TempDir dir;
+  void SetUp() override {
+    ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+    EndAttemptNotices();  // nothing left of another test's attempt
+    ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+  }
+  std::string Log() const { return dir.Read("Report_Game.txt"); }
+};
+
+TEST_F(AttemptNoticesTest, EachLineIsWrittenOnceAnAttemptAndItsRepeatsCountedAtTheEnd) {
+  for (int i = 0; i < 1000; ++i) AttemptNotice("code text refused: %s", i % 2 ? "nested too deep" : "too long");
+  AttemptNotice("once");
+  EXPECT_EQ(Log(), "code text refused: too long\ncode text refused: nested too deep\nonce\n");
+  EndAttemptNotices();
+  EXPECT_EQ(Log(),
+            "code text refused: too long\ncode text refused: nested too deep\nonce\n"
+            "code text refused: too long: 499 more times this attempt\n"
+            "code text refused: nested too deep: 499 more times this attempt\n");
+  // The next attempt names it again; an attempt without repeats adds no count.
+  ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+  AttemptNotice("code text refused: too long");
+  EndAttemptNotices();
+  EndAttemptNotices();
+  EXPECT_EQ(Log(), "code text refused: too long\n");
+}
+
+// Lines that differ every time (a loop cut, with its sizes) are written up
+// to the attempt's budget, then only counted.
+TEST_F(AttemptNoticesTest, AnAttemptWritesNoMoreThanItsBudget) {
+  const int kNotices = 100000;
+  for (int i = 0; i < kNotices; ++i) AttemptNotice("loop of %d x 3 commands cut at 1000000 commands", i);
+  const std::string during = Log();
+  EXPECT_LE(during.size(), kAttemptNoticeBytes + 100);
+  EXPECT_NE(during.find("loop of 0 x 3 commands cut"), std::string::npos);
+  EXPECT_NE(during.find("further notices of this attempt are counted, not logged"), std::string::npos);
+  EndAttemptNotices();
+  const std::string after = Log();
+  EXPECT_LE(after.size(), during.size() + 100);
+  std::size_t lines = 0;
+  for (char c : during) lines += c == '\n' ? 1 : 0;
+  const std::string counted = std::to_string(kNotices - (lines - 1)) + " notices of this attempt not logged\n";
+  EXPECT_EQ(after.substr(during.size()), counted);
+}
+
+}  // namespace
