@@ -6,7 +6,9 @@
 // the logic of one play frame (every sub-step), timed on the thread's CPU,
 // printed as "ms" and as "%frame" of the 16.7 ms frame. The last line gives
 // the ratio of the two: a pass whose cost grows with the square of the
-// crowd shows about 4, a linear one about 2.
+// crowd shows about 4, a linear one about 2. The second argument 0 plays
+// 10,000 characters as placed characters are by default: active only near
+// the screen.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -29,7 +31,7 @@ double ThreadCpuMs() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
-void AddCrowd(cSceneStage& scene, int charas) {
+void AddCrowd(cSceneStage& scene, int charas, bool activeEverywhere) {
   for (int i = 0; i < charas; ++i) {
     CharaList.emplace_back();
     cCpuChara& c = CharaList.back();
@@ -40,7 +42,7 @@ void AddCrowd(cSceneStage& scene, int charas) {
     c.def.blockChara = i % 10 == 0 ? 1 : 0;
     c.hp = c.def.maxHp = 1000000;
     c.life = 2147483647;  // no life limit
-    c.rangeWidenedX = c.rangeWidenedY = 1;  // active wherever the screen is
+    c.rangeWidenedX = c.rangeWidenedY = activeEverywhere ? 1 : 0;
     const double x = 320 + 10 * 32.0 + (kWideWidth - 20) * 32.0 * i / charas;
     const double y = 320 + (kHeight - 4 - 5 * (i % 4)) * 32.0;
     PlaceBenchBox(c, x, y, 24, 32);
@@ -51,8 +53,9 @@ void AddCrowd(cSceneStage& scene, int charas) {
 
 void BM_CrowdPlayFrame(benchmark::State& state) {
   const auto charas = state.range(0);
+  const bool activeEverywhere = state.range(1) != 0;
   CrowdedStage crowd(0, 4, 0, 0, kWideWidth);
-  AddCrowd(*crowd.scene, static_cast<int>(charas));
+  AddCrowd(*crowd.scene, static_cast<int>(charas), activeEverywhere);
   double total = 0;
   for (auto _ : state) {
     const double start = ThreadCpuMs();
@@ -60,11 +63,16 @@ void BM_CrowdPlayFrame(benchmark::State& state) {
     total += ThreadCpuMs() - start;
   }
   const double ms = total / static_cast<double>(state.iterations() ? state.iterations() : 1);
-  frameMs[charas] = ms;
+  if (activeEverywhere) frameMs[charas] = ms;
   state.counters["ms"] = ms;
   state.counters["%frame"] = 100.0 * ms / kFrameMs;
 }
-BENCHMARK(BM_CrowdPlayFrame)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_CrowdPlayFrame)
+    ->Args({5000, 1})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace
 
