@@ -1,7 +1,8 @@
 // The crowded stage the stage benchmarks play on, built by code: 60 x 30
 // blocks with a ledge every seventh column, ten sub-steps, computer
 // characters in groups (some block characters among four groups), items
-// along the ground, swords spread over the map, the hero in the middle.
+// along the ground, swords spread over the map, the hero in the middle. A
+// wider map may be asked for (the objects stay where they are).
 // One at a time: it fills the global object lists and tears them down.
 #pragma once
 
@@ -42,13 +43,13 @@ struct CrowdedStage {
   std::unique_ptr<DataContextScope> scope;
   std::unique_ptr<cSceneStage> scene;
 
-  CrowdedStage(int charas, int groups, int items, int shots) {
+  CrowdedStage(int charas, int groups, int items, int shots, int width = kWidth) {
     stage.Clear();
-    stage.width = kWidth;
+    stage.width = width;
     stage.height = kHeight;
     stage.hitCheckLevel = 10;
     stage.SetHitCheckLevel(10);
-    for (int x = 0; x < kWidth; ++x) {
+    for (int x = 0; x < width; ++x) {
       cEdBlock ground;
       ground.Clear();
       ground.graphic = 1;
@@ -65,7 +66,7 @@ struct CrowdedStage {
     scope = std::make_unique<DataContextScope>(context);
     scene = std::make_unique<cSceneStage>();
     RegisterPlayFrame();
-    SetBenchAxis(scene->m_AxisX, 0, kWidth, 640);
+    SetBenchAxis(scene->m_AxisX, 0, width, 640);
     SetBenchAxis(scene->m_AxisY, 1, kHeight, 480);
     scene->m_AxisX.position = 320 + 20 * 32;
     scene->m_AxisY.position = 320 + 10 * 32;

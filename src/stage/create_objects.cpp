@@ -17,6 +17,7 @@
 #include "data/system/stage_settings.h"
 #include "chara/item.h"
 #include "display/live_map.h"
+#include "stage/crowd_index.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_objects.h"
 
@@ -141,6 +142,7 @@ void CreateCharaAtLaunch(CpuCharaList& list, double px, double py, int group, in
     cCpuChara& listed = list.back();
     listed.UpdateScreenBox();
     if (scene != nullptr && scene->IsPlaceBlocked(listed)) {
+      cCrowdIndex::Regather();
       list.pop_back();
       continue;
     }

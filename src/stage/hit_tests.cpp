@@ -21,6 +21,7 @@
 #include "data/system/stage_settings.h"
 #include "data/event/flow_trigger.h"
 #include "stage/play_objects.h"
+#include "stage/crowd_index.h"
 #include "stage/hit_grid.h"
 #include "stage/scene_stage.h"
 #include "chara/shot.h"
@@ -401,12 +402,14 @@ bool cSceneStage::OverlapsBlockChara(const cChara& obj) { return OverlapsBlockCh
 
 bool cSceneStage::OverlapsBlockCharaExcept(const cChara& obj, int exceptId) {
   if (obj.screenBound != 0 && obj.blockMode == 0) return false;
-  for (const cCpuChara& b : CharaList) {
-    if (b.removed || !b.def.blockChara || !b.present || b.defeated || &b == &obj) continue;
-    if (exceptId >= 0 && b.id == exceptId) continue;
-    if (Overlap(obj.x, obj.y, obj.right, obj.bottom, b.x, b.y, b.right, b.bottom)) return true;
-  }
-  return false;
+  bool found = false;
+  WalkBlockCharasNear(CharaList, {obj.x, obj.y, obj.right, obj.bottom}, [&](const cCpuChara& b) {
+    if (b.removed || !b.def.blockChara || !b.present || b.defeated || &b == &obj) return false;
+    if (exceptId >= 0 && b.id == exceptId) return false;
+    found = Overlap(obj.x, obj.y, obj.right, obj.bottom, b.x, b.y, b.right, b.bottom);
+    return found;
+  });
+  return found;
 }
 
 int cSceneStage::RideAlong(cChara& ch) {
@@ -422,6 +425,7 @@ int cSceneStage::RideAlong(cChara& ch) {
 
 cChara* cSceneStage::FindCharaById(int id) {
   if (cHero* hero = StageHero(); hero != nullptr && hero->id == id) return hero;
+  if (cCpuChara* found = nullptr; cCrowdIndex::FindById(id, found)) return found;
   for (cCpuChara& c : CharaList)
     if (!c.removed && c.id == id) return &c;
   return nullptr;

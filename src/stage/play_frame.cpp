@@ -19,6 +19,7 @@
 #include "records/replay_keys.h"
 #include "records/shell_queries.h"
 #include "platform/os/messages.h"
+#include "stage/crowd_index.h"
 #include "stage/cond_check.h"
 #include "chara/item.h"
 #include "data/system/stage_settings.h"
@@ -293,6 +294,9 @@ int cSceneStage::PassBlockCharas() {
 }
 
 int cSceneStage::PassOtherCharas() {
+  // The collisions and id look-ups of the pass go through an index of the
+  // list, so that a crowd costs time in proportion to its size.
+  cCrowdIndex::Session crowd(CharaList);
   for (cCpuChara& ch : CharaList) {
     if (ch.removed || ch.def.blockChara || ch.defeated || !ch.present || !ch.awake) continue;
     ch.FireTrigger(kTriggerAlways);

@@ -5,6 +5,7 @@
 // erased when the outermost walk has ended.
 #include "chara/cpu_chara.h"
 #include "chara/item.h"
+#include "stage/crowd_index.h"
 #include "stage/play_objects.h"
 #include "stage/scene_stage.h"
 #include "chara/shot.h"
@@ -37,6 +38,7 @@ void cSceneStage::PurgeRemoved() {
   if (m_bPurgeCharas) {
     for (CharaGroup& group : m_vecGroupObj) group.remove_if([](const cChara* c) { return c->removed != 0; });
     CharaList.remove_if([](const cCpuChara& c) { return c.removed != 0; });
+    cCrowdIndex::Regather();
   }
   if (m_bPurgeShots) {
     for (ShotGroup& group : m_vecGroupShot) group.remove_if([](const cShot* s) { return s->removed != 0; });

@@ -2,6 +2,8 @@
 // them and riding them. Screen-bound characters are pushed along one axis
 // at a time; walking characters are resolved from their upper half, their
 // bottom band and the boxes both had before this sub-step's movement.
+// Among many characters the block characters near a box are found through
+// a grid (crowd_index.h), in the order of the plain walks.
 #include <algorithm>
 
 #include "base/log.h"
@@ -11,6 +13,7 @@
 #include "chara/hero.h"
 #include "data/system/stage_settings.h"
 #include "data/event/flow_trigger.h"
+#include "stage/crowd_index.h"
 #include "stage/play_objects.h"
 #include "stage/scene_stage.h"
 
@@ -30,6 +33,11 @@ Rect SavedOf(const cChara& c) { return {c.saved2[0], c.saved2[1], c.saved2[2], c
 
 bool IsCandidate(const cCpuChara& b, const cChara& self) {
   return !b.removed && b.def.blockChara && b.present && !b.defeated && static_cast<const cChara*>(&b) != &self;
+}
+
+template <class Visit>
+bool WalkNear(CpuCharaList& list, const Rect& box, Visit visit) {
+  return WalkBlockCharasNear(list, {box.left, box.top, box.right, box.bottom}, visit);
 }
 
 // The targets one pass over the candidates collects.
@@ -165,11 +173,11 @@ int cSceneStage::CollideCharas(cChara& ch) {
   };
 
   bool sawCandidate = false;
-  for (cCpuChara& b : charas) {
-    if (!IsCandidate(b, ch)) continue;
+  const bool near = WalkNear(charas, full, [&](cCpuChara& b) {
+    if (!IsCandidate(b, ch)) return false;
     sawCandidate = true;
     const Rect bBox = BoxOf(b);
-    if (!Overlap(full, bBox)) continue;
+    if (!Overlap(full, bBox)) return false;
     t.touched = true;
     const Rect bSaved = SavedOf(b);
     if (Overlap(upper, bBox)) {
@@ -198,17 +206,21 @@ int cSceneStage::CollideCharas(cChara& ch) {
         landOn(b);
       }
     }
-  }
+    return false;
+  });
+  // The grid saw only the characters near the box: the corner test (which
+  // finds nothing when there is no candidate at all) is not spared.
+  if (near) sawCandidate = true;
 
   auto pushBelowFirstUpper = [&]() {
     ch.x = xBefore;
     ch.AfterMoveX();
-    for (cCpuChara& b : charas) {
-      if (!IsCandidate(b, ch) || !Overlap(upper, BoxOf(b))) continue;
+    WalkNear(charas, upper, [&](cCpuChara& b) {
+      if (!IsCandidate(b, ch) || !Overlap(upper, BoxOf(b))) return false;
       if (b.vy > 0) ch.contactAbove = 1;
       PushDown(ch, b.vy, b.bottom + 1);
-      break;
-    }
+      return true;
+    });
     t.left = t.right = false;
     ch.contactLeft = ch.contactRight = 0;
   };
@@ -318,10 +330,10 @@ int cSceneStage::CollideCharasScreenBound(cChara& ch) {
   int bottomId = -1;
   bool bottom = false;
   const Rect box = BoxOf(ch);
-  for (cCpuChara& b : charas) {
-    if (!IsCandidate(b, ch)) continue;
+  WalkNear(charas, box, [&](cCpuChara& b) {
+    if (!IsCandidate(b, ch)) return false;
     const Rect bBox = BoxOf(b);
-    if (!Overlap(box, bBox)) continue;
+    if (!Overlap(box, bBox)) return false;
     t.touched = true;
     const double dx = (b.x >= ch.x && b.x <= ch.right ? ch.right - b.x : b.right - ch.x) + 1;
     const double dy = (b.y >= ch.y && b.y <= ch.bottom ? ch.bottom - b.y : b.bottom - ch.y) + 1;
@@ -350,7 +362,8 @@ int cSceneStage::CollideCharasScreenBound(cChara& ch) {
         SetRight(t, b.x - ch.judgeWidth, b);
       }
     }
-  }
+    return false;
+  });
   if (t.touched) ch.FireTrigger(kTriggerTouchedBlockChara);
   (void)bottomId;
   const bool any = t.left || t.right || t.top || bottom;
@@ -406,13 +419,13 @@ void cSceneStage::ResolveAcross(cChara& ch, int axisFlag) {
   double bottomY = 0;
   bool bottom = false;
   const Rect box = BoxOf(ch);
-  for (cCpuChara& b : charas) {
-    if (!IsCandidate(b, ch)) continue;
+  WalkNear(charas, box, [&](cCpuChara& b) {
+    if (!IsCandidate(b, ch)) return false;
     const Rect bBox = BoxOf(b);
-    if (!Overlap(box, bBox)) continue;
+    if (!Overlap(box, bBox)) return false;
     if (axisFlag == 1) {
       const double dx = (b.x >= ch.x && b.x <= ch.right ? ch.right - b.x : b.right - ch.x) + 1;
-      if (dx == 0) continue;
+      if (dx == 0) return false;
       if (Overlap({ch.x + 1, ch.y, ch.right - 1, ch.y}, bBox)) SetTop(t, b.bottom + 1, b);
       if (Overlap({ch.x + 1, ch.bottom, ch.right - 1, ch.bottom}, bBox)) {
         const double target = b.y - ch.judgeHeight;
@@ -421,11 +434,12 @@ void cSceneStage::ResolveAcross(cChara& ch, int axisFlag) {
       }
     } else {
       const double dy = (b.y >= ch.y && b.y <= ch.bottom ? ch.bottom - b.y : b.bottom - ch.y) + 1;
-      if (dy == 0) continue;
+      if (dy == 0) return false;
       if (Overlap({ch.x, ch.y + 1, ch.x, ch.bottom - 1}, bBox)) SetLeft(t, b.right + 1, b);
       if (Overlap({ch.right, ch.y + 1, ch.right, ch.bottom - 1}, bBox)) SetRight(t, b.x - ch.judgeWidth, b);
     }
-  }
+    return false;
+  });
   if (axisFlag == 1) {
     if (t.top) {
       ch.y = t.topY;
@@ -457,9 +471,13 @@ bool cSceneStage::StandsOnCarrier(const cChara& ch) {
 
 cChara* cSceneStage::FindCarrierBelow(const cChara& ch) {
   const Rect strip = {ch.x, ch.bottom, ch.right, ch.bottom + 5};
-  for (cCpuChara& b : CharaList)
-    if (IsCandidate(b, ch) && Overlap(strip, BoxOf(b))) return &b;
-  return nullptr;
+  cChara* carrier = nullptr;
+  WalkNear(CharaList, strip, [&](cCpuChara& b) {
+    if (!IsCandidate(b, ch) || !Overlap(strip, BoxOf(b))) return false;
+    carrier = &b;
+    return true;
+  });
+  return carrier;
 }
 
 bool cSceneStage::IsCornered(const cChara& ch, const double before[4]) {
@@ -469,14 +487,16 @@ bool cSceneStage::IsCornered(const cChara& ch, const double before[4]) {
   const double thenX[4] = {before[0], before[2], before[0], before[2]};
   const double thenY[4] = {before[1], before[1], before[3] - 1, before[3] - 1};
   for (int corner = 0; corner < 4; ++corner) {
+    // Whether any candidate holds the corner now or held it before: two
+    // points, looked for one at a time (the grid finds points cheaply).
     bool held = false;
-    for (const cCpuChara& b : CharaList) {
-      if (!IsCandidate(b, ch)) continue;
-      const Rect bBox = BoxOf(b);
-      if (Contains(bBox, nowX[corner], nowY[corner]) || Contains(bBox, thenX[corner], thenY[corner])) {
-        held = true;
-        break;
-      }
+    for (int when = 0; when < 2 && !held; ++when) {
+      const double px = when == 0 ? nowX[corner] : thenX[corner];
+      const double py = when == 0 ? nowY[corner] : thenY[corner];
+      WalkNear(CharaList, {px, py, px, py}, [&](const cCpuChara& b) {
+        held = IsCandidate(b, ch) && Contains(BoxOf(b), px, py);
+        return held;
+      });
     }
     if (!held) return false;
   }

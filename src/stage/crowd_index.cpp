@@ -1,0 +1,198 @@
+#include "stage/crowd_index.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+#include "chara/cmd_dispatch.h"
+#include "chara/cpu_chara.h"
+
+namespace {
+
+// The characters of the list from some place on, gathered in list order
+// as it grows at its end.
+struct Gathered {
+  std::size_t seenSize = 0;  // the list's size when last gathered
+  CpuCharaList::iterator seenLast;  // its last element then (when seenSize > 0)
+
+  void Reset() { seenSize = 0; }
+  // Calls `take` for each character added since the last call (all of them
+  // the first time, or when the list shrank: `restart` is then called first).
+  template <class Restart, class Take>
+  void Catch(CpuCharaList& list, Restart restart, Take take) {
+    const std::size_t size = list.size();
+    if (size == seenSize) return;
+    auto from = list.begin();
+    if (size < seenSize) {
+      restart();
+    } else if (seenSize > 0) {
+      from = std::next(seenLast);
+    }
+    for (auto it = from; it != list.end(); ++it) take(*it);
+    seenSize = size;
+    if (size > 0) seenLast = std::prev(list.end());
+  }
+};
+
+// The one index: only one thread runs game logic, and one pass at a time
+// holds it open.
+struct IndexState {
+  bool open = false;
+  CpuCharaList* list = nullptr;
+
+  // Block characters by box.
+  bool filed = false;
+  bool givenUp = false;
+  int refilings = 0;
+  Gathered blockGathered;
+  std::vector<cCpuChara*> members;  // the list's block characters, in list order; ordinals of the grid
+  std::vector<HitGridBox> boxes;  // their boxes as filed, by ordinal
+  cHitGrid grid;
+  std::vector<std::uint32_t> ordinals;  // a query's answer
+  std::uint64_t commandsSeen = 0;
+
+  // Characters by id, while the ids rise strictly along the list.
+  Gathered idGathered;
+  std::vector<cCpuChara*> byId;
+  bool idsRise = true;
+};
+
+IndexState& State() {
+  static IndexState state;
+  return state;
+}
+
+bool Pays(const IndexState& s) {
+  switch (CurrentHitBroadPhase()) {
+    case HitBroadPhase::kNever: return false;
+    case HitBroadPhase::kAlways: return true;
+    default: return s.list->size() >= cCrowdIndex::kMinCharas;
+  }
+}
+
+HitGridBox LiveBox(const cCpuChara& c) { return {c.x, c.y, c.right, c.bottom}; }
+
+// Bit for bit, so that a box with an edge that is not a number still
+// compares equal to itself.
+bool SameBox(const HitGridBox& a, const HitGridBox& b) { return std::memcmp(&a, &b, sizeof(HitGridBox)) == 0; }
+
+void File(IndexState& s) {
+  s.grid.Clear();
+  s.boxes.clear();
+  for (const cCpuChara* c : s.members) {
+    s.boxes.push_back(LiveBox(*c));
+    s.grid.Add(s.boxes.back());
+  }
+  s.grid.Build();
+  s.commandsSeen = CommandsRunOnBlockCharas();
+  s.filed = true;
+}
+
+// Whether the filed boxes are those of the live list, filing them again
+// when not (within the pass's budget). False: walk the list.
+bool BoxesCurrent(IndexState& s) {
+  if (!s.open || s.givenUp || !Pays(s)) return false;
+  bool refile = !s.filed;
+  s.blockGathered.Catch(
+      *s.list,
+      [&] {
+        s.members.clear();
+        refile = true;
+      },
+      [&](cCpuChara& c) {
+        if (!c.def.blockChara) return;
+        s.members.push_back(&c);
+        refile = true;
+      });
+  if (s.filed && CommandsRunOnBlockCharas() != s.commandsSeen) {
+    s.commandsSeen = CommandsRunOnBlockCharas();
+    for (std::size_t i = 0; i < s.boxes.size() && !refile; ++i)
+      refile = !SameBox(s.boxes[i], LiveBox(*s.members[i]));
+  }
+  if (!refile) return true;
+  if (s.filed && ++s.refilings > cCrowdIndex::kMaxRefilings && CurrentHitBroadPhase() != HitBroadPhase::kAlways) {
+    s.givenUp = true;
+    return false;
+  }
+  File(s);
+  return true;
+}
+
+std::vector<std::vector<cCpuChara*>>& SpareFound() {
+  static std::vector<std::vector<cCpuChara*>> spare;
+  return spare;
+}
+
+}  // namespace
+
+cCrowdIndex::Session::Session(CpuCharaList& list) : wasOpen_(State().open) {
+  if (wasOpen_) return;
+  IndexState& s = State();
+  s.open = true;
+  s.list = &list;
+  s.filed = false;
+  s.givenUp = false;
+  s.refilings = 0;
+  s.members.clear();
+  s.blockGathered.Reset();
+  s.byId.clear();
+  s.idsRise = true;
+  s.idGathered.Reset();
+}
+
+cCrowdIndex::Session::~Session() {
+  if (wasOpen_) return;
+  IndexState& s = State();
+  s.open = false;
+  s.list = nullptr;
+  s.filed = false;
+  // The removed among them may be erased once the pass is over.
+  s.members.clear();
+  s.boxes.clear();
+  s.grid.Clear();
+  s.byId.clear();
+}
+
+void cCrowdIndex::Regather() {
+  IndexState& s = State();
+  s.filed = false;
+  s.members.clear();
+  s.blockGathered.Reset();
+  s.byId.clear();
+  s.idsRise = true;
+  s.idGathered.Reset();
+}
+
+bool cCrowdIndex::QueryBlockCharas(const HitGridBox& box, std::vector<cCpuChara*>& out) {
+  IndexState& s = State();
+  if (!BoxesCurrent(s) || !s.grid.Query(box, s.ordinals)) return false;
+  out.clear();
+  for (std::uint32_t ordinal : s.ordinals) out.push_back(s.members[ordinal]);
+  return true;
+}
+
+bool cCrowdIndex::FindById(int id, cCpuChara*& out) {
+  IndexState& s = State();
+  if (!s.open || !s.idsRise || !Pays(s)) return false;
+  s.idGathered.Catch(
+      *s.list, [&] { s.byId.clear(); },
+      [&](cCpuChara& c) {
+        if (!s.byId.empty() && c.id <= s.byId.back()->id) s.idsRise = false;
+        s.byId.push_back(&c);
+      });
+  if (!s.idsRise) return false;
+  // Ids rise strictly: the one character with the id, if any.
+  const auto it =
+      std::lower_bound(s.byId.begin(), s.byId.end(), id, [](const cCpuChara* c, int wanted) { return c->id < wanted; });
+  out = it != s.byId.end() && (*it)->id == id && !(*it)->removed ? *it : nullptr;
+  return true;
+}
+
+BlockCharaFound::BlockCharaFound() {
+  if (SpareFound().empty()) return;
+  found_ = std::move(SpareFound().back());
+  SpareFound().pop_back();
+}
+
+BlockCharaFound::~BlockCharaFound() { SpareFound().push_back(std::move(found_)); }
