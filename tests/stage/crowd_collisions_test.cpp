@@ -37,12 +37,7 @@ class CrowdCollisions : public PlayStage {
   }
 
   void AddHero() {
-    HeroVector.emplace_back();
-    cHero& hero = HeroVector.back();
-    hero.id = 0;
-    hero.controlKind = 0;
-    hero.present = hero.onScreen = 1;
-    hero.hp = hero.def.maxHp = 1000;
+    cHero& hero = AddPlayerHero();
     Place(hero, Px(1), Px(kHeight - 3));
     scene->m_vecGroupObj[0].push_back(&hero);
   }

@@ -119,12 +119,7 @@ class HitPassLayouts : public PlayStage {
     std::mt19937 random(layout.seed);
     auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     auto at = [&](double low, double span) { return low + span * (static_cast<double>(random()) / 4294967296.0); };
-    HeroVector.emplace_back();
-    cHero& hero = HeroVector.back();
-    hero.id = 0;
-    hero.controlKind = 0;
-    hero.present = hero.onScreen = 1;
-    hero.hp = hero.def.maxHp = 1000;
+    cHero& hero = AddPlayerHero();
     hero.shotBox.SetBoth(0, 0, 24, 32);
     hero.bodyBox.SetBoth(0, 0, 24, 32);
     Place(hero, layout.rewards ? layout.base : Px(10), Px(5));

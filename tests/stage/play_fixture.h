@@ -91,6 +91,17 @@ class PlayStage : public ::testing::Test {
   // Map pixel of stage block b.
   static double Px(int b) { return (b + 10) * 32.0; }
 
+  // A player-driven hero with id 0, present and on screen, of 1000 HP.
+  static cHero& AddPlayerHero() {
+    HeroVector.emplace_back();
+    cHero& hero = HeroVector.back();
+    hero.id = 0;
+    hero.controlKind = 0;
+    hero.present = hero.onScreen = 1;
+    hero.hp = hero.def.maxHp = 1000;
+    return hero;
+  }
+
   // Places `c` with its judge box at (x, y), size w x h.
   static void Place(cStageObj& c, double x, double y, int w = 24, int h = 32) {
     c.judgeWidth = c.baseJudgeWidth = w;
