@@ -131,14 +131,9 @@ cCrowdIndex::Session::Session(CpuCharaList& list) : wasOpen_(State().open) {
   IndexState& s = State();
   s.open = true;
   s.list = &list;
-  s.filed = false;
   s.givenUp = false;
   s.refilings = 0;
-  s.members.clear();
-  s.blockGathered.Reset();
-  s.byId.clear();
-  s.idsRise = true;
-  s.idGathered.Reset();
+  Regather();
 }
 
 cCrowdIndex::Session::~Session() {
