@@ -9,6 +9,7 @@
 #include "kit/colour_cycle.h"
 #include "kit/game.h"
 #include "kit/dialog_key_hook.h"
+#include "base/attempt_notices.h"
 #include "base/frame_pacing.h"
 #include "base/path_helpers.h"
 #include "app/start_dialog.h"
@@ -357,6 +358,7 @@ bool InitGame(const std::string& commandLine, int showCommand) {
 }
 
 void ExitGame() {
+  EndAttemptNotices();  // the counts of what the title or the map repeated
   if (cThread::LeftRunning() > 0) {
     // A worker that did not end may still use all of it; the process exit
     // takes it back instead.

@@ -1,9 +1,13 @@
 // Notices that data can raise again every frame (a refused code text, a cut
-// loop, an item list nested too deep): the game log gets each distinct line
-// once per attempt at a stage, and when the attempt ends, how many times it
-// came again. All the lines of one attempt together stay within
-// kAttemptNoticeBytes; what comes after is only counted. Hostile data can
-// then never fill the disk with the log.
+// loop, a music or picture file that cannot be read, a name outside the game
+// folder): the game log gets each distinct line once per attempt at a stage,
+// and when the attempt ends, how many times it came again. Outside an
+// attempt (start-up, title, map) the same holds from one attempt to the
+// next, or to the end of the run. The first lines of one attempt together
+// stay within kAttemptNoticeBytes; what comes after is only counted (one
+// line says so), and the end adds one count line for each line that came
+// again and one for those not written. Hostile data can then never fill the
+// disk with the log.
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/attempt_notices.h"
 #include "base/log.h"
 #include "platform/os/files.h"
 #include "platform/os/path_cache.h"
@@ -187,6 +188,6 @@ bool GameDataNameInside(std::string_view name) {
 
 bool AcceptGameDataName(std::string_view name) {
   if (GameDataNameInside(name)) return true;
-  GameLog("%s : outside the game folder, not read", std::string(name).c_str());
+  AttemptNotice("%s : outside the game folder, not read", std::string(name).c_str());
   return false;
 }

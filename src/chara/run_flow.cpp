@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/checked_at.h"
+#include "base/attempt_notices.h"
 #include "base/log.h"
 #include "chara/chara.h"
 #include "chara/cmd_dispatch.h"
@@ -141,7 +142,7 @@ void cRunFlow::Start(cChara& owner) {
     return;
   }
   if (instantNesting >= kMaxInstantNesting) {
-    GameLog("stage-start flows nested deeper than %d: the run stops", kMaxInstantNesting);
+    AttemptNotice("stage-start flows nested deeper than %d: the run stops", kMaxInstantNesting);
     return;
   }
   if (instantNesting == 0) instantBudget = kInstantCommandBudget;
@@ -157,7 +158,7 @@ void cRunFlow::Start(cChara& owner) {
     cRunCmd& cmd = vecCmd[static_cast<std::size_t>(nCmdPos)];
     if (!cmd.lpCmd || cmd.MainKind() < kFlowOpKind || cmd.Blocking()) continue;
     if (instantBudget <= 0) {
-      if (instantBudget == 0) GameLog("stage-start flows ran %d commands: the run stops", kInstantCommandBudget);
+      if (instantBudget == 0) AttemptNotice("stage-start flows ran %d commands: the run stops", kInstantCommandBudget);
       instantBudget = -1;
       break;
     }

@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "base/path_helpers.h"
 #include "platform/os/text.h"
+#include "support/game_log.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -152,7 +153,7 @@ TEST(PathHelpers, GameDataNamesStayInsideTheGameFolder) {
   };
   for (const Case& c : cases) EXPECT_EQ(GameDataNameInside(c.name), c.inside) << c.name;
   qmtest::TempDir dir;
-  ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+  ASSERT_TRUE(qmtest::CreateFreshGameLog("Report_Game.txt"));
   EXPECT_FALSE(AcceptGameDataName("..\\x.bmp"));
   EXPECT_TRUE(AcceptGameDataName("bmp\\x.bmp"));
   EXPECT_NE(dir.Read("Report_Game.txt").find("..\\x.bmp : outside the game folder"), std::string::npos);

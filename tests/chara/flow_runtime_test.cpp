@@ -15,6 +15,7 @@
 #include "chara/run_flow.h"
 #include "data/event/cond_list.h"
 #include "flow_fixture.h"
+#include "support/game_log.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -37,6 +38,18 @@ cEdCond StageVarIs(int index, int value) {
 cEdCmd FlowOp(int op, int scope, int id = 0, int subject = 0) { return Cmd(kFlowOp, {op, scope, id, subject}, 0, 1); }
 
 struct FlowRuntimeTest : FlowWorld {
+  // `links` characters with a stage-start flow that adds 1 to S6 and starts
+  // the next one's twice: a run that doubles at every link.
+  std::vector<cCpuChara*> DoublingStageStartChain(int links) {
+    std::vector<cCpuChara*> chain;
+    for (int i = 0; i < links; ++i) chain.push_back(&AddCpu());
+    for (int i = 0; i < links; ++i) {
+      cCpuChara& link = *chain[static_cast<std::size_t>(i)];
+      if (i + 1 < links) link.targets[0] = chain[static_cast<std::size_t>(i + 1)];
+      Install(link, {Flow(21, {Code("S6 = S6 + 1"), FlowOp(0, 2, 1, 1), FlowOp(0, 2, 1, 1)}, 1)});
+    }
+    return chain;
+  }
   // One frame: the once-per-frame reset, then per sub-step trigger 0 and the
   // flow pass of every character.
   void Frame() {
@@ -241,16 +254,25 @@ TEST_F(FlowRuntimeTest, SelfAndMutuallyRestartingStageStartFlowsEnd) {
   c.FireTrigger(21);
   EXPECT_LT(stageVars[3], 200);
   // Each starting the next one twice: the whole run stays bounded.
-  std::vector<cCpuChara*> chain;
-  for (int i = 0; i < 40; ++i) chain.push_back(&AddCpu());
-  for (int i = 0; i < 40; ++i) {
-    cCpuChara& link = *chain[static_cast<std::size_t>(i)];
-    if (i + 1 < 40) link.targets[0] = chain[static_cast<std::size_t>(i + 1)];
-    Install(link, {Flow(21, {Code("S6 = S6 + 1"), FlowOp(0, 2, 1, 1), FlowOp(0, 2, 1, 1)}, 1)});
-  }
+  const std::vector<cCpuChara*> chain = DoublingStageStartChain(40);
   chain[0]->FireTrigger(21);
   EXPECT_GT(stageVars[6], 40);
   EXPECT_LE(stageVars[6], 100000);
+}
+
+// A flow can start such a run again on every frame: its stop is logged
+// once an attempt, and the attempt's end counts the rest.
+TEST_F(FlowRuntimeTest, AStageStartRunStoppedOnEveryFrameIsLoggedOnceWithItsCount) {
+  qmtest::TempDir dir;
+  ASSERT_TRUE(qmtest::CreateFreshGameLog("Report_Game.txt"));
+  const std::vector<cCpuChara*> chain = DoublingStageStartChain(40);
+  for (int frame = 0; frame < 5; ++frame) {
+    chain[0]->FireTrigger(21);
+    Frame();
+  }
+  EndAttemptNotices();
+  const std::string stopped = "stage-start flows ran 100000 commands: the run stops";
+  EXPECT_EQ(dir.Read("Report_Game.txt"), stopped + "\n" + stopped + ": 4 more times this attempt\n");
 }
 
 TEST_F(FlowRuntimeTest, PauseStopsAFlowUntilResumed) {

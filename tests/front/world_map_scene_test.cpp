@@ -11,6 +11,7 @@
 #include "front/scene_fixture.h"
 #include "records/world_map_rules.h"
 #include "front/world_map_scene.h"
+#include "support/game_log.h"
 #include "support/stage_files.h"
 
 namespace {
@@ -227,7 +228,7 @@ TEST_F(WorldMapTest, ConfirmBoxNoStepsBackOffAStageThatMayNotBePassed) {
 // playable stage named by an absolute path or by a way through ".." is
 // refused with the stage's load error, though the file is there.
 TEST_F(WorldMapTest, AStageNamedOutsideTheGameFolderIsNotLoaded) {
-  ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+  ASSERT_TRUE(qmtest::CreateFreshGameLog("Report_Game.txt"));
   cStageData stage;
   stage.width = 20;
   stage.height = 15;

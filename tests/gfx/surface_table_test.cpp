@@ -4,10 +4,12 @@
 
 #include <cstring>
 
+#include "base/attempt_notices.h"
 #include "base/log.h"
 #include "gfx_fixture.h"
 #include "media/gfx/gfx.h"
 #include "platform/os/text.h"
+#include "support/game_log.h"
 
 using namespace gfxtest;
 
@@ -86,7 +88,7 @@ TEST_P(SurfaceTableTest, PicturesOutsideTheGameFolderAreNotRead) {
   env_->WriteFile("outside.bmp", sheet);
   env_->WriteFile("game/inside.bmp", sheet);
   qmtest::CurrentFolder game("game");
-  ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+  ASSERT_TRUE(qmtest::CreateFreshGameLog("Report_Game.txt"));
   for (const std::string& name : {std::string("..\\outside.bmp"), std::string("bmp\\..\\..\\outside.bmp"),
                                   env_->dir().path() + "/outside.bmp"}) {
     DDSURFACEDATA sd;
@@ -194,6 +196,32 @@ TEST(TextureSize, PowerOfTwoAndSquareDevices) {
     EXPECT_EQ(c.h, sd.nAllocHeight);
     DDReleaseSurface(&sd);
   }
+}
+
+// A picture command can load the same file on every frame: what the load
+// logs comes once an attempt, and the attempt's end counts the rest.
+TEST(PictureLoadLines, APictureLoadedOnEveryFrameIsLoggedOnceWithItsCount) {
+  SoftDeviceCaps().nMaxTextureWidth = 32;
+  GfxEnv env(kD3D32);
+  ASSERT_TRUE(env.ok);
+  env.WriteFile("wide.bmp", Bmp24(40, 4, std::vector<std::uint32_t>(40 * 4, 0x808080)));
+  ASSERT_TRUE(qmtest::CreateFreshGameLog("Report_Game.txt"));
+  const std::string tooWide = Sjis("このビデオカードでは横幅32を超える画像はサポートされていません！");
+  const std::string mayFail = Sjis("上記の理由でテクスチャの描画が失敗する可能性があります。(wide.bmp)");
+  for (int frame = 0; frame < 1000; ++frame) {
+    DDSURFACEDATA wide, absent;
+    EXPECT_EQ(0, DDCreateSurfaceFromFile(&wide, "wide.bmp", 1, 32, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(LOADIMAGE_ERR, DDCreateSurfaceFromFile(&absent, "absent.bmp", 1, 32, 0, 0, 0, 0, 0, 0, 0));
+    DDReleaseSurface(&wide);
+    DDReleaseSurface(&absent);
+  }
+  EndAttemptNotices();
+  SoftDeviceCaps() = SoftCaps{};
+  std::string expected;
+  for (const std::string& line : {tooWide, mayFail, std::string("LoadImage Err absent.bmp")}) expected += line + "\n";
+  for (const std::string& line : {tooWide, mayFail, std::string("LoadImage Err absent.bmp")})
+    expected += line + ": 999 more times this attempt\n";
+  EXPECT_EQ(env.dir().Read("Report_Game.txt"), expected);
 }
 
 TEST(Direct3DStart, RefusesOldDriversAndOtherDepths) {

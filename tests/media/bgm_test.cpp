@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/attempt_notices.h"
 #include "base/log.h"
 #include "audio_helpers.h"
 #include "media/music/bgm.h"
+#include "platform/os/text.h"
+#include "support/game_log.h"
 #include "support/temp_dir.h"
 
 using audiotest::Render;
@@ -40,7 +43,7 @@ float QuietestWindowPeak(const std::vector<float>& out, size_t first, size_t las
 class BgmTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+    ASSERT_TRUE(qmtest::CreateFreshGameLog("Report_Game.txt"));
     std::memcpy(ogg_, BgmOggTable, sizeof ogg_);
     std::memcpy(midi_, BgmMidiTable, sizeof midi_);
     ASSERT_EQ(bgm_.Init(1, ogg_, midi_, kBgmSlotCount), 1);
@@ -142,6 +145,31 @@ TEST_F(BgmTest, MusicOutsideTheGameFolderIsNotRead) {
   EXPECT_NE(dir_.Read("Report_Game.txt").find("..\\tone.ogg : outside the game folder"), std::string::npos);
   ASSERT_EQ(bgm_.SetFile(1, "bgm\\tone.ogg", 100), 1);
   EXPECT_EQ(bgm_.Play(0, 1, 1, 0, 1), 1);
+}
+
+// A flow can ask for the same music on every frame: a request that fails
+// writes its line once an attempt, and the attempt's end counts the rest.
+TEST_F(BgmTest, ARequestFailingOnEveryFrameIsLoggedOnceWithItsCount) {
+  dir_.Write("notmidi.mid", "RIFF and nothing of a MIDI file");
+  struct Case {
+    const char* file;
+    std::string line;
+  } cases[] = {
+      {"..\\far.mid", "..\\far.mid : outside the game folder, not read"},
+      {"absent.mid", "Midi absent.mid Create " + Sjis("ファイルが開けません")},
+      {"notmidi.mid", "Midi notmidi.mid Init " + Sjis("標準MIDIでない(4)")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_TRUE(qmtest::CreateFreshGameLog("Report_Game.txt"));
+    for (int frame = 0; frame < 1000; ++frame) {
+      bgm_.SetFile(4, c.file, 100);
+      EXPECT_EQ(bgm_.Play(0, 4, 1, 0, 1), 0);
+    }
+    EndAttemptNotices();
+    const std::string log = dir_.Read("Report_Game.txt");
+    EXPECT_EQ(log, c.line + "\n" + c.line + ": 999 more times this attempt\n");
+  }
 }
 
 TEST_F(BgmTest, FailuresLeaveNothingPlaying) {

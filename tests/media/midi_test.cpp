@@ -15,6 +15,7 @@
 #include "media/music/midi_player.h"
 #include "platform/os/text.h"
 #include "platform/audio/winmm_midi.h"
+#include "support/game_log.h"
 #include "support/temp_dir.h"
 
 using audiotest::InstallRecordingSynth;
@@ -31,7 +32,7 @@ constexpr int kDivision = 480;
 class MidiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+    ASSERT_TRUE(qmtest::CreateFreshGameLog("Report_Game.txt"));
     synth_ = InstallRecordingSynth();
   }
   std::string Write(const std::string& name, const std::string& bytes) {

@@ -12,6 +12,7 @@
 #include "media/sound/sound.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/os/text.h"
+#include "support/game_log.h"
 #include "support/temp_dir.h"
 
 using audiotest::MakeWav;
@@ -34,7 +35,7 @@ std::string Bytes16(size_t frames, std::int16_t left, std::int16_t right) {
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+    ASSERT_TRUE(qmtest::CreateFreshGameLog("Report_Game.txt"));
     ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
   }
   void TearDown() override {
@@ -117,7 +118,7 @@ TEST_F(SoundTest, WaveFilesGoodAndDamaged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+    ASSERT_TRUE(qmtest::CreateFreshGameLog("Report_Game.txt"));
     DSSOUNDDATA* e = Load(c.name, MakeWav(c.spec));
     EXPECT_EQ(lastLoad_, c.loads);
     EXPECT_EQ(e->buffers != nullptr, c.loads);

@@ -9,12 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "data/data_context.h"
 #include "data/event/command.h"
 #include "data/event/flow.h"
-#include "data/stage/stage_data.h"
-#include "data/stage/stage_loader.h"
-#include "platform/os/messages.h"
 #include "platform/os/text.h"
 #include "program_runner.h"
 #include "support/temp_dir.h"
@@ -35,26 +31,12 @@ cEdCmd KeyWaitMessage(const char* text) {
 // The sample's field stage with a hero flow of two key-wait messages and a
 // long wait after them, saved as data\stg4\keys.stg4_000.
 bool WriteKeyWaitStage() {
-  cStageData live, snapshot;
-  cEdChara hero;
-  DataContext context;
-  context.liveStage = &live;
-  DataContextScope scope(context);
-  // The loader takes a WM_QUIT left in this thread's queue (by an earlier
-  // test of the binary) as a cancel.
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-  }
-  if (LoadStageFile("data\\stg4\\field.stg4_000", 0, &snapshot, &hero) != 1) return false;
-  const int heroIndex = live.FindHeroIndex();
-  if (heroIndex < 0) return false;
   cEdCmd wait;
   wait.kind = 1;
   wait.time = 9999;
   cEdFlow flow;
   flow.cmds = {KeyWaitMessage("PRESS Z"), KeyWaitMessage("AGAIN"), wait};
-  live.placedCharas[static_cast<std::size_t>(heroIndex)].flows.push_back(flow);
-  return live.SaveFile("data\\stg4\\keys.stg4_000");
+  return shelltest::SaveStageWithHeroFlow("data\\stg4\\field.stg4_000", "data\\stg4\\keys.stg4_000", flow);
 }
 
 // Plays the key-wait stage headless in `dir` with `input` as the script

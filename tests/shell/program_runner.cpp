@@ -14,6 +14,12 @@
 #include <iterator>
 #include <thread>
 
+#include "data/data_context.h"
+#include "data/event/flow.h"
+#include "data/stage/stage_data.h"
+#include "data/stage/stage_loader.h"
+#include "platform/os/messages.h"
+
 extern char** environ;
 
 namespace shelltest {
@@ -130,6 +136,24 @@ RunResult PlayWalk(const std::string& folder, const std::string& name, int frame
                   "QUILLMOTH_ANSWERS=" + walk + ".answers"},
                  folder + "/err.txt");
   return run.Wait(timeoutMs);
+}
+
+bool SaveStageWithHeroFlow(const char* from, const char* to, const cEdFlow& flow) {
+  cStageData live, snapshot;
+  cEdChara hero;
+  DataContext context;
+  context.liveStage = &live;
+  DataContextScope scope(context);
+  // The loader takes a WM_QUIT left in this thread's queue (by an earlier
+  // test of the binary) as a cancel.
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  if (LoadStageFile(from, 0, &snapshot, &hero) != 1) return false;
+  const int heroIndex = live.FindHeroIndex();
+  if (heroIndex < 0) return false;
+  live.placedCharas[static_cast<std::size_t>(heroIndex)].flows.push_back(flow);
+  return live.SaveFile(to);
 }
 
 }  // namespace shelltest

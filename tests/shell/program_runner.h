@@ -3,8 +3,11 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+class cEdFlow;
 
 namespace shelltest {
 
@@ -49,5 +52,9 @@ RunResult PlayWalk(const std::string& folder, const std::string& name, int frame
 // into the folder: default\, bmp\, wave\, bgm\ and System.ini, and data\
 // too unless `firstRun` (then the program offers to create it).
 void CopySampleGame(const std::string& folder, bool firstRun = false);
+
+// Loads the stage file `from` of the current folder, gives its hero the
+// flow `flow`, and saves it as `to`; false when either fails.
+bool SaveStageWithHeroFlow(const char* from, const char* to, const cEdFlow& flow);
 
 }  // namespace shelltest

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,8 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "data/event/command.h"
+#include "data/event/flow.h"
 #include "data/system/system_data.h"
 #include "data/tables/path_table.h"
 #include "platform/os/editor_link.h"
@@ -299,6 +302,39 @@ TEST(ProgramGuards, ARefusalRepeatedInEveryAttemptLeavesAFewKilobytesOfLog) {
   EXPECT_NE(log.find("code text refused: nested too deep\n"), std::string::npos) << log.substr(0, 2000);
   EXPECT_NE(log.find("code text refused: nested too deep: 999 more times this attempt\n"), std::string::npos)
       << log.substr(0, 2000);
+}
+
+// A flow of the field stage's hero that asks 200 times a frame for music
+// whose file is missing: the log names the file once an attempt with its
+// count, and stays small.
+TEST(ProgramGuards, MusicRefusedTwoHundredTimesAFrameLeavesASmallLog) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  ASSERT_TRUE(std::filesystem::remove(dir.path() + "/bgm/field.mid"));  // Bgm.dat entry 1
+  cEdCmd loop;
+  loop.kind = 39;
+  loop.params = {200, 1};
+  cEdCmd music;
+  music.kind = 36;
+  music.noWait = 1;
+  music.params = {1, 1};
+  cEdFlow flow;
+  flow.cmds = {loop, music};
+  ASSERT_TRUE(shelltest::SaveStageWithHeroFlow("data\\stg4\\field.stg4_000", "data\\stg4\\music.stg4_000", flow));
+  ProgramRun run({"data\\stg4\\music.stg4_000"},
+                 BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=600",
+                               "QUILLMOTH_STATEHASH=" + dir.path() + "/hash.txt"}),
+                 dir.path() + "/err.txt");
+  auto result = run.Wait(kTimeoutMs * 3);
+  ASSERT_TRUE(result.ended);
+  EXPECT_EQ(result.exitCode, 0);
+  const std::string hash = ReadFile(dir.path() + "/hash.txt");
+  ASSERT_GT(std::count(hash.begin(), hash.end(), '\n'), 300) << "play frames";
+  const std::string log = ReadFile(dir.path() + "/Report_Game.txt");
+  EXPECT_LT(log.size(), 256u * 1024) << log.substr(0, 2000);
+  const std::string refusal = Sjis("Midi bgm\\field.mid Create ファイルが開けません");
+  EXPECT_NE(log.find(refusal + "\n"), std::string::npos) << log.substr(0, 2000);
+  EXPECT_NE(log.find(refusal + ": "), std::string::npos) << "no count of the repeats: " << log.substr(0, 2000);
 }
 
 TEST(Program, CrashedFirstCopyLeavesTheLockFree) {

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/shell_state.h"
+#include "base/attempt_notices.h"
 #include "base/log.h"
 #include "base/path_helpers.h"
 #include "media/gfx/blit.h"
@@ -141,11 +142,11 @@ int DDCheckTextureSize(int width, int height) {
   if (!lpDTCon) return 0;
   int over = 0;
   if (width > lpDTCon->nMaxTextureWidth) {
-    GameLog(Sjis("このビデオカードでは横幅%dを超える画像はサポートされていません！").c_str(), lpDTCon->nMaxTextureWidth);
+    AttemptNotice(Sjis("このビデオカードでは横幅%dを超える画像はサポートされていません！").c_str(), lpDTCon->nMaxTextureWidth);
     over = 1;
   }
   if (height > lpDTCon->nMaxTextureHeight) {
-    GameLog(Sjis("このビデオカードでは縦幅%dを超える画像はサポートされていません！").c_str(), lpDTCon->nMaxTextureHeight);
+    AttemptNotice(Sjis("このビデオカードでは縦幅%dを超える画像はサポートされていません！").c_str(), lpDTCon->nMaxTextureHeight);
     over = 1;
   }
   return over;
@@ -183,7 +184,7 @@ bool DDCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int
     int aw = width, ah = height;
     DDAdjustTextureSize(aw, ah);
     if (DDCheckTextureSize(aw, ah)) {
-      GameLog("%s", Sjis("上記の理由でテクスチャの描画が失敗する可能性があります。(空)").c_str());
+      AttemptNotice("%s", Sjis("上記の理由でテクスチャの描画が失敗する可能性があります。(空)").c_str());
     }
     int type = dt->nMemoryType == DTMEMORYTYPE_VIDEO_NORT ? DTMEMORYTYPE_VIDEO_RT : dt->nMemoryType;
     if (type == DTMEMORYTYPE_VIDEO_RT) {
@@ -287,14 +288,14 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const char* fileName, int colorKe
   }
   platform::BitmapImage img;
   if (!platform::LoadBitmapFile(fileName, img)) {
-    if (fileName[0]) GameLog("LoadImage Err %s", fileName);
+    if (fileName[0]) AttemptNotice("LoadImage Err %s", fileName);
     return LOADIMAGE_ERR;
   }
   if (!link) {
     int aw = img.width, ah = img.height;
     DDAdjustTextureSize(aw, ah);
     if (DDCheckTextureSize(aw, ah)) {
-      GameLog(Sjis("上記の理由でテクスチャの描画が失敗する可能性があります。(%s)").c_str(), fileName);
+      AttemptNotice(Sjis("上記の理由でテクスチャの描画が失敗する可能性があります。(%s)").c_str(), fileName);
     }
     std::uint32_t key = 0xFF000000u | (static_cast<std::uint32_t>(lpDTCon->rgbTransmit.rgbtRed) << 16) |
                         (lpDTCon->rgbTransmit.rgbtGreen << 8) | lpDTCon->rgbTransmit.rgbtBlue;
@@ -308,7 +309,7 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const char* fileName, int colorKe
       delete dt->lpTexture;
       dt->lpTexture = SoftSurface::Create(aw, ah, 32);
       if (!dt->lpTexture) {
-        GameLog(Sjis("テクスチャの作成に失敗。(%s)").c_str(), fileName);
+        AttemptNotice(Sjis("テクスチャの作成に失敗。(%s)").c_str(), fileName);
         return D3DERR_OUTOFVIDEOMEMORY;
       }
       FillTextureFromBitmap(dt->lpTexture, img, key);

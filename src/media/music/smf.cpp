@@ -2,6 +2,7 @@
 
 #include <queue>
 
+#include "base/attempt_notices.h"
 #include "base/log.h"
 #include "platform/audio/winmm_midi.h"
 #include "platform/os/files.h"
@@ -68,11 +69,11 @@ void cSmf::Read(const char* fileName) {
   m_image.clear();
   std::vector<BYTE> bytes;
   if (!platform::ReadWholeFile(m_name, bytes)) {
-    GameLog(Sjis("Midi %s Create ファイルが開けません").c_str(), m_name.c_str());
+    AttemptNotice(Sjis("Midi %s Create ファイルが開けません").c_str(), m_name.c_str());
     return;
   }
   if (bytes.size() > kMaxFileBytes) {
-    GameLog(Sjis("Midi %s Init 標準MIDIでない(size)").c_str(), m_name.c_str());
+    AttemptNotice(Sjis("Midi %s Init 標準MIDIでない(size)").c_str(), m_name.c_str());
     return;
   }
   m_image = CheckHeader(bytes);
@@ -81,24 +82,24 @@ void cSmf::Read(const char* fileName) {
 std::vector<BYTE> cSmf::CheckHeader(const std::vector<BYTE>& b) {
   const char* name = m_name.c_str();
   if (b.size() < 4 || b[0] != 'M' || b[1] != 'T' || b[2] != 'h' || b[3] != 'd') {
-    GameLog(Sjis("Midi %s Init 標準MIDIでない(4)").c_str(), name);
+    AttemptNotice(Sjis("Midi %s Init 標準MIDIでない(4)").c_str(), name);
     return {};
   }
   if (b.size() < 8 || Be32(&b[4]) != 6) {
-    GameLog(Sjis("Midi %s Init 標準MIDIでない(6)").c_str(), name);
+    AttemptNotice(Sjis("Midi %s Init 標準MIDIでない(6)").c_str(), name);
     return {};
   }
   const WORD format = b.size() >= 10 ? Be16(&b[8]) : 0xFFFF;
   if (format == 2) {
-    GameLog(Sjis("Midi %s Init 対応フォーマットが2でない").c_str(), name);
+    AttemptNotice(Sjis("Midi %s Init 対応フォーマットが2でない").c_str(), name);
     return {};
   }
   if (format > 2) {
-    GameLog(Sjis("Midi %s Init 対応フォーマットが0または1でない").c_str(), name);
+    AttemptNotice(Sjis("Midi %s Init 対応フォーマットが0または1でない").c_str(), name);
     return {};
   }
   if (b.size() < 18 || b[14] != 'M' || b[15] != 'T' || b[16] != 'r' || b[17] != 'k') {
-    GameLog(Sjis("Midi %s Init 標準MIDIでない(4)").c_str(), name);
+    AttemptNotice(Sjis("Midi %s Init 標準MIDIでない(4)").c_str(), name);
     return {};
   }
   return Convert(b);
@@ -114,7 +115,7 @@ std::vector<BYTE> cSmf::Convert(const std::vector<BYTE>& bytes) {
 bool cSmf::ParseTracks(const std::vector<BYTE>& b, std::vector<Track>& tracks, size_t& count) {
   const char* name = m_name.c_str();
   auto refuse = [name](const char* why) {
-    GameLog(Sjis("Midi %s Init 標準MIDIでない(%s)").c_str(), name, why);
+    AttemptNotice(Sjis("Midi %s Init 標準MIDIでない(%s)").c_str(), name, why);
     return false;
   };
   const WORD trackCount = Be16(&b[10]);

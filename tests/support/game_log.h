@@ -1,0 +1,11 @@
+// A game log for one test: notices are written once per attempt, so an
+// attempt left open by an earlier test of the binary would only count
+// lines this test looks for.
+#pragma once
+
+namespace qmtest {
+
+// Ends the open attempt, then creates or empties the log at `path`.
+bool CreateFreshGameLog(const char* path);
+
+}  // namespace qmtest
