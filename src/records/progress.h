@@ -54,6 +54,9 @@ class cProgress : public cRecord {
                          int courseVar, int courseValue, int score);
   int FindBestScore(const std::string& key) const;
   void SumTotal();
+  // The stage score and the four tallies back to 0: what a chain's parts
+  // gather before the part being played.
+  void ClearStageTallies();
 
   void SaveVariables();
   int RestoreVariables(int flag);

@@ -80,6 +80,14 @@ int cProgress::FindBestScore(const std::string& key) const {
   return 0;
 }
 
+void cProgress::ClearStageTallies() {
+  m_nStageScore = 0;
+  m_nTimeTally = 0;
+  m_nClearTimeTally = 0;
+  m_nHpTally = 0;
+  m_nSpTally = 0;
+}
+
 void cProgress::SumTotal() {
   std::int64_t total = 0;
   for (const cStageResult& r : m_vecStageResult)

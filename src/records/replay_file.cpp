@@ -39,7 +39,10 @@ bool LoadReplayFile(cReplay& replay, const std::string& path, cReplayStageSectio
   replay.Assign(scratchReplay);
   replay.m_nFileVersion = version;
   replay.RewindPlayback();
+  // A file without progress was recorded when playback started every part
+  // from a stage score and tallies of 0: so it still does.
   if (withProgress) progress = scratchProgress;
+  else progress.ClearStageTallies();
   return true;
 }
 

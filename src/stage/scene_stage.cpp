@@ -187,13 +187,7 @@ void cSceneStage::ResetStageCounters() {
   if (!playback) p.m_nLivesLeft = p.m_nLivesAtStart;
   // So are the stage score and the tallies: those of the finished parts
   // before the replayed one.
-  if (!playback) {
-    p.m_nStageScore = 0;
-    p.m_nTimeTally = 0;
-    p.m_nClearTimeTally = 0;
-    p.m_nHpTally = 0;
-    p.m_nSpTally = 0;
-  }
+  if (!playback) p.ClearStageTallies();
   p.m_nPartScore = 0;
   p.m_bNextStart = 0;
   m_AxisX.position = 0.0;

@@ -175,14 +175,14 @@ void cSceneStage::SetStage(int bLoadStage, int bResetBgm) {
 
   // 24. Scores of the attempt. The stage score and the tallies carry the
   // finished parts of a chain; in playback they stay as the replay's
-  // progress holds them, for the part was recorded with them.
+  // progress holds them, for the part was recorded with them. Test play
+  // starts them from 0, and so does the attempt's start copy taken in step
+  // 4, which its replay keeps: played back outside test play, the attempt
+  // starts as it was recorded.
   Progress.m_nPartScore = 0;
   if (TestPlay && StartedWithStageFile()) {
-    Progress.m_nStageScore = 0;
-    Progress.m_nTimeTally = 0;
-    Progress.m_nClearTimeTally = 0;
-    Progress.m_nHpTally = 0;
-    Progress.m_nSpTally = 0;
+    Progress.ClearStageTallies();
+    if (!playback) StartProgress.ClearStageTallies();
   }
   Progress.SaveVariables();
 

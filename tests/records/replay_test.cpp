@@ -121,7 +121,7 @@ TEST_F(ReplayTest, GoldenBytesOfTheRecord) {
   EXPECT_FALSE(qmtest::LoadImage(target, qmtest::ImageOf(mismatched, 829)));
 }
 
-TEST_F(ReplayTest, FilesRoundTripAndOldFilesKeepTheProgress) {
+TEST_F(ReplayTest, FilesRoundTripAndOldFilesKeepTheProgressButTheStageTallies) {
   FakeStage stage;
   cReplay r;
   r.m_nSeed = 99;
@@ -147,9 +147,19 @@ TEST_F(ReplayTest, FilesRoundTripAndOldFilesKeepTheProgress) {
     r.Write(*file);
     ASSERT_TRUE(CloseRecordFile(std::move(file)));
   }
-  progress.m_nStageScore = 5;
+  // It keeps the progress as it stands but for the stage score and the
+  // tallies, which start from 0 as that version's playback had them.
+  progress.m_nStageScore = 4321;
+  progress.m_nTimeTally = progress.m_nClearTimeTally = progress.m_nHpTally = progress.m_nSpTally = 77;
+  progress.m_nLivesLeft = 2;
   ASSERT_TRUE(LoadReplayFile(loaded, "user_data\\rpl4\\old.rpl4_172", loadedStage, progress));
-  EXPECT_EQ(progress.m_nStageScore, 5);
+  EXPECT_EQ(progress.m_nStageScore, 0);
+  EXPECT_EQ(progress.m_nTimeTally, 0);
+  EXPECT_EQ(progress.m_nClearTimeTally, 0);
+  EXPECT_EQ(progress.m_nHpTally, 0);
+  EXPECT_EQ(progress.m_nSpTally, 0);
+  EXPECT_EQ(progress.m_nLivesLeft, 2);
+  progress.m_nStageScore = 5;
 
   // Damaged: nothing live changes, one message, and the next load says nothing more.
   std::string bytes = dir.Read("user_data/rpl4/a.rpl4_829");

@@ -452,7 +452,10 @@ TEST(ReplayRuns, ARunLengthOfZeroCountsAsOne) {
   EXPECT_EQ(directions, (std::vector<std::uint16_t>{1, 2, 2}));
 }
 
-TEST_F(HooksTest, AVersion172ReplayPlaysWithTheProgressAsItStands) {
+// A file of that age holds no progress: it plays with the progress as it
+// stands, but with the stage score and tallies of 0 that its recording had,
+// at the entry and at each restart.
+TEST_F(HooksTest, AVersion172ReplayPlaysWithTheProgressAsItStandsAndNoStageTallies) {
   cReplay r;
   r.m_nSeed = 8;
   for (int f = 0; f < 5; ++f) r.RecordFrame(2, 0);
@@ -469,6 +472,18 @@ TEST_F(HooksTest, AVersion172ReplayPlaysWithTheProgressAsItStands) {
   }
   Progress.m_vecVariable[4] = 44;
   Progress.m_strStageName = "data\\stg4\\now.";
+  auto leftFromEarlierPlay = [] {
+    Progress.m_nStageScore = 4321;
+    Progress.m_nTimeTally = Progress.m_nClearTimeTally = Progress.m_nHpTally = Progress.m_nSpTally = 77;
+  };
+  auto expectNoStageTallies = [](const char* when) {
+    EXPECT_EQ(Progress.m_nStageScore, 0) << when;
+    EXPECT_EQ(Progress.m_nTimeTally, 0) << when;
+    EXPECT_EQ(Progress.m_nClearTimeTally, 0) << when;
+    EXPECT_EQ(Progress.m_nHpTally, 0) << when;
+    EXPECT_EQ(Progress.m_nSpTally, 0) << when;
+  };
+  leftFromEarlierPlay();
   ASSERT_TRUE(LoadReplayFile(Replay, "user_data\\rpl4\\old.rpl4_172", stage, StageSnapshot, Progress));
   stage.stagePath = "user_data\\rpl4\\old.rpl4_172";
   ChooseOnTitle(4);
@@ -476,11 +491,14 @@ TEST_F(HooksTest, AVersion172ReplayPlaysWithTheProgressAsItStands) {
   ASSERT_TRUE(scene->Built());
   EXPECT_EQ(scene->m_nSeed, 8);
   EXPECT_EQ(Progress.m_vecVariable[4], 44);
+  expectNoStageTallies("entered from the title");
   ToPlay();
+  leftFromEarlierPlay();
   for (int f = 0; f < 6; ++f) Frame({});  // the end restarts: the file is read again
   ASSERT_TRUE(scene->Built());
   EXPECT_EQ(scene->State(), kStageReady);
   EXPECT_EQ(Progress.m_vecVariable[4], 44);
+  expectNoStageTallies("restarted");
   EXPECT_EQ(Progress.m_strStageName, "data\\stg4\\now.");
 }
 

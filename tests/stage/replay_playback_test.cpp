@@ -152,38 +152,50 @@ TEST_F(PlaybackTest, TwoRecordingsOfOneScriptGiveTheSameReplayFile) {
 }
 
 // A later part of a chain starts with the finished parts' score and
-// tallies in the progress; its replay keeps them, and its playback plays
-// with them as the recording did.
+// tallies in the progress (test play of a stage given at start-up starts
+// it from 0); its replay keeps what the part started with, and its
+// playback, outside test play, plays as the recording did.
 TEST_F(PlaybackTest, ALaterPartOfAChainPlaysBackAsItWasRecorded) {
   stage.timeLimitOn = 0;
   KeepLoadedCopies();
-  ChooseOnTitle(3);
-  Enter();
-  // The first part cleared, the next one loaded in place.
-  Progress.m_nStageScore = 200;
-  Progress.m_nTimeTally = 12;
-  Progress.m_nClearTimeTally = 3456;
-  Progress.m_nHpTally = 9;
-  Progress.m_nSpTally = 2;
-  ClearReplays();
-  ClearHashLines();
-  scene->SetStage(1, 1);
-  scene->SetState(kStageReady);
-  for (int f = 0; f < 200; ++f) {
-    platform::AdvanceVirtualFrame(60);
-    Frame(ScriptedInput(f));
-  }
-  const std::vector<std::string> recorded = HashLines();
-  ASSERT_GT(recorded.size(), 100u);
-  const std::string path = "user_data\\rpl4\\part2.rpl4_829";
-  ASSERT_TRUE(SaveReplayFile(Replay, path, stage, StageSnapshot, StartProgress));
+  const std::string stagePath = stage.stagePath;
+  for (const bool testPlay : {false, true}) {
+    SCOPED_TRACE(testPlay ? "recorded in test play of a stage given at start-up" : "recorded in play");
+    scene.reset();  // its end detaches the characters' world: before the next one attaches
+    scene = std::make_unique<cSceneStage>();
+    g_pSceneStage = scene.get();
+    stage.stagePath = stagePath;
+    Progress.m_nLivesAtStart = Progress.m_nLivesLeft = 3;
+    TestPlay = StartupStage = testPlay ? 1 : 0;
+    ChooseOnTitle(3);
+    Enter();
+    // The first part cleared, the next one loaded in place.
+    Progress.m_nStageScore = 200;
+    Progress.m_nTimeTally = 12;
+    Progress.m_nClearTimeTally = 3456;
+    Progress.m_nHpTally = 9;
+    Progress.m_nSpTally = 2;
+    ClearReplays();
+    ClearHashLines();
+    scene->SetStage(1, 1);
+    scene->SetState(kStageReady);
+    for (int f = 0; f < 200; ++f) {
+      platform::AdvanceVirtualFrame(60);
+      Frame(ScriptedInput(f));
+    }
+    const std::vector<std::string> recorded = HashLines();
+    ASSERT_GT(recorded.size(), 100u);
+    const std::string path = "user_data\\rpl4\\part2.rpl4_829";
+    ASSERT_TRUE(SaveReplayFile(Replay, path, stage, StageSnapshot, StartProgress));
 
-  StartPlayback(path);
-  Play(2 * (80 + static_cast<int>(recorded.size())) + 10);
-  const auto played = Attempts(HashLines());
-  ASSERT_GE(played.size(), 2u);
-  EXPECT_EQ(played[0], recorded) << "the first pass, entered from the title";
-  EXPECT_EQ(played[1], recorded) << "the pass after the restart";
+    TestPlay = StartupStage = 0;
+    StartPlayback(path);
+    Play(2 * (80 + static_cast<int>(recorded.size())) + 10);
+    const auto played = Attempts(HashLines());
+    ASSERT_GE(played.size(), 2u);
+    EXPECT_EQ(played[0], recorded) << "the first pass, entered from the title";
+    EXPECT_EQ(played[1], recorded) << "the pass after the restart";
+  }
 }
 
 // The replay of the fixture: made by code from a seed and the script.
