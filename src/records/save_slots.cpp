@@ -36,7 +36,8 @@ std::string SlotTimeText(const cSaveSlotInfo& info) {
 namespace {
 
 // A progress file that is zero from end to end (space the disk gave but
-// never filled) would read as a slot saved on 0000/00/00: it is damaged.
+// never filled) is damaged, not a save: the slot list shows it as used,
+// dated 0000/00/00, and loading it reports the damage.
 bool ReadProgressBody(cProgress& progress, cRecordFile& file) {
   const std::vector<std::uint8_t>& bytes = file.Bytes();
   if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) return false;

@@ -157,6 +157,9 @@ TEST_F(SaveSlotsTest, AnAllZeroSaveIsDamaged) {
   ForgetUserFileReportsForTest();
   dir.Write("user_data/story/Story03.dat", std::string(4096, '\0'));
   EXPECT_EQ(BoxesDuring([&] { ScanSaveSlots(SaveSlotList); }), 1);
+  // Listed as a used slot, with the date of nothing.
+  EXPECT_EQ(SaveSlotList[2].m_bUsed, 1);
+  EXPECT_EQ(SlotTimeText(SaveSlotList[2]), "0000/00/00 00:00");
 }
 
 TEST_F(SaveSlotsTest, NewerFileListsAsUsedAndIsRefused) {
