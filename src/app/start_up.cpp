@@ -1,5 +1,7 @@
 #include "app/start_up.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -57,12 +59,23 @@ const char* const kFolders[] = {
     "wave",          "bgm",
 };
 
+// The files the player writes in user_data\: saves, options, key
+// configuration, boot and window data (.dat), rankings (.rkg) and replays.
+bool IsUserDataFileName(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return false;
+  const char* ext = name.c_str() + dot + 1;
+  return strcasecmp(ext, "dat") == 0 || strcasecmp(ext, "rkg") == 0 || IsReplayFileName(name.c_str());
+}
+
 // A kill during a save or the first-run copy leaves its temporary file or
-// folder behind; the next start removes them (in the game folder itself
-// and anywhere in user_data\), each with a log line.
+// folder behind; the next start removes them (the copy's folder beside
+// data\, the saves' files anywhere in user_data\), each with a log line.
+// Only those: a user_data\ shared with other programs keeps their files.
 void RemoveLeftoversOfInterruptedWrites() {
-  std::vector<std::string> removed = platform::RemoveInterruptedWrites(".", false);
-  const std::vector<std::string> userData = platform::RemoveInterruptedWrites(PathTable[kPathUserData], true);
+  std::vector<std::string> removed = platform::RemoveInterruptedCopies(PathTable[kPathData]);
+  const std::vector<std::string> userData =
+      platform::RemoveInterruptedWrites(PathTable[kPathUserData], IsUserDataFileName);
   removed.insert(removed.end(), userData.begin(), userData.end());
   for (const std::string& path : removed)
     GameLog("%s : left by an interrupted write, removed", platform::Utf8ToCp932(path).c_str());
