@@ -59,13 +59,16 @@ const char* const kFolders[] = {
     "wave",          "bgm",
 };
 
+bool EndsWithNoCase(const std::string& name, const char* end) {
+  const size_t size = std::strlen(end);
+  return name.size() >= size && strcasecmp(name.c_str() + name.size() - size, end) == 0;
+}
+
 // The files the player writes in user_data\: saves, options, key
-// configuration, boot and window data (.dat), rankings (.rkg) and replays.
+// configuration, boot and window data (.dat), rankings (the stage's name
+// with "rkg" added) and replays.
 bool IsUserDataFileName(const std::string& name) {
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return false;
-  const char* ext = name.c_str() + dot + 1;
-  return strcasecmp(ext, "dat") == 0 || strcasecmp(ext, "rkg") == 0 || IsReplayFileName(name.c_str());
+  return EndsWithNoCase(name, ".dat") || EndsWithNoCase(name, FileExtTable[3]) || IsReplayFileName(name.c_str());
 }
 
 // A kill during a save or the first-run copy leaves its temporary file or

@@ -201,7 +201,7 @@ TEST(AtomicCopy, CopiesAWholeFolderOrLeavesNoTarget) {
 
 // A link in the folder copied must not bring in what it points to: a note
 // of the user's readable by them alone, or a whole tree (a link to the home
-// or to / would fill the disk). It is left out and named; so are pipes.
+// or to / would fill the disk). It is left out and named.
 TEST(AtomicCopy, CopiesPlainFilesAndFoldersOnlyAndNamesWhatItLeftOut) {
   qmtest::TempDir dir;
   dir.Write("outside/note.txt", "private note");
@@ -214,7 +214,6 @@ TEST(AtomicCopy, CopiesPlainFilesAndFoldersOnlyAndNamesWhatItLeftOut) {
   ASSERT_EQ(0, ::symlink((dir.path() + "/outside/note.txt").c_str(), (game + "/default/note.txt").c_str()));
   ASSERT_EQ(0, ::symlink((dir.path() + "/outside/tree").c_str(), (game + "/default/bmp/tree").c_str()));
   ASSERT_EQ(0, ::symlink("../System.dat", (game + "/default/stg4/System.dat").c_str()));
-  ASSERT_EQ(0, ::mkfifo((game + "/default/pipe").c_str(), 0600));
   ASSERT_EQ(0, ::chmod((game + "/default/System.dat").c_str(), 04755));
   ASSERT_EQ(0, ::chmod((game + "/default/stg4").c_str(), 0555));
   qmtest::CurrentFolder inGame("game");
@@ -224,15 +223,13 @@ TEST(AtomicCopy, CopiesPlainFilesAndFoldersOnlyAndNamesWhatItLeftOut) {
   std::sort(leftOut.begin(), leftOut.end());
   EXPECT_EQ(leftOut, (std::vector<std::string>{"default/bmp/tree is a symbolic link",
                                                "default/note.txt is a symbolic link",
-                                               "default/pipe is not a plain file (a pipe, a socket or a device)",
                                                "default/stg4/System.dat is a symbolic link"}));
   EXPECT_EQ(Names(game + "/data"), (std::vector<std::string>{"System.dat", "bmp", "stg4"}));
   EXPECT_EQ(Names(game + "/data/bmp"), std::vector<std::string>{"Title.bmp"});
   EXPECT_EQ(Names(game + "/data/stg4"), std::vector<std::string>{"a.stg4_000"});
   EXPECT_EQ(dir.Read("game/data/stg4/a.stg4_000"), "stage");
   EXPECT_EQ(ModeOf(game + "/data/System.dat"), 0644u);
-  EXPECT_EQ(ModeOf(game + "/data/stg4"), 0555u) << "a read-only folder copies with its mode";
-  ::chmod((game + "/data/stg4").c_str(), 0755);
+  EXPECT_EQ(ModeOf(game + "/data/stg4"), 0755u) << "a read-only folder copies, open to its owner";
   ::chmod((game + "/default/stg4").c_str(), 0755);
 
   // A default\ that is itself a link copies nothing.

@@ -39,6 +39,6 @@ enum PathIndex : int {
 
 // With data\ present: true at once. Without default\: false. Otherwise asks
 // whether to create the data, and copies default\ to data\ whole or not at
-// all (platform::CopyFolderAtomic), each link or other file that is not
-// plain left out with a game-log line. True when data\ exists afterwards.
+// all (platform::CopyFolderAtomic), each link in default\ left out with a
+// game-log line. True when data\ exists afterwards.
 bool CreateDefaultData(HWND window);

@@ -112,6 +112,9 @@ std::vector<std::filesystem::path> Entries(const std::string& hostFolder, std::e
   return entries;
 }
 
+// A copied folder's mode: its source's, always open to its owner.
+mode_t FolderMode(mode_t source) { return (source & 0777) | 0700; }
+
 bool CopyPlainFile(const std::string& from, const std::string& to, mode_t mode, std::vector<char>& buffer) {
   // No link and no pipe even if the name changed since it was looked at.
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -137,9 +140,11 @@ bool CopyPlainFile(const std::string& from, const std::string& to, mode_t mode, 
 }
 
 // Copies the plain files and folders inside `from` into the folder `to`.
-// A link is never followed, so nothing outside the tree is read: links,
-// pipes, sockets and devices are left out and named in `leftOut`. A folder
-// gets its mode once it is filled, so a read-only one copies too.
+// A link is never followed, so nothing outside the tree is read: links are
+// left out and named in `leftOut`; a pipe, a socket or a device fails the
+// copy. A folder
+// gets its mode once it is filled, always open to its owner, so that a
+// read-only one copies and a failed copy can still be removed.
 bool CopyPlainTree(const std::string& from, const std::string& to, std::vector<char>& buffer,
                    std::vector<std::string>& leftOut) {
   std::error_code ec;
@@ -152,12 +157,14 @@ bool CopyPlainTree(const std::string& from, const std::string& to, std::vector<c
     if (::lstat(source.c_str(), &st) != 0) return false;
     if (S_ISDIR(st.st_mode)) {
       if (::mkdir(target.c_str(), 0700) != 0 || !CopyPlainTree(source, target, buffer, leftOut) ||
-          ::chmod(target.c_str(), st.st_mode & 0777) != 0)
+          ::chmod(target.c_str(), FolderMode(st.st_mode)) != 0)
         return false;
     } else if (S_ISREG(st.st_mode)) {
       if (!CopyPlainFile(source, target, st.st_mode, buffer)) return false;
-    } else {
+    } else if (S_ISLNK(st.st_mode)) {
       leftOut.push_back(source + " " + NotAPlainFile(st.st_mode));
+    } else {
+      return false;
     }
   }
   return true;
@@ -234,7 +241,7 @@ bool CopyFolderAtomic(std::string_view from, std::string_view to, std::vector<st
   std::vector<char> buffer(1 << 18);
   bool ok = CopyPlainTree(source, temp, buffer, skipped);
   if (leftOut) leftOut->insert(leftOut->end(), skipped.begin(), skipped.end());
-  ok = ok && ::chmod(temp.c_str(), sourceStat.st_mode & 0777) == 0 && SyncTree(temp);
+  ok = ok && ::chmod(temp.c_str(), FolderMode(sourceStat.st_mode)) == 0 && SyncTree(temp);
   if (ok && !RenameAllowed(temp)) return false;  // as a crash here: the temporary folder stays
   if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
     fs::remove_all(temp, ec);

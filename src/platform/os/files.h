@@ -49,11 +49,11 @@ bool WriteFileAtomic(std::string_view winPath, const void* data, size_t size);
 // Copies the folder `from` as the new folder `to`, whole or not at all: into
 // a temporary folder beside `to`, every file and folder synced, then renamed
 // to `to`. Only plain files and folders are copied and no link is followed:
-// links, pipes, sockets and devices are left out, each named with what it is
-// in `leftOut` ("HOSTPATH is a symbolic link"), and a `from` that is not
-// itself a plain folder copies nothing. Files keep only their read and write
-// bits. False when `to` exists or anything fails; the temporary folder is
-// then removed.
+// links are left out, each named in `leftOut` ("HOSTPATH is a symbolic
+// link"); a pipe, a socket or a device fails the copy, and a `from` that is
+// not itself a plain folder copies nothing. Files keep only their read and
+// write bits. False when `to` exists or anything fails; the temporary folder
+// is then removed.
 bool CopyFolderAtomic(std::string_view from, std::string_view to, std::vector<std::string>* leftOut = nullptr);
 
 // Test seam: called with the temporary file's (or folder's) host path just
