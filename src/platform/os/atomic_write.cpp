@@ -142,9 +142,8 @@ bool CopyPlainFile(const std::string& from, const std::string& to, mode_t mode, 
 // Copies the plain files and folders inside `from` into the folder `to`.
 // A link is never followed, so nothing outside the tree is read: links are
 // left out and named in `leftOut`; a pipe, a socket or a device fails the
-// copy. A folder
-// gets its mode once it is filled, always open to its owner, so that a
-// read-only one copies and a failed copy can still be removed.
+// copy. A folder gets its mode once it is filled, always open to its owner,
+// so that a read-only one copies and a failed copy can still be removed.
 bool CopyPlainTree(const std::string& from, const std::string& to, std::vector<char>& buffer,
                    std::vector<std::string>& leftOut) {
   std::error_code ec;

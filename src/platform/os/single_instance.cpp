@@ -60,16 +60,23 @@ int OpenLockFile(const std::string& path, std::string& problem) {
   return -1;
 }
 
+// Why the path is not a real folder (no link) of this user's; "" when it
+// is, with its facts in `st`.
+std::string WhyNotOwnFolder(const std::string& folder, struct stat& st) {
+  if (::lstat(folder.c_str(), &st) != 0) return std::string("cannot be examined (") + std::strerror(errno) + ")";
+  if (S_ISLNK(st.st_mode)) return "is a symbolic link";
+  if (!S_ISDIR(st.st_mode)) return "is not a folder";
+  if (st.st_uid != ::getuid()) return "belongs to another user";
+  return "";
+}
+
 // Why the folder may not hold the lock; "" for a real folder (no link) of
 // this user's that no one else can write to: anyone who could make names
 // in it could take the lock first and block every start. Writable by the
 // owner's own private group counts as closed.
 std::string WhyNotOwnClosedFolder(const std::string& folder) {
   struct stat st {};
-  if (::lstat(folder.c_str(), &st) != 0) return std::string("cannot be examined (") + std::strerror(errno) + ")";
-  if (S_ISLNK(st.st_mode)) return "is a symbolic link";
-  if (!S_ISDIR(st.st_mode)) return "is not a folder";
-  if (st.st_uid != ::getuid()) return "belongs to another user";
+  if (std::string why = WhyNotOwnFolder(folder, st); !why.empty()) return why;
   if (st.st_mode & S_IWOTH) return "can be written by every user";
   if (st.st_mode & S_IWGRP) {
     if (std::string why = WhyNotOwnPrivateGroup(st.st_gid); !why.empty())
@@ -116,10 +123,7 @@ std::string MakeOwnFolderPath(const std::string& folder) {
 // a real folder owned by this user that no one else can enter.
 std::string WhyNotPrivateFolder(const std::string& folder) {
   struct stat st {};
-  if (::lstat(folder.c_str(), &st) != 0) return std::string("cannot be examined (") + std::strerror(errno) + ")";
-  if (S_ISLNK(st.st_mode)) return "is a symbolic link";
-  if (!S_ISDIR(st.st_mode)) return "is not a folder";
-  if (st.st_uid != ::getuid()) return "belongs to another user";
+  if (std::string why = WhyNotOwnFolder(folder, st); !why.empty()) return why;
   if (st.st_mode & 0077) return "is open to other users (not mode 0700)";
   return "";
 }
