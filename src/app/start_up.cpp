@@ -1,5 +1,7 @@
 #include "app/start_up.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -58,12 +60,26 @@ const char* const kFolders[] = {
     "wave",          "bgm",
 };
 
+bool EndsWithNoCase(const std::string& name, const char* end) {
+  const size_t size = std::strlen(end);
+  return name.size() >= size && strcasecmp(name.c_str() + name.size() - size, end) == 0;
+}
+
+// The files the player writes in user_data\: saves, options, key
+// configuration, boot and window data (.dat), rankings (the stage's name
+// with "rkg" added) and replays.
+bool IsUserDataFileName(const std::string& name) {
+  return EndsWithNoCase(name, ".dat") || EndsWithNoCase(name, FileExtTable[3]) || IsReplayFileName(name.c_str());
+}
+
 // A kill during a save or the first-run copy leaves its temporary file or
-// folder behind; the next start removes them (in the game folder itself
-// and anywhere in user_data\), each with a log line.
+// folder behind; the next start removes them (the copy's folder beside
+// data\, the saves' files anywhere in user_data\), each with a log line.
+// Only those: a user_data\ shared with other programs keeps their files.
 void RemoveLeftoversOfInterruptedWrites() {
-  std::vector<std::string> removed = platform::RemoveInterruptedWrites(".", false);
-  const std::vector<std::string> userData = platform::RemoveInterruptedWrites(PathTable[kPathUserData], true);
+  std::vector<std::string> removed = platform::RemoveInterruptedCopies(PathTable[kPathData]);
+  const std::vector<std::string> userData =
+      platform::RemoveInterruptedWrites(PathTable[kPathUserData], IsUserDataFileName);
   removed.insert(removed.end(), userData.begin(), userData.end());
   for (const std::string& path : removed)
     GameLog("%s : left by an interrupted write, removed", platform::Utf8ToCp932(path).c_str());

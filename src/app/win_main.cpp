@@ -126,7 +126,11 @@ int WinMain(int argc, char** argv) {
   if (!SecondCopyMayStart(instance)) return FailedStart(StartReached::kNothing);
 
   SetErrorLog(0, "EC_Game.txt");
-  if (!CreateGameLog("Report_Game.txt")) return FailedStart(StartReached::kNothing);
+  if (std::string problem; !CreateGameLog("Report_Game.txt", &problem)) {
+    // No log to name the reason in: the box (and its stderr line) does.
+    ErrorBox(platform::Utf8ToCp932("The game log cannot be created: " + problem + "."));
+    return FailedStart(StartReached::kNothing);
+  }
   GameLog("App : ver %s", "829");
   WriteSystemReport();
   TestPlay = showCommand == kTestPlayShowCommand ? 1 : 0;

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "base/format.h"
@@ -32,7 +33,7 @@ void PlatformNoticeToLog(const char* line) { GameLog("%s", line); }
 
 }  // namespace
 
-bool CreateGameLog(const char* path) {
+bool CreateGameLog(const char* path, std::string* problem) {
   std::string host = platform::ToHostPath(path ? path : "");
   if (!host.empty() && host[0] != '/') {
     char* cwd = ::realpath(".", nullptr);
@@ -41,9 +42,13 @@ bool CreateGameLog(const char* path) {
       std::free(cwd);
     }
   }
-  int fd = platform::OpenPlainFileForAppend(host, platform::PlainFileOpen::kEmpty);
-  if (fd < 0) return false;
-  if (::close(fd) != 0) return false;
+  std::string why;
+  int fd = platform::OpenPlainFileForAppend(host, platform::PlainFileOpen::kEmpty, &why);
+  if (fd >= 0 && ::close(fd) != 0) why = std::string("cannot be written (") + std::strerror(errno) + ")";
+  if (!why.empty()) {
+    if (problem) *problem = host + " " + why;
+    return false;
+  }
   std::lock_guard<std::mutex> lock(logMutex);
   gameLogPath = host;
   platform::SetDiagnosticSink(&PlatformNoticeToLog);

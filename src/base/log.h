@@ -14,8 +14,9 @@
 #endif
 
 // Creates or truncates the log and fixes its absolute path (a relative
-// path is taken from the current folder now).
-bool CreateGameLog(const char* path);
+// path is taken from the current folder now). On failure `problem`, when
+// given, receives the host path and why (UTF-8).
+bool CreateGameLog(const char* path, std::string* problem = nullptr);
 // The log's absolute host path; "" before CreateGameLog.
 std::string GameLogPath();
 // Appends text as it stands (no line feed added); false when the log

@@ -125,16 +125,29 @@ TEST(HostPaths, TheCacheFollowsCreateRenameAndDeleteThroughTheLayer) {
 
 bool AbandonBeforeRename(const char*) { return false; }
 
-TEST(AtomicWrite, ReplacesTheFileAndKeepsItsMode) {
+mode_t ModeOf(const std::string& hostPath) {
+  struct stat st {};
+  return ::lstat(hostPath.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The new file takes the read and write bits of the one it replaces and no
+// other bit: a save never becomes a program, let alone a setuid one.
+TEST(AtomicWrite, ReplacesTheFileAndKeepsItsReadAndWriteBits) {
   qmtest::TempDir dir;
-  dir.Write("a.dat", "old");
-  ::chmod((dir.path() + "/a.dat").c_str(), 0600);
-  ASSERT_TRUE(platform::WriteFileAtomic("a.dat", "brand new", 9));
-  EXPECT_EQ(dir.Read("a.dat"), "brand new");
-  EXPECT_EQ(fs::status(fs::path(dir.path()) / "a.dat").permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
+  const struct {
+    mode_t before, after;
+  } cases[] = {{0600, 0600}, {0640, 0640}, {0666, 0666}, {0755, 0644}, {04755, 0644}, {02664, 0664}, {06777, 0666}};
+  for (const auto& c : cases) {
+    dir.Write("a.dat", "old");
+    ASSERT_EQ(0, ::chmod((dir.path() + "/a.dat").c_str(), c.before));
+    ASSERT_EQ(ModeOf(dir.path() + "/a.dat"), c.before) << "the file system keeps the bits to test with";
+    ASSERT_TRUE(platform::WriteFileAtomic("a.dat", "brand new", 9));
+    EXPECT_EQ(dir.Read("a.dat"), "brand new");
+    EXPECT_EQ(ModeOf(dir.path() + "/a.dat"), c.after) << std::oct << c.before;
+  }
   ASSERT_TRUE(platform::WriteFileAtomic("empty.dat", "", 0));
   EXPECT_EQ(dir.Read("empty.dat"), "");
+  EXPECT_EQ(ModeOf(dir.path() + "/empty.dat"), 0644u);
 }
 
 TEST(AtomicWrite, AWriteInterruptedBeforeTheRenameLeavesTheOldFile) {
@@ -186,23 +199,93 @@ TEST(AtomicCopy, CopiesAWholeFolderOrLeavesNoTarget) {
   EXPECT_EQ(names[0].rfind(".copy.tmp-", 0), 0u) << names[0];
 }
 
+// A link in the folder copied must not bring in what it points to: a note
+// of the user's readable by them alone, or a whole tree (a link to the home
+// or to / would fill the disk). It is left out and named.
+TEST(AtomicCopy, CopiesPlainFilesAndFoldersOnlyAndNamesWhatItLeftOut) {
+  qmtest::TempDir dir;
+  dir.Write("outside/note.txt", "private note");
+  ASSERT_EQ(0, ::chmod((dir.path() + "/outside/note.txt").c_str(), 0600));
+  dir.Write("outside/tree/deep/file.bmp", "outside bytes");
+  dir.Write("game/default/System.dat", "sys");
+  dir.Write("game/default/stg4/a.stg4_000", "stage");
+  dir.Write("game/default/bmp/Title.bmp", "title");
+  const std::string game = dir.path() + "/game";
+  ASSERT_EQ(0, ::symlink((dir.path() + "/outside/note.txt").c_str(), (game + "/default/note.txt").c_str()));
+  ASSERT_EQ(0, ::symlink((dir.path() + "/outside/tree").c_str(), (game + "/default/bmp/tree").c_str()));
+  ASSERT_EQ(0, ::symlink("../System.dat", (game + "/default/stg4/System.dat").c_str()));
+  ASSERT_EQ(0, ::chmod((game + "/default/System.dat").c_str(), 04755));
+  ASSERT_EQ(0, ::chmod((game + "/default/stg4").c_str(), 0555));
+  qmtest::CurrentFolder inGame("game");
+
+  std::vector<std::string> leftOut;
+  ASSERT_TRUE(platform::CopyFolderAtomic("default", "data", &leftOut));
+  std::sort(leftOut.begin(), leftOut.end());
+  EXPECT_EQ(leftOut, (std::vector<std::string>{"default/bmp/tree is a symbolic link",
+                                               "default/note.txt is a symbolic link",
+                                               "default/stg4/System.dat is a symbolic link"}));
+  EXPECT_EQ(Names(game + "/data"), (std::vector<std::string>{"System.dat", "bmp", "stg4"}));
+  EXPECT_EQ(Names(game + "/data/bmp"), std::vector<std::string>{"Title.bmp"});
+  EXPECT_EQ(Names(game + "/data/stg4"), std::vector<std::string>{"a.stg4_000"});
+  EXPECT_EQ(dir.Read("game/data/stg4/a.stg4_000"), "stage");
+  EXPECT_EQ(ModeOf(game + "/data/System.dat"), 0644u);
+  EXPECT_EQ(ModeOf(game + "/data/stg4"), 0755u) << "a read-only folder copies, open to its owner";
+  ::chmod((game + "/default/stg4").c_str(), 0755);
+
+  // A default\ that is itself a link copies nothing.
+  fs::rename(game + "/default", game + "/real");
+  ASSERT_EQ(0, ::symlink((dir.path() + "/outside").c_str(), (game + "/default").c_str()));
+  leftOut.clear();
+  EXPECT_FALSE(platform::CopyFolderAtomic("default", "copy", &leftOut));
+  EXPECT_EQ(leftOut, std::vector<std::string>{"default is a symbolic link"});
+  EXPECT_FALSE(fs::exists(game + "/copy"));
+}
+
+bool WrittenByThePlayer(const std::string& name) {
+  return name.size() > 4 && name.compare(name.size() - 4, 4, ".dat") == 0;
+}
+
+// Only what the player's own writes leave is removed: the first-run copy's
+// folder beside data\, and plain files ".NAME.tmp-XXXXXX" of the files it
+// writes, anywhere in user_data\ but never through a link inside it.
 TEST(AtomicWrite, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
   qmtest::TempDir dir;
   const std::vector<std::string> leftovers = {".data.tmp-a1B2c3/System.dat", "user_data/.Option.dat.tmp-XyZ789",
                                               "user_data/story/.Story01.dat.tmp-000000"};
-  const std::vector<std::string> kept = {"user_data/Option.dat", "user_data/x.tmp-a1B2c3", "user_data/.x.tmp-a1B2c",
-                                         "user_data/.x.tmp-a1B2c!", "user_data/.tmp-a1B2c3", ".hidden",
-                                         "sub/.y.tmp-a1B2c3"};
+  const std::vector<std::string> kept = {
+      "user_data/Option.dat", "user_data/x.dat.tmp-a1B2c3", "user_data/.x.dat.tmp-a1B2c", "user_data/.x.dat.tmp-a1B2c!",
+      "user_data/.tmp-a1B2c3", "user_data/.Option.dat.tmp-a1B2\xc3\xa9", ".hidden", ".other.tmp-a1B2c3/file",
+      ".data.tmp-a1B2c3.txt", ".Option.dat.tmp-a1B2c3",
+      // Another program's temporary folder and file, in a folder the user shares.
+      "user_data/.draft.tmp-Ab12Cd/chapter1.txt", "user_data/.notes.tmp-Zx9Yw8",
+      "user_data/.Option.dat.tmp-Ab12Cd/inside.dat", "outside/.Option.dat.tmp-Qq1Ww2", "outside/tree/.a.dat.tmp-Rr2Tt3"};
   for (const std::string& f : leftovers) dir.Write(f, "x");
   for (const std::string& f : kept) dir.Write(f, "x");
-  std::vector<std::string> removed = platform::RemoveInterruptedWrites(".", false);
-  EXPECT_EQ(removed, std::vector<std::string>{"./.data.tmp-a1B2c3"});
-  removed = platform::RemoveInterruptedWrites("user_data", true);
+  const std::string base = dir.path();
+  ASSERT_EQ(0, ::symlink((base + "/outside/tree").c_str(), (base + "/.data.tmp-Zz9Yy8").c_str()));
+  ASSERT_EQ(0, ::symlink((base + "/outside/.Option.dat.tmp-Qq1Ww2").c_str(),
+                         (base + "/user_data/.Key.dat.tmp-Pp0Oo9").c_str()));
+  ASSERT_EQ(0, ::symlink((base + "/outside/tree").c_str(), (base + "/user_data/story/linked").c_str()));
+
+  EXPECT_EQ(platform::RemoveInterruptedCopies("data\\"), std::vector<std::string>{"./.data.tmp-a1B2c3"});
+  std::vector<std::string> removed = platform::RemoveInterruptedWrites("user_data", WrittenByThePlayer);
   std::sort(removed.begin(), removed.end());
   EXPECT_EQ(removed, (std::vector<std::string>{"user_data/.Option.dat.tmp-XyZ789",
                                                "user_data/story/.Story01.dat.tmp-000000"}));
-  EXPECT_FALSE(fs::exists(fs::path(dir.path()) / ".data.tmp-a1B2c3"));
-  for (const std::string& f : kept) EXPECT_TRUE(fs::exists(fs::path(dir.path()) / f)) << f;
+  for (const std::string& f : leftovers) EXPECT_FALSE(fs::exists(fs::path(base) / f)) << f;
+  for (const std::string& f : kept) EXPECT_TRUE(fs::exists(fs::path(base) / f)) << f;
+  for (const char* link : {".data.tmp-Zz9Yy8", "user_data/.Key.dat.tmp-Pp0Oo9", "user_data/story/linked"})
+    EXPECT_TRUE(fs::is_symlink(fs::path(base) / link)) << link;
+
+  // A user_data\ that is itself a link (the user keeps the saves elsewhere)
+  // is cleaned as the folder it is.
+  dir.Write("saves/.Option.dat.tmp-Mm3Nn4", "x");
+  dir.Write("saves/.notes.tmp-Zx9Yw8", "x");
+  fs::rename(base + "/user_data", base + "/old_user_data");
+  ASSERT_EQ(0, ::symlink((base + "/saves").c_str(), (base + "/user_data").c_str()));
+  EXPECT_EQ(platform::RemoveInterruptedWrites("user_data\\", WrittenByThePlayer),
+            std::vector<std::string>{"user_data/.Option.dat.tmp-Mm3Nn4"});
+  EXPECT_TRUE(fs::exists(base + "/saves/.notes.tmp-Zx9Yw8"));
 }
 
 TEST(FullPaths, AreAbsoluteAndNormalised) {

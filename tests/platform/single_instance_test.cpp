@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "platform/os/private_group.h"
 #include "platform/os/single_instance.h"
 #include "support/temp_dir.h"
 
@@ -79,9 +81,40 @@ class ScopedEnv {
   std::string old_;
 };
 
+// What the system's lists would say of the folders' group, whichever
+// groups the machine running the tests has.
+std::string PrivateGroup(gid_t) { return ""; }
+std::string SharedGroup(gid_t) { return "has other members (bob)"; }
+
+class ScopedGroupAnswer {
+ public:
+  explicit ScopedGroupAnswer(platform::PrivateGroupQuery query) { platform::SetPrivateGroupQueryForTest(query); }
+  ~ScopedGroupAnswer() { platform::SetPrivateGroupQueryForTest(nullptr); }
+};
+
+TEST(PrivateGroup, OnlyAGroupOfTheUsersNameThatNoOtherAccountUsesIsPrivate) {
+  struct Case {
+    platform::GroupFacts group;
+    const char* why;  // "" for private
+  } cases[] = {
+      {{true, "ann", {}, {"ann"}}, ""},
+      {{true, "ann", {"ann"}, {}}, ""},
+      {{true, "ann", {}, {}}, ""},
+      {{true, "ann", {"ann", "bob"}, {"ann"}}, "has other members (bob)"},
+      {{true, "ann", {}, {"ann", "bob", "cy"}}, "is the primary group of other users (bob, cy)"},
+      {{true, "staff", {}, {"ann"}}, "is not named after this user (ann)"},
+      {{true, "users", {"ann"}, {}}, "is not named after this user (ann)"},
+      {{false, "", {}, {}}, "is not known to the system"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::WhyNotPrivateGroup(c.group, "ann"), c.why) << c.group.name;
+  EXPECT_NE(platform::WhyNotPrivateGroup({true, "", {}, {}}, ""), "") << "a user without a name has no private group";
+}
+
 // The runtime folder is taken from the environment only when no one else
 // can write to it; else the private folder in the user's state folder serves.
 TEST(RuntimeFolder, AnOpenOrForeignRuntimeFolderIsPassedOver) {
+  ScopedGroupAnswer shared(SharedGroup);
   qmtest::TempDir dir;
   const std::string base = dir.path();
   const std::string fallback = base + "/state/quillmoth";
@@ -174,6 +207,58 @@ TEST(RuntimeFolder, WithoutARuntimeFolderTheLockLivesInTheUsersStateFolder) {
     platform::SingleInstanceLock lock("game");
     EXPECT_FALSE(lock.TryAcquire());
     EXPECT_NE(lock.Problem().find("XDG_RUNTIME_DIR"), std::string::npos) << lock.Problem();
+  }
+}
+
+// With umask 002 (Debian's and Ubuntu's, beside a private group for each
+// user) the state folder others make is 0775: writable by the user's own
+// private group it serves as well as a 0755 one; writable by a group with
+// other members or by everyone it is passed over, and the refusal names each
+// folder and why.
+TEST(RuntimeFolder, AFolderOnlyTheUsersPrivateGroupCanWriteToServes) {
+  qmtest::TempDir dir;
+  const std::string base = dir.path();
+  ScopedEnv home("HOME", (base + "/home").c_str());
+  ScopedEnv state("XDG_STATE_HOME", nullptr);
+  const std::string homeState = base + "/home/.local/state";
+  std::filesystem::create_directories(homeState);
+  ASSERT_EQ(0, ::chmod(homeState.c_str(), 0775));
+  ASSERT_EQ(0, ::mkdir((base + "/run").c_str(), 0770));
+  ASSERT_EQ(0, ::chmod((base + "/run").c_str(), 0770));
+  {
+    ScopedGroupAnswer answer(PrivateGroup);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", (base + "/run").c_str());
+    EXPECT_EQ(platform::RuntimeFolder(), base + "/run");
+  }
+  ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+  {
+    ScopedGroupAnswer answer(PrivateGroup);
+    EXPECT_EQ(platform::RuntimeFolder(), homeState + "/quillmoth");
+    platform::SingleInstanceLock lock("game");
+    EXPECT_TRUE(lock.TryAcquire()) << lock.Problem();
+  }
+  std::filesystem::remove(homeState + "/quillmoth/game.lock");
+  std::filesystem::remove(homeState + "/quillmoth");
+  struct Case {
+    platform::PrivateGroupQuery group;
+    mode_t mode;
+    const char* reason;
+  } cases[] = {
+      {SharedGroup, 0775, "can be written by its group (gid "},
+      {PrivateGroup, 0777, "can be written by every user"},
+  };
+  for (const Case& c : cases) {
+    ScopedGroupAnswer answer(c.group);
+    ASSERT_EQ(0, ::chmod(homeState.c_str(), c.mode));
+    std::string problem;
+    EXPECT_EQ(platform::RuntimeFolder(&problem), "");
+    platform::SingleInstanceLock lock("game");
+    EXPECT_FALSE(lock.TryAcquire());
+    for (const std::string& part : {std::string("XDG_RUNTIME_DIR is not set"), homeState + " " + c.reason})
+      EXPECT_NE(lock.Problem().find(part), std::string::npos) << part << "\n" << lock.Problem();
+    if (c.group == SharedGroup)
+      EXPECT_NE(lock.Problem().find("which has other members (bob)"), std::string::npos) << lock.Problem();
+    EXPECT_FALSE(std::filesystem::exists(homeState + "/quillmoth"));
   }
 }
 

@@ -231,28 +231,36 @@ TEST(Program, SecondCopyAsksAndFollowsTheAnswer) {
 }
 
 // A lock that cannot be used is no running copy: the player says what is
-// wrong with it and does not start, without asking to end anything.
-TEST(Program, AnUnusableLockIsNamedAndTheStartFails) {
+// wrong with it and does not start, without asking to end anything. A game
+// log that cannot be made ends the start too, with a box naming it and why.
+TEST(Program, AnUnusableLockOrGameLogIsNamedAndTheStartFails) {
   struct Case {
+    bool log;  // else the lock
     const char* what;
     const char* reason;
-  } cases[] = {{"fifo", "is not a plain file"}, {"folder", "is a folder"}, {"link", "is a symbolic link"}};
+  } cases[] = {{false, "fifo", "is not a plain file"}, {false, "folder", "is a folder"},
+               {false, "link", "is a symbolic link"},  {true, "fifo", "is not a plain file"},
+               {true, "folder", "is a folder"},        {true, "link", "is a symbolic link"}};
   for (const Case& c : cases) {
     qmtest::TempDir dir;
     CopySampleGame(dir.path());
     std::vector<std::string> env = BaseEnv(dir);
-    const std::string what = c.what;
-    if (what == "fifo") ASSERT_EQ(0, ::mkfifo(LockPath(dir).c_str(), 0600));
-    if (what == "folder") ASSERT_EQ(0, ::mkdir(LockPath(dir).c_str(), 0700));
-    if (what == "link") ASSERT_EQ(0, ::symlink((dir.path() + "/elsewhere").c_str(), LockPath(dir).c_str()));
+    const std::string what = std::string(c.log ? "log " : "lock ") + c.what;
+    const std::string path = c.log ? dir.path() + "/Report_Game.txt" : LockPath(dir);
+    if (c.what == std::string("fifo")) ASSERT_EQ(0, ::mkfifo(path.c_str(), 0600));
+    if (c.what == std::string("folder")) ASSERT_EQ(0, ::mkdir(path.c_str(), 0700));
+    if (c.what == std::string("link")) ASSERT_EQ(0, ::symlink((dir.path() + "/elsewhere").c_str(), path.c_str()));
     ProgramRun run({}, env, dir.path() + "/err.txt");
     auto result = run.Wait(kTimeoutMs);
     ASSERT_TRUE(result.ended) << what;
     EXPECT_EQ(result.exitCode, 1) << what;
     const std::string err = ReadFile(dir.path() + "/err.txt");
     EXPECT_EQ(err.find("二重起動"), std::string::npos) << what << err;
-    EXPECT_NE(err.find("messagebox: エラー: "), std::string::npos) << what << err;
-    EXPECT_NE(err.find(LockPath(dir) + " " + c.reason), std::string::npos) << what << err;
+    EXPECT_NE(err.find(c.log ? "messagebox: エラー: The game log cannot be created: "
+                             : "messagebox: エラー: The single-instance lock cannot be used: "),
+              std::string::npos)
+        << what << err;
+    EXPECT_NE(err.find(path + " " + c.reason), std::string::npos) << what << err;
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/elsewhere")) << what;
   }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -107,6 +110,52 @@ TEST(StartUp, LeftoversOfInterruptedWritesAreRemoved) {
   EXPECT_TRUE(Has(o.log, ".Story01.dat.tmp-Zz9Yy8 : left by an interrupted write, removed")) << o.log;
   for (const auto& e : std::filesystem::directory_iterator(dir.path()))
     EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+// Links in a game folder never reach outside it. The first-run copy leaves
+// a link out with a log line, never copying a note only its owner may read
+// or a whole tree. With user_data\ a link to a folder the user shares with
+// other programs, the start removes only the player's own leftovers there,
+// nothing reached through a link inside it, and saves still go there.
+TEST(StartUp, LinksInTheGameFolderNeverReachOutsideIt) {
+  namespace fs = std::filesystem;
+  qmtest::TempDir dir;
+  const std::string game = dir.path() + "/game";
+  const std::string home = dir.path() + "/home";
+  fs::create_directories(game);
+  CopySampleGame(game, true);
+  dir.Write("home/note.txt", "private note");
+  ASSERT_EQ(0, ::chmod((home + "/note.txt").c_str(), 0600));
+  dir.Write("home/pictures/.Option.dat.tmp-Ab12Cd", "not the player's");
+  dir.Write("home/saves/.draft.tmp-Ab12Cd/chapter1.txt", "chapter one");
+  dir.Write("home/saves/.notes.tmp-Zx9Yw8", "notes");
+  dir.Write("home/saves/story/.Story01.dat.tmp-Zz9Yy8", "half a save");
+  ASSERT_EQ(0, ::symlink((home + "/note.txt").c_str(), (game + "/default/note.txt").c_str()));
+  ASSERT_EQ(0, ::symlink((home + "/pictures").c_str(), (game + "/default/pictures").c_str()));
+  ASSERT_EQ(0, ::symlink((home + "/pictures").c_str(), (home + "/saves/pictures").c_str()));
+  ASSERT_EQ(0, ::symlink((home + "/saves").c_str(), (game + "/user_data").c_str()));
+  dir.Write("answers.txt", "yes\n");
+  qmtest::CurrentFolder inGame("game");
+  ProgramRun run({}, Env(dir, {"QUILLMOTH_ANSWERS=" + dir.path() + "/answers.txt"}), dir.path() + "/err.txt");
+  auto result = run.Wait(kTimeoutMs);
+  ASSERT_TRUE(result.ended);
+  EXPECT_EQ(result.exitCode, 0) << ReadFile(dir.path() + "/err.txt");
+  const std::string log = platform::Cp932ToUtf8(ReadFile(game + "/Report_Game.txt"));
+
+  EXPECT_GT(fs::file_size(game + "/data/System.dat"), 0u);
+  for (const char* name : {"note.txt", "pictures"}) {
+    EXPECT_FALSE(fs::exists(fs::symlink_status(game + "/data/" + name))) << name;
+    EXPECT_TRUE(Has(log, std::string("default/") + name + " is a symbolic link, not copied")) << log;
+  }
+  EXPECT_FALSE(fs::exists(home + "/saves/story/.Story01.dat.tmp-Zz9Yy8"));
+  EXPECT_TRUE(Has(log, "user_data/story/.Story01.dat.tmp-Zz9Yy8 : left by an interrupted write, removed")) << log;
+  for (const char* kept : {"saves/.draft.tmp-Ab12Cd/chapter1.txt", "saves/.notes.tmp-Zx9Yw8",
+                           "pictures/.Option.dat.tmp-Ab12Cd"}) {
+    EXPECT_TRUE(fs::exists(home + "/" + kept)) << kept;
+    EXPECT_FALSE(Has(log, fs::path(kept).filename().string())) << log;
+  }
+  EXPECT_TRUE(fs::is_symlink(game + "/user_data"));
+  EXPECT_TRUE(fs::is_regular_file(home + "/saves/Window.dat")) << "the window's place is saved through the link";
 }
 
 // Each damaged or missing file ends the start with its own message and exit

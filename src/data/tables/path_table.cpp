@@ -1,5 +1,9 @@
 #include "data/tables/path_table.h"
 
+#include <string>
+#include <vector>
+
+#include "base/log.h"
 #include "platform/os/files.h"
 #include "platform/dialog/message_box.h"
 #include "platform/os/text.h"
@@ -67,5 +71,10 @@ bool CreateDefaultData(HWND window) {
   // Whole or not at all: a copy cut short by a kill leaves no data\ that
   // every later start would fail on, only a temporary folder that the next
   // start removes.
-  return platform::CopyFolderAtomic("default", "data") && platform::DirectoryExists(PathTable[kPathData]);
+  // Links are left out, never followed: a game folder's link must not put
+  // a file or a tree from outside it into data\.
+  std::vector<std::string> leftOut;
+  const bool copied = platform::CopyFolderAtomic("default", "data", &leftOut);
+  for (const std::string& entry : leftOut) GameLog("%s, not copied", platform::Utf8ToCp932(entry).c_str());
+  return copied && platform::DirectoryExists(PathTable[kPathData]);
 }

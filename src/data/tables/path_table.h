@@ -39,5 +39,6 @@ enum PathIndex : int {
 
 // With data\ present: true at once. Without default\: false. Otherwise asks
 // whether to create the data, and copies default\ to data\ whole or not at
-// all (platform::CopyFolderAtomic). True when data\ exists afterwards.
+// all (platform::CopyFolderAtomic), each link in default\ left out with a
+// game-log line. True when data\ exists afterwards.
 bool CreateDefaultData(HWND window);

@@ -7,14 +7,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/os/files.h"
 #include "platform/os/path_cache.h"
+#include "platform/os/plain_file.h"
 
 namespace platform {
 namespace {
@@ -39,19 +40,40 @@ bool WriteAll(int fd, const void* data, size_t size) {
 constexpr std::string_view kTempTag = ".tmp-";
 constexpr size_t kTempSuffix = 6;  // the XXXXXX that mkstemp and mkdtemp fill
 
+// A host path without the slashes at its end, so that a link named as a
+// folder ("data/") is looked at, not its target.
+std::string HostTarget(std::string_view winPath) {
+  std::string host = ToHostPath(winPath);
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  return host;
+}
+
+// A host path's folder (with its '/'; "" for the current folder) and name.
+std::pair<std::string, std::string> SplitHostPath(const std::string& host) {
+  const size_t slash = host.find_last_of('/');
+  if (slash == std::string::npos) return {"", host};
+  return {host.substr(0, slash + 1), host.substr(slash + 1)};
+}
+
 // ".NAME.tmp-XXXXXX" beside the host path, for mkstemp or mkdtemp.
 std::string TempPattern(const std::string& host) {
-  const size_t slash = host.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "" : host.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? host : host.substr(slash + 1);
+  const auto [folder, name] = SplitHostPath(host);
   return folder + "." + name + std::string(kTempTag) + std::string(kTempSuffix, 'X');
 }
 
-bool IsTempName(const std::string& name) {
-  if (name.size() < 2 + kTempTag.size() + kTempSuffix || name[0] != '.') return false;
+// mkstemp and mkdtemp fill the six places with ASCII letters and digits.
+bool IsTempSuffixChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The NAME of a temporary name ".NAME.tmp-XXXXXX"; "" for any other name.
+std::string TempTarget(const std::string& name) {
+  if (name.size() < 2 + kTempTag.size() + kTempSuffix || name[0] != '.') return "";
   const size_t tag = name.size() - kTempSuffix - kTempTag.size();
-  return name.compare(tag, kTempTag.size(), kTempTag) == 0 &&
-         std::all_of(name.end() - kTempSuffix, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+  if (name.compare(tag, kTempTag.size(), kTempTag) != 0 ||
+      !std::all_of(name.end() - kTempSuffix, name.end(), IsTempSuffixChar))
+    return "";
+  return name.substr(1, tag - 1);
 }
 
 bool SyncPath(const std::string& hostPath, int flags) {
@@ -80,23 +102,89 @@ bool SyncTree(const std::string& hostFolder) {
   return !ec && SyncPath(hostFolder, O_DIRECTORY);
 }
 
-void RemoveTempsIn(const std::filesystem::path& hostFolder, bool recursive, std::vector<std::string>& removed) {
+// The entries of a folder; the folder is closed again before any of them
+// is looked into, so a deep tree holds one descriptor at a time.
+std::vector<std::filesystem::path> Entries(const std::string& hostFolder, std::error_code& ec) {
   namespace fs = std::filesystem;
-  std::vector<fs::path> subfolders;
+  std::vector<fs::path> entries;
+  for (auto it = fs::directory_iterator(hostFolder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    entries.push_back(it->path());
+  return entries;
+}
+
+// A copied folder's mode: its source's, always open to its owner.
+mode_t FolderMode(mode_t source) { return (source & 0777) | 0700; }
+
+bool CopyPlainFile(const std::string& from, const std::string& to, mode_t mode, std::vector<char>& buffer) {
+  // No link and no pipe even if the name changed since it was looked at.
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (in < 0) return false;
+  struct stat st {};
+  int out = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode)
+                ? ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)
+                : -1;
+  bool ok = out >= 0;
+  while (ok) {
+    ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    ok = WriteAll(out, buffer.data(), static_cast<size_t>(n));
+  }
+  ::close(in);
+  if (out < 0) return false;
+  ok = ::fchmod(out, mode & 0666) == 0 && ok;
+  return ::close(out) == 0 && ok;
+}
+
+// Copies the plain files and folders inside `from` into the folder `to`.
+// A link is never followed, so nothing outside the tree is read: links are
+// left out and named in `leftOut`; a pipe, a socket or a device fails the
+// copy. A folder gets its mode once it is filled, always open to its owner,
+// so that a read-only one copies and a failed copy can still be removed.
+bool CopyPlainTree(const std::string& from, const std::string& to, std::vector<char>& buffer,
+                   std::vector<std::string>& leftOut) {
   std::error_code ec;
-  for (auto it = fs::directory_iterator(hostFolder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const fs::path& path = it->path();
-    std::error_code entryError;
-    if (IsTempName(path.filename().string())) {
-      fs::remove_all(path, entryError);
-      if (entryError) continue;
-      removed.push_back(path.string());
-      paths::NoteRemoved(path.string());
-    } else if (recursive && !it->is_symlink(entryError) && it->is_directory(entryError)) {
-      subfolders.push_back(path);
+  const std::vector<std::filesystem::path> entries = Entries(from, ec);
+  if (ec) return false;
+  for (const std::filesystem::path& entry : entries) {
+    const std::string source = entry.string();
+    const std::string target = to + "/" + entry.filename().string();
+    struct stat st {};
+    if (::lstat(source.c_str(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) {
+      if (::mkdir(target.c_str(), 0700) != 0 || !CopyPlainTree(source, target, buffer, leftOut) ||
+          ::chmod(target.c_str(), FolderMode(st.st_mode)) != 0)
+        return false;
+    } else if (S_ISREG(st.st_mode)) {
+      if (!CopyPlainFile(source, target, st.st_mode, buffer)) return false;
+    } else if (S_ISLNK(st.st_mode)) {
+      leftOut.push_back(source + " " + NotAPlainFile(st.st_mode));
+    } else {
+      return false;
     }
   }
-  for (const fs::path& sub : subfolders) RemoveTempsIn(sub, true, removed);
+  return true;
+}
+
+void RemoveTempFilesIn(const std::string& hostFolder, WrittenFileName written, std::vector<std::string>& removed) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (const fs::path& path : Entries(hostFolder, ec)) {
+    std::error_code entryError;
+    const fs::file_type type = fs::symlink_status(path, entryError).type();
+    if (type == fs::file_type::directory) {
+      RemoveTempFilesIn(path.string(), written, removed);
+      continue;
+    }
+    const std::string target = TempTarget(path.filename().string());
+    if (type != fs::file_type::regular || target.empty() || !written(target)) continue;
+    if (!fs::remove(path, entryError)) continue;
+    removed.push_back(path.string());
+    paths::NoteRemoved(path.string());
+  }
 }
 
 bool RenameAllowed(const std::string& tempHostPath) {
@@ -115,7 +203,9 @@ bool WriteFileAtomic(std::string_view winPath, const void* data, size_t size) {
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   struct stat old;
-  mode_t mode = ::stat(host.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  // Only the read and write bits: a save never becomes a program, let alone
+  // a setuid or setgid one.
+  mode_t mode = ::stat(host.c_str(), &old) == 0 ? (old.st_mode & 0666) : 0644;
   ::fchmod(fd, mode);
 
   bool ok = WriteAll(fd, data, size);
@@ -131,20 +221,26 @@ bool WriteFileAtomic(std::string_view winPath, const void* data, size_t size) {
   return true;
 }
 
-bool CopyFolderAtomic(std::string_view from, std::string_view to) {
+bool CopyFolderAtomic(std::string_view from, std::string_view to, std::vector<std::string>* leftOut) {
   namespace fs = std::filesystem;
-  const std::string source = ToHostPath(from);
-  std::string target = ToHostPath(to);
-  while (target.size() > 1 && target.back() == '/') target.pop_back();
+  const std::string source = HostTarget(from);
+  const std::string target = HostTarget(to);
+  std::vector<std::string> skipped;
+  struct stat sourceStat {};
+  if (::lstat(source.c_str(), &sourceStat) != 0) return false;
+  if (!S_ISDIR(sourceStat.st_mode)) {
+    if (leftOut) leftOut->push_back(source + " " + NotAPlainFile(sourceStat.st_mode));
+    return false;
+  }
   std::error_code ec;
-  if (!fs::is_directory(source, ec) || fs::exists(fs::symlink_status(target, ec))) return false;
+  if (fs::exists(fs::symlink_status(target, ec))) return false;
   std::string temp = TempPattern(target);
   if (!::mkdtemp(temp.data())) return false;
-  struct stat sourceStat;
-  if (::stat(source.c_str(), &sourceStat) == 0) ::chmod(temp.c_str(), sourceStat.st_mode & 07777);
 
-  fs::copy(source, temp, fs::copy_options::recursive, ec);
-  const bool ok = !ec && SyncTree(temp);
+  std::vector<char> buffer(1 << 18);
+  bool ok = CopyPlainTree(source, temp, buffer, skipped);
+  if (leftOut) leftOut->insert(leftOut->end(), skipped.begin(), skipped.end());
+  ok = ok && ::chmod(temp.c_str(), FolderMode(sourceStat.st_mode)) == 0 && SyncTree(temp);
   if (ok && !RenameAllowed(temp)) return false;  // as a crash here: the temporary folder stays
   if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
     fs::remove_all(temp, ec);
@@ -155,9 +251,27 @@ bool CopyFolderAtomic(std::string_view from, std::string_view to) {
   return true;
 }
 
-std::vector<std::string> RemoveInterruptedWrites(std::string_view folder, bool recursive) {
+std::vector<std::string> RemoveInterruptedCopies(std::string_view to) {
+  namespace fs = std::filesystem;
+  const auto [folder, name] = SplitHostPath(HostTarget(to));
   std::vector<std::string> removed;
-  RemoveTempsIn(ToHostPath(folder), recursive, removed);
+  std::error_code ec;
+  for (const fs::path& path : Entries(folder.empty() ? "." : folder, ec)) {
+    std::error_code entryError;
+    if (TempTarget(path.filename().string()) != name ||
+        fs::symlink_status(path, entryError).type() != fs::file_type::directory)
+      continue;
+    fs::remove_all(path, entryError);
+    if (entryError) continue;
+    removed.push_back(path.string());
+    paths::NoteRemoved(path.string());
+  }
+  return removed;
+}
+
+std::vector<std::string> RemoveInterruptedWrites(std::string_view folder, WrittenFileName written) {
+  std::vector<std::string> removed;
+  RemoveTempFilesIn(HostTarget(folder), written, removed);
   return removed;
 }
 

@@ -41,14 +41,20 @@ bool ReadWholeFile(std::string_view winPath, std::vector<std::uint8_t>& out,
 
 // Writes a file the user must never lose: a temporary file in the same
 // folder, every write checked, flushed to the disk, then renamed over the
-// old one. False (the old file untouched) when anything fails.
+// old one. The new file takes the read and write bits of the old one (0644
+// when there was none), never its other bits. False (the old file
+// untouched) when anything fails.
 bool WriteFileAtomic(std::string_view winPath, const void* data, size_t size);
 
 // Copies the folder `from` as the new folder `to`, whole or not at all: into
 // a temporary folder beside `to`, every file and folder synced, then renamed
-// to `to`. False when `to` exists or anything fails; the temporary folder is
-// then removed.
-bool CopyFolderAtomic(std::string_view from, std::string_view to);
+// to `to`. Only plain files and folders are copied and no link is followed:
+// links are left out, each named in `leftOut` ("HOSTPATH is a symbolic
+// link"); a pipe, a socket or a device fails the copy, and a `from` that is
+// not itself a plain folder copies nothing. Files keep only their read and
+// write bits. False when `to` exists or anything fails; the temporary folder
+// is then removed.
+bool CopyFolderAtomic(std::string_view from, std::string_view to, std::vector<std::string>* leftOut = nullptr);
 
 // Test seam: called with the temporary file's (or folder's) host path just
 // before the rename; returning false abandons the write there, as a crash
@@ -56,11 +62,20 @@ bool CopyFolderAtomic(std::string_view from, std::string_view to);
 using AtomicWriteHook = bool (*)(const char* tempHostPath);
 void SetAtomicWriteHookForTest(AtomicWriteHook hook);
 
-// Removes what writes interrupted by a crash or a kill left in the folder:
-// the temporary files and folders of the two writers above, named
-// ".NAME.tmp-XXXXXX"; in every subfolder too when `recursive` (links are not
-// followed). The host paths of what it removed.
-std::vector<std::string> RemoveInterruptedWrites(std::string_view folder, bool recursive);
+// Removes the temporary folders of CopyFolderAtomic copies to `to` that a
+// crash or a kill cut short: real folders named ".TO.tmp-XXXXXX" beside it,
+// with what they hold. The host paths of what it removed.
+std::vector<std::string> RemoveInterruptedCopies(std::string_view to);
+
+// Whether NAME is the name of a file that WriteFileAtomic may have written.
+using WrittenFileName = bool (*)(const std::string& name);
+
+// Removes the temporary files of WriteFileAtomic writes that a crash or a
+// kill cut short, in the folder and every folder inside it: plain files named
+// ".NAME.tmp-XXXXXX" (XXXXXX as mkstemp fills it) where `written(NAME)`.
+// Nothing else is removed, and no link inside the folder is followed (the
+// folder itself may be one). The host paths of what it removed.
+std::vector<std::string> RemoveInterruptedWrites(std::string_view folder, WrittenFileName written);
 
 // True for a path that starts at the root ('/' or '\').
 bool IsAbsolutePath(std::string_view winPath);

@@ -15,6 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/os/plain_file.h"
+#include "platform/os/private_group.h"
+
 namespace platform {
 namespace {
 
@@ -33,9 +36,7 @@ std::string LockPathIn(const std::string& folder, const std::string& name) {
 // no other name. A second name (a hard link) could be one of the user's
 // files that the process id would overwrite.
 std::string UnfitLockFile(const struct stat& st) {
-  if (S_ISLNK(st.st_mode)) return "is a symbolic link";
-  if (S_ISDIR(st.st_mode)) return "is a folder";
-  if (!S_ISREG(st.st_mode)) return "is not a plain file (a pipe, a socket or a device)";
+  if (*NotAPlainFile(st.st_mode)) return NotAPlainFile(st.st_mode);
   if (st.st_uid != ::getuid()) return "belongs to another user";
   if (st.st_nlink != 1) return "has other names (a hard link)";
   return "";
@@ -59,13 +60,29 @@ int OpenLockFile(const std::string& path, std::string& problem) {
   return -1;
 }
 
-// A real folder (no link) of this user's that no one else can write to.
-// Anyone who could make names in the lock's folder could take the lock
-// first and block every start.
-bool IsOwnClosedFolder(const std::string& folder) {
+// Why the path is not a real folder (no link) of this user's; "" when it
+// is, with its facts in `st`.
+std::string WhyNotOwnFolder(const std::string& folder, struct stat& st) {
+  if (::lstat(folder.c_str(), &st) != 0) return std::string("cannot be examined (") + std::strerror(errno) + ")";
+  if (S_ISLNK(st.st_mode)) return "is a symbolic link";
+  if (!S_ISDIR(st.st_mode)) return "is not a folder";
+  if (st.st_uid != ::getuid()) return "belongs to another user";
+  return "";
+}
+
+// Why the folder may not hold the lock; "" for a real folder (no link) of
+// this user's that no one else can write to: anyone who could make names
+// in it could take the lock first and block every start. Writable by the
+// owner's own private group counts as closed.
+std::string WhyNotOwnClosedFolder(const std::string& folder) {
   struct stat st {};
-  return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
-         (st.st_mode & 0022) == 0;
+  if (std::string why = WhyNotOwnFolder(folder, st); !why.empty()) return why;
+  if (st.st_mode & S_IWOTH) return "can be written by every user";
+  if (st.st_mode & S_IWGRP) {
+    if (std::string why = WhyNotOwnPrivateGroup(st.st_gid); !why.empty())
+      return "can be written by its group (gid " + std::to_string(st.st_gid) + "), which " + why;
+  }
+  return "";
 }
 
 // The user's home: $HOME when absolute, else the password entry's.
@@ -93,35 +110,60 @@ std::vector<std::string> StateFolders() {
 }
 
 // Makes the missing folders of an absolute path (mode 0700, as the state
-// folder is made); true when the last one is this user's own and closed
-// to others.
-bool MakeOwnFolderPath(const std::string& folder) {
+// folder is made); "" when the last one is this user's own and closed to
+// others, else why not.
+std::string MakeOwnFolderPath(const std::string& folder) {
   for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
     ::mkdir(folder.substr(0, slash).c_str(), 0700);
   ::mkdir(folder.c_str(), 0700);
-  return IsOwnClosedFolder(folder);
+  return WhyNotOwnClosedFolder(folder);
+}
+
+// Why an existing path may not be the lock's private folder; "" when it is
+// a real folder owned by this user that no one else can enter.
+std::string WhyNotPrivateFolder(const std::string& folder) {
+  struct stat st {};
+  if (std::string why = WhyNotOwnFolder(folder, st); !why.empty()) return why;
+  if (st.st_mode & 0077) return "is open to other users (not mode 0700)";
+  return "";
+}
+
+std::string MakePrivateFolderWithReason(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0700) == 0) return "";
+  if (errno != EEXIST) return std::string("cannot be made (") + std::strerror(errno) + ")";
+  return WhyNotPrivateFolder(folder);
 }
 
 }  // namespace
 
-bool MakePrivateFolder(const std::string& folder) {
-  if (::mkdir(folder.c_str(), 0700) == 0) return true;
-  if (errno != EEXIST) return false;
-  struct stat st {};
-  if (::lstat(folder.c_str(), &st) != 0) return false;
-  return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0077) == 0;
-}
+bool MakePrivateFolder(const std::string& folder) { return MakePrivateFolderWithReason(folder).empty(); }
 
-std::string RuntimeFolder() {
+std::string RuntimeFolder(std::string* problem) {
+  std::string reasons;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime && IsOwnClosedFolder(runtime)) return runtime;
+  if (!runtime || !*runtime) {
+    reasons = "XDG_RUNTIME_DIR is not set";
+  } else if (std::string why = WhyNotOwnClosedFolder(runtime); !why.empty()) {
+    reasons = std::string("XDG_RUNTIME_DIR ") + runtime + " " + why;
+  } else {
+    return runtime;
+  }
   // Not /tmp: another user could take any name there first and block
   // every start. Only this user can make names in the user's state folder.
-  for (const std::string& state : StateFolders()) {
-    if (!MakeOwnFolderPath(state)) continue;
+  const std::vector<std::string> states = StateFolders();
+  for (const std::string& state : states) {
+    std::string why = MakeOwnFolderPath(state);
     const std::string folder = state + "/quillmoth";
-    if (MakePrivateFolder(folder)) return folder;
+    if (why.empty()) {
+      why = MakePrivateFolderWithReason(folder);
+      if (why.empty()) return folder;
+      reasons += "; " + folder + " " + why;
+    } else {
+      reasons += "; " + state + " " + why;
+    }
   }
+  if (states.empty()) reasons += "; no state folder (neither XDG_STATE_HOME nor a home folder)";
+  if (problem) *problem = reasons;
   return std::string();
 }
 
@@ -134,14 +176,18 @@ bool IsThisProgramOfThisUser(pid_t pid) {
   return !exe.empty() && exe == ReadLink("/proc/self/exe");
 }
 
-SingleInstanceLock::SingleInstanceLock(std::string name) : SingleInstanceLock(RuntimeFolder(), name) {}
+SingleInstanceLock::SingleInstanceLock(std::string name) {
+  std::string why;
+  const std::string folder = RuntimeFolder(&why);
+  m_strPath = LockPathIn(folder, name);
+  if (m_strPath.empty())
+    m_strProblem = "no private folder of this user's for the lock (" + why +
+                   "); set XDG_RUNTIME_DIR to a folder that only this user can write to";
+}
 
 SingleInstanceLock::SingleInstanceLock(const std::string& folder, const std::string& name)
     : m_strPath(LockPathIn(folder, name)) {
-  if (m_strPath.empty())
-    m_strProblem =
-        "no private folder of this user's for the lock (XDG_RUNTIME_DIR, XDG_STATE_HOME or ~/.local/state); "
-        "set XDG_RUNTIME_DIR";
+  if (m_strPath.empty()) m_strProblem = "no folder given for the lock";
 }
 
 SingleInstanceLock::~SingleInstanceLock() { Release(); }
