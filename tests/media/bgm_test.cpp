@@ -151,6 +151,7 @@ TEST_F(BgmTest, MusicOutsideTheGameFolderIsNotRead) {
 // writes its line once an attempt, and the attempt's end counts the rest.
 TEST_F(BgmTest, ARequestFailingOnEveryFrameIsLoggedOnceWithItsCount) {
   dir_.Write("notmidi.mid", "RIFF and nothing of a MIDI file");
+  dir_.Write("notmidi.ogg", "RIFF and nothing of an Ogg file");
   struct Case {
     const char* file;
     std::string line;
@@ -158,6 +159,8 @@ TEST_F(BgmTest, ARequestFailingOnEveryFrameIsLoggedOnceWithItsCount) {
       {"..\\far.mid", "..\\far.mid : outside the game folder, not read"},
       {"absent.mid", "Midi absent.mid Create " + Sjis("ファイルが開けません")},
       {"notmidi.mid", "Midi notmidi.mid Init " + Sjis("標準MIDIでない(4)")},
+      {"absent.ogg", "Ogg absent.ogg cannot be played; the music is silent"},
+      {"notmidi.ogg", "Ogg notmidi.ogg cannot be played; the music is silent"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/attempt_notices.h"
 #include "base/checked_at.h"
 #include "base/path_helpers.h"
 #include "platform/audio/midi_synth.h"
@@ -131,6 +132,9 @@ int cBgm::Play(int player, int slot, int loop, int pause, int force) {
       StopMidi(0);
       return 1;
     }
+    // The MIDI reader names its own failures; an Ogg file that cannot be
+    // played is named here, once an attempt however often it is asked for.
+    AttemptNotice("Ogg %s cannot be played; the music is silent", m_oggTable[s].file);
   } else if (kind == 2) {
     if (PlayMidi(p, s, loop)) {
       playing = 2;
