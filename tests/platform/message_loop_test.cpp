@@ -69,6 +69,9 @@ TEST(MessageLoop, EveryMessageFromAnotherThreadIsHandledOnceAndInOrder) {
   }
 }
 
+// Both of the window thread's waits: the message layer's (headless) and
+// SDL's event wait (with a display), which the message layer's wake hook
+// ends by pushing an SDL event.
 TEST(MessageLoop, TheWindowThreadsWaitEndsForASendAndForAPresentedFrame) {
   auto& sink = platform::VideoSink::Instance();
   struct Case {
@@ -84,22 +87,29 @@ TEST(MessageLoop, TheWindowThreadsWaitEndsForASendAndForAPresentedFrame) {
          platform::VideoSink::Instance().Submit(pixels, 2, 2, 2);
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::promise<HWND> made;
-    std::promise<bool> woken;
-    std::thread windowThread([&] {
-      HWND window = platform::CreateMessageWindow(RecordingProc);
-      sink.AttachWindow(true);
-      platform::TakeWake();
-      made.set_value(window);
-      woken.set_value(platform::WaitWindowMessage(kLongWaitMs));
-      sink.AttachWindow(false);
-      DestroyWindow(window);
-    });
-    c.bring(made.get_future().get());
-    EXPECT_TRUE(woken.get_future().get());
-    windowThread.join();
+  for (const bool sdlWait : {false, true}) {
+    SCOPED_TRACE(sdlWait ? "SDL's event wait" : "the message layer's wait");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      std::promise<HWND> made;
+      std::promise<bool> woken;
+      std::thread windowThread([&] {
+        const bool started = !sdlWait || platform::StartVideo();
+        EXPECT_TRUE(started);
+        if (sdlWait && started) platform::WaitInSdlEvents();
+        HWND window = platform::CreateMessageWindow(RecordingProc);
+        sink.AttachWindow(true);
+        platform::TakeWake();
+        made.set_value(window);
+        woken.set_value(platform::WaitWindowMessage(kLongWaitMs));
+        sink.AttachWindow(false);
+        DestroyWindow(window);
+        if (sdlWait && started) platform::StopVideo();
+      });
+      c.bring(made.get_future().get());
+      EXPECT_TRUE(woken.get_future().get());
+      windowThread.join();
+    }
   }
 }
 

@@ -385,11 +385,13 @@ bool StartVideo() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // no pads is fine
   windowThread.store(GetCurrentThreadId());
-  if (!IsHeadless()) {
-    wakeEventType = SDL_RegisterEvents(1);
-    if (wakeEventType != static_cast<Uint32>(-1)) SetWakeHook(WakeWindowThread);
-  }
+  if (!IsHeadless()) WaitInSdlEvents();
   return true;
+}
+
+void WaitInSdlEvents() {
+  wakeEventType = SDL_RegisterEvents(1);
+  if (wakeEventType != static_cast<Uint32>(-1)) SetWakeHook(WakeWindowThread);
 }
 
 void StopVideo() {
@@ -400,6 +402,7 @@ void StopVideo() {
   }
   windows.clear();
   SetWakeHook(nullptr);
+  wakeEventType = 0;
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

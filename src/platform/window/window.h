@@ -93,6 +93,11 @@ namespace platform {
 // Starts SDL video, events and joysticks on the window thread.
 bool StartVideo();
 void StopVideo();
+// Makes the calling (window) thread's wait SDL's event wait, ended by an SDL
+// event pushed for whatever arrives through the message layer. StartVideo
+// chooses it with a display; tests choose it under the dummy driver, where
+// SDL answers that wait by polling.
+void WaitInSdlEvents();
 // True when SDL runs its dummy (or offscreen) video driver.
 bool IsHeadless();
 
