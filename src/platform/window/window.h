@@ -107,7 +107,7 @@ HWND CreateAppWindow(const char* className, DWORD style, int x, int y, int width
                      WNDPROC proc);
 
 // Translates the waiting SDL events into window messages (sent or posted
-// as Windows would) and refreshes the joysticks. True when any event came.
+// as Windows would) and updates the joysticks. True when any event came.
 bool PumpWindowEvents();
 
 // The window thread's wait: returns as soon as anything arrives (a posted
