@@ -17,26 +17,31 @@ bool EnglishCaptions() { return SystemIni.English != 0; }
 
 void RequestFixedSound(int n) { SendMessageA(g_hwnd, WM_GAME_PLAYSOUND, static_cast<WPARAM>(n), 0); }
 
-bool RequestDialogAndWait(UINT msg, WPARAM wParam) {
-  DialogDone = 0;
-  HWND window = g_hwnd;
-  SendMessageA(window, msg, wParam, 0);
-  // A window that is gone cannot answer; do not wait for it.
-  while (!DialogDone && IsWindow(window)) Sleep(1);
-  return DialogDone && DialogResult != 0;
-}
+namespace {
 
-bool RequestNameEntry() {
-  NameEntryDone = 0;
+// Sends a dialog request to the main window and waits until the window
+// thread sets `done`. The handler sets it before its answer, so an answer of
+// 0 with the flag still clear is a refused send (the program is closing):
+// nothing will ever set it. A window that is gone, or a quit asked of this
+// thread, ends the wait too; the dialog then counts as not run.
+bool SendAndWaitUntilDone(UINT msg, WPARAM wParam, std::atomic<int>& done) {
+  done = 0;
   HWND window = g_hwnd;
-  // The handler answers 1 once the dialog has run; a refused send (the
-  // program is closing) never sets the flag, so nothing is waited for.
-  if (SendMessageA(window, WM_GAME_NAMEENTRY, 0, 0) == 0) return NameEntryDone != 0;
-  MSG msg{};
-  while (!NameEntryDone && IsWindow(window)) {
+  if (SendMessageA(window, msg, wParam, 0) == 0) return done != 0;
+  MSG quit{};
+  while (!done && IsWindow(window)) {
     // Asked to quit: the dialog's answer would never be used.
-    if (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) return false;
+    if (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) return false;
     Sleep(1);
   }
-  return NameEntryDone != 0;
+  return done != 0;
 }
+
+}  // namespace
+
+bool RequestDialogAndWait(UINT msg, WPARAM wParam) {
+  return SendAndWaitUntilDone(msg, wParam, DialogDone) && DialogResult != 0;
+}
+
+// The handler answers 1 once the dialog has run.
+bool RequestNameEntry() { return SendAndWaitUntilDone(WM_GAME_NAMEENTRY, 0, NameEntryDone); }

@@ -22,6 +22,9 @@ bool EnglishCaptions();
 void RequestFixedSound(int n);
 // DialogDone := 0, the message sent to the main window, then 1-ms sleeps
 // until the window thread sets DialogDone; true when DialogResult is set.
+// False, as a cancelled dialog, when the dialog did not run to its end: the
+// send was refused (the program is closing), the window is gone or this
+// thread was asked to quit.
 bool RequestDialogAndWait(UINT msg, WPARAM wParam);
 // NameEntryDone := 0, WM_GAME_NAMEENTRY sent to the main window, then 1-ms
 // sleeps until the window thread has ended the name-entry dialog. False

@@ -18,7 +18,7 @@ constexpr UINT kNumbered = WM_USER + 30;
 // Long enough that a wait which nothing ended shows as a failure.
 constexpr DWORD kLongWaitMs = 60000;
 
-std::vector<WPARAM> seen;  // the loop's thread only
+std::vector<WPARAM> seen;  // the loop's thread only, read once it has ended
 
 LRESULT RecordingProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
   if (msg != kNumbered) return 0;
@@ -35,28 +35,43 @@ TEST(MessageLoop, EveryMessageFromAnotherThreadIsHandledOnceAndInOrder) {
   for (const Case c : {Case{"sent, each answered", true}, Case{"posted", false}}) {
     SCOPED_TRACE(c.how);
     seen.clear();
-    HWND window = platform::CreateMessageWindow(RecordingProc);
+    // The loop runs on a thread of its own each time: a thread that has taken
+    // WM_QUIT answers no more sends, so the case can run again in this process.
+    std::promise<HWND> made;
+    MSG msg{};
+    std::thread loop([&] {
+      HWND window = platform::CreateMessageWindow(RecordingProc);
+      made.set_value(window);
+      platform::RunMessageLoop(msg);
+      DestroyWindow(window);
+    });
+    const HWND window = made.get_future().get();
     std::thread other([&] {
-      for (WPARAM i = 0; i < kCount; ++i) {
-        if (c.send) {
-          ASSERT_EQ(SendMessageA(window, kNumbered, i, 0), static_cast<LRESULT>(i + 1)) << "message " << i;
-        } else {
-          ASSERT_TRUE(PostMessageA(window, kNumbered, i, 0));
+      // A failed assertion leaves the sending, not the thread: the quit
+      // still ends the loop and the test fails instead of hanging.
+      [&] {
+        for (WPARAM i = 0; i < kCount; ++i) {
+          if (c.send) {
+            ASSERT_EQ(SendMessageA(window, kNumbered, i, 0), static_cast<LRESULT>(i + 1)) << "message " << i;
+          } else {
+            ASSERT_TRUE(PostMessageA(window, kNumbered, i, 0));
+          }
         }
-      }
+      }();
       PostMessageA(window, WM_QUIT, 7, 0);
     });
-    MSG msg{};
-    platform::RunMessageLoop(msg);
     other.join();
+    loop.join();
     EXPECT_EQ(msg.message, WM_QUIT);
     EXPECT_EQ(msg.wParam, 7u);
     ASSERT_EQ(seen.size(), kCount);
     for (WPARAM i = 0; i < kCount; ++i) ASSERT_EQ(seen[i], i) << "position " << i;
-    DestroyWindow(window);
   }
 }
 
+// Both of the window thread's waits: the message layer's (headless) and
+// SDL's event wait (with a display), which the message layer's wake hook
+// ends by pushing an SDL event.
 TEST(MessageLoop, TheWindowThreadsWaitEndsForASendAndForAPresentedFrame) {
   auto& sink = platform::VideoSink::Instance();
   struct Case {
@@ -72,22 +87,29 @@ TEST(MessageLoop, TheWindowThreadsWaitEndsForASendAndForAPresentedFrame) {
          platform::VideoSink::Instance().Submit(pixels, 2, 2, 2);
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::promise<HWND> made;
-    std::promise<bool> woken;
-    std::thread windowThread([&] {
-      HWND window = platform::CreateMessageWindow(RecordingProc);
-      sink.AttachWindow(true);
-      platform::TakeWake();
-      made.set_value(window);
-      woken.set_value(platform::WaitWindowMessage(kLongWaitMs));
-      sink.AttachWindow(false);
-      DestroyWindow(window);
-    });
-    c.bring(made.get_future().get());
-    EXPECT_TRUE(woken.get_future().get());
-    windowThread.join();
+  for (const bool sdlWait : {false, true}) {
+    SCOPED_TRACE(sdlWait ? "SDL's event wait" : "the message layer's wait");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      std::promise<HWND> made;
+      std::promise<bool> woken;
+      std::thread windowThread([&] {
+        const bool started = !sdlWait || platform::StartVideo();
+        EXPECT_TRUE(started);
+        if (sdlWait && started) platform::WaitInSdlEvents();
+        HWND window = platform::CreateMessageWindow(RecordingProc);
+        sink.AttachWindow(true);
+        platform::TakeWake();
+        made.set_value(window);
+        woken.set_value(platform::WaitWindowMessage(kLongWaitMs));
+        sink.AttachWindow(false);
+        DestroyWindow(window);
+        if (sdlWait && started) platform::StopVideo();
+      });
+      c.bring(made.get_future().get());
+      EXPECT_TRUE(woken.get_future().get());
+      windowThread.join();
+    }
   }
 }
 

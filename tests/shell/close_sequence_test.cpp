@@ -10,6 +10,8 @@
 #include "base/log.h"
 #include "app/main_window.h"
 #include "base/thread.h"
+#include "kit/shell_hooks.h"
+#include "records/shell_queries.h"
 #include "data/database/database.h"
 #include "platform/os/clock.h"
 #include "platform/os/messages.h"
@@ -35,6 +37,25 @@ unsigned SendingWorker(void*) {
     } else {
       refusedSends.fetch_add(1);
     }
+  }
+}
+
+// A worker that keeps asking the window thread for one kind of dialog, as
+// F1 at play or the title's replay load does.
+bool (*dialogRequest)() = nullptr;
+std::atomic<int> dialogsAsked{0};
+std::atomic<bool> requesterEnded{false};
+unsigned RequestingWorker(void*) {
+  for (;;) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        requesterEnded = true;
+        return 1;
+      }
+    }
+    dialogRequest();
+    dialogsAsked.fetch_add(1);
   }
 }
 
@@ -148,6 +169,59 @@ TEST_F(CloseSequence, WhileAPauseLoopRunsTheWindowStaysAndThePauseEnds) {
   PostMessageA(hwnd, WM_CLOSE, 0, 0);
   ASSERT_TRUE(PumpUntilQuit());
   EXPECT_FALSE(IsWindow(hwnd));
+}
+
+// A close that comes while the worker asks for a dialog (its request is
+// refused once the close has begun) ends the worker within the close, before
+// the window goes, rather than leaving it behind after the grace time.
+TEST_F(CloseSequence, ACloseRacingADialogRequestEndsTheRequester) {
+  const ShellHooks saved = RegisteredShellHooks();
+  RegisteredShellHooks().runFileSelectDialog = [](cWindowBase*, int, std::string&) { return 0; };
+  RegisteredShellHooks().runNameEntryDialog = [](cWindowBase*) { return 0; };
+  struct Case {
+    const char* request;
+    bool (*ask)();
+  };
+  const Case cases[] = {
+      {"open a stage file", [] { return RequestDialogAndWait(WM_GAME_OPENSTAGE, 0); }},
+      {"open a replay", [] { return RequestDialogAndWait(WM_GAME_OPENREPLAY, 0); }},
+      {"save a replay", [] { return RequestDialogAndWait(WM_GAME_SAVEREPLAY, 0); }},
+      {"name entry", [] { return RequestNameEntry(); }},
+  };
+  static std::atomic<int> endedBeforeTheWindow{-1};
+  // Each case has a window thread of its own (a thread that has taken
+  // WM_QUIT answers no more sends); this thread's window is not used.
+  DestroyWindow(hwnd);
+  ASSERT_TRUE(PumpUntilQuit());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    dialogRequest = c.ask;
+    dialogsAsked = 0;
+    requesterEnded = false;
+    endedBeforeTheWindow = -1;
+    std::thread windowThread([&] {
+      hwnd = platform::CreateMessageWindow([](HWND w, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_DESTROY) endedBeforeTheWindow = requesterEnded.load() ? 1 : 0;
+        return WindowProcThunk(w, msg, wParam, lParam);
+      });
+      g_hwnd = hwnd;
+      MainWindow.SetHandle(hwnd);
+      ASSERT_EQ(thGame.Start(RequestingWorker, nullptr), 1);
+      ASSERT_TRUE(thGame.PingUntilAccepted());
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (dialogsAsked.load() < 2 && std::chrono::steady_clock::now() < deadline) PumpFor(10);
+      EXPECT_GE(dialogsAsked.load(), 2) << "the dialogs asked for before the close ran";
+      PostMessageA(hwnd, WM_CLOSE, 0, 0);
+      EXPECT_TRUE(PumpUntilQuit());
+    });
+    windowThread.join();
+    EXPECT_EQ(endedBeforeTheWindow.load(), 1);
+    // A requester left behind must be gone before the next case starts.
+    thGame.Wait();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!requesterEnded.load() && std::chrono::steady_clock::now() < deadline) Sleep(1);
+  }
+  RegisteredShellHooks() = saved;
 }
 
 TEST_F(CloseSequence, EscapeKeyPostsClose) {

@@ -3,7 +3,13 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <mutex>
+
+#include "platform/os/messages.h"
 
 namespace {
 
@@ -18,12 +24,43 @@ std::array<Slot, kMaxJoysticks> slots;
 // Window thread only: the open SDL pads by slot.
 std::array<SDL_Joystick*, kMaxJoysticks> openPads{};
 
+// The thread that updates SDL's pads (the window thread); 0 before it opened one.
+std::atomic<DWORD> padThread{0};
+
+// The window thread waits for events without polling the pads (SDL's own
+// updates would turn its wait into a 1 ms poll), so a reader on another
+// thread wakes it for a fresh reading and waits for the refresh: the game
+// reads the pad as it is, every frame. The wait is short: a window thread
+// busy elsewhere (a shutdown waiting for this very thread) leaves the last
+// reading.
+constexpr auto kFreshReadingWait = std::chrono::milliseconds(20);
+std::mutex refreshMutex;
+std::condition_variable refreshed;
+std::uint64_t refreshCount = 0;
+
+void AwaitFreshReading() {
+  const DWORD updater = padThread.load();
+  if (updater == 0 || updater == GetCurrentThreadId()) return;
+  std::unique_lock<std::mutex> lock(refreshMutex);
+  const std::uint64_t seen = refreshCount;
+  lock.unlock();
+  platform::WakeThread(updater);
+  lock.lock();
+  refreshed.wait_for(lock, kFreshReadingWait, [&] { return refreshCount != seen; });
+}
+
+bool SlotPresent(UINT id) {
+  std::lock_guard<std::mutex> lock(slotMutex);
+  return slots[id].present;
+}
+
 }  // namespace
 
 MMRESULT joyGetPosEx(UINT id, JOYINFOEX* info) {
   if (id >= static_cast<UINT>(kMaxJoysticks) || !info || info->dwSize != sizeof(JOYINFOEX)) {
     return JOYERR_PARMS;
   }
+  if (SlotPresent(id)) AwaitFreshReading();
   std::lock_guard<std::mutex> lock(slotMutex);
   const Slot& slot = slots[id];
   if (!slot.present) return JOYERR_UNPLUGGED;
@@ -55,8 +92,13 @@ void JoystickDeviceAdded(int deviceIndex) {
   for (int id = 0; id < kMaxJoysticks; ++id) {
     if (openPads[id]) continue;
     openPads[id] = SDL_JoystickOpen(deviceIndex);
+    padThread.store(GetCurrentThreadId());
     return;
   }
+}
+
+void UpdateJoysticks() {
+  if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_JoystickUpdate();
 }
 
 void JoystickDeviceRemoved(int instanceId) {
@@ -83,6 +125,11 @@ void RefreshJoysticks() {
     }
     SetJoystickReading(id, &reading);
   }
+  {
+    std::lock_guard<std::mutex> lock(refreshMutex);
+    ++refreshCount;
+  }
+  refreshed.notify_all();
 }
 
 void CloseJoysticks() {
@@ -91,6 +138,7 @@ void CloseJoysticks() {
     openPads[id] = nullptr;
     SetJoystickReading(id, nullptr);
   }
+  padThread.store(0);
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // Joysticks in place of winmm's joyGetPosEx: up to 8 pads, axes mapped to
-// 0..65535 (centre 32767/32768), buttons as bits. The window thread keeps a
-// snapshot of every open pad; any thread reads it.
+// 0..65535 (centre 32767/32768), buttons as bits. The window thread updates
+// SDL's pads at each pump turn (SDL's own updates are off) and keeps a
+// snapshot of every open pad; any thread reads it, and a read from another
+// thread wakes the window thread for a fresh one first.
 #pragma once
 
 #include "platform/os/win_types.h"
@@ -46,9 +48,11 @@ struct JoystickReading {
 // it every pump turn; tests call it directly.
 void SetJoystickReading(int id, const JoystickReading* reading);
 
-// Window thread: opens pads that came, closes pads that went (their slot is
-// freed and reused by the next pad) and refreshes the snapshot. Does nothing
-// before SDL's joystick subsystem is started.
+// Window thread: updates SDL's pads (finding pads plugged in or out, which
+// come as SDL events), opens pads that came, closes pads that went (their
+// slot is freed and reused by the next pad) and refreshes the snapshot.
+// Does nothing before SDL's joystick subsystem is started.
+void UpdateJoysticks();
 void JoystickDeviceAdded(int deviceIndex);
 void JoystickDeviceRemoved(int instanceId);
 void RefreshJoysticks();

@@ -382,14 +382,19 @@ bool StartVideo() {
   // TerminateProcess does, not turn into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  // With SDL updating open pads itself, its event wait polls every 1 ms;
+  // the pump updates them instead (and a pad read from another thread wakes it).
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // no pads is fine
   windowThread.store(GetCurrentThreadId());
-  if (!IsHeadless()) {
-    wakeEventType = SDL_RegisterEvents(1);
-    if (wakeEventType != static_cast<Uint32>(-1)) SetWakeHook(WakeWindowThread);
-  }
+  if (!IsHeadless()) WaitInSdlEvents();
   return true;
+}
+
+void WaitInSdlEvents() {
+  wakeEventType = SDL_RegisterEvents(1);
+  if (wakeEventType != static_cast<Uint32>(-1)) SetWakeHook(WakeWindowThread);
 }
 
 void StopVideo() {
@@ -400,6 +405,7 @@ void StopVideo() {
   }
   windows.clear();
   SetWakeHook(nullptr);
+  wakeEventType = 0;
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -435,6 +441,7 @@ HWND CreateAppWindow(const char* className, DWORD style, int x, int y, int width
 
 bool PumpWindowEvents() {
   bool any = false;
+  UpdateJoysticks();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     any = true;

@@ -93,6 +93,11 @@ namespace platform {
 // Starts SDL video, events and joysticks on the window thread.
 bool StartVideo();
 void StopVideo();
+// Makes the calling (window) thread's wait SDL's event wait, ended by an SDL
+// event pushed for whatever arrives through the message layer. StartVideo
+// chooses it with a display; tests choose it under the dummy driver, where
+// SDL answers that wait by polling.
+void WaitInSdlEvents();
 // True when SDL runs its dummy (or offscreen) video driver.
 bool IsHeadless();
 
@@ -102,7 +107,7 @@ HWND CreateAppWindow(const char* className, DWORD style, int x, int y, int width
                      WNDPROC proc);
 
 // Translates the waiting SDL events into window messages (sent or posted
-// as Windows would) and refreshes the joysticks. True when any event came.
+// as Windows would) and updates the joysticks. True when any event came.
 bool PumpWindowEvents();
 
 // The window thread's wait: returns as soon as anything arrives (a posted
