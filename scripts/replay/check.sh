@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# check.sh STAGE [PROGRAM [MAKE_SAMPLE]] [--quick]
+# check.sh STAGE [PROGRAM [MAKE_SAMPLE]] [--quick | --broad-phase]
 #
 # Records the scripted attempt at one sample stage headless (STAGE.input or
 # else record.input, and STAGE.answers): F2 saves the attempt before it where one ended by then,
@@ -12,6 +12,9 @@
 # STAGE may also be a stage the sample brings under another name, made by
 # STAGE.stages (chain: the commands stage as the first part of a chain,
 # played to its clear, and the next part saved with F1).
+# --broad-phase instead plays the start of the scripted attempt twice, under
+# QUILLMOTH_BROAD_PHASE=plain and =grid, and compares every state-hash line
+# (QM_BROAD_PHASE_FRAMES frames, 600 unless set: about 360 of play).
 #
 # PROGRAM and MAKE_SAMPLE default to QM_PROGRAM and QM_MAKE_SAMPLE, else to
 # build/dev. SDL_VIDEODRIVER and SDL_AUDIODRIVER default to dummy.
@@ -22,15 +25,17 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 ROOT="$(cd "$HERE/../.." && pwd)"
 
 QUICK=0
+BROAD_PHASE=0
 ARGS=()
 for arg in "$@"; do
   case "$arg" in
     --quick) QUICK=1 ;;
+    --broad-phase) BROAD_PHASE=1 ;;
     *) ARGS+=("$arg") ;;
   esac
 done
 if [ "${#ARGS[@]}" -lt 1 ]; then
-  echo "usage: $0 STAGE [PROGRAM [MAKE_SAMPLE]] [--quick]" >&2
+  echo "usage: $0 STAGE [PROGRAM [MAKE_SAMPLE]] [--quick | --broad-phase]" >&2
   exit 2
 fi
 STAGE="${ARGS[0]}"
@@ -138,6 +143,20 @@ check_playback() {
 # one, played until 60 frames after its F1.
 RECORD_INPUT="$HERE/record.input"
 [ -f "$HERE/$STAGE.input" ] && RECORD_INPUT="$HERE/$STAGE.input"
+
+# The same play with the plain walks and with the grids of the hit and
+# collision passes: every frame's hash must agree.
+if [ "$BROAD_PHASE" = 1 ]; then
+  frames="${QM_BROAD_PHASE_FRAMES:-600}"
+  for mode in plain grid; do
+    run "$mode" "$RECORD_INPUT" "$HERE/$STAGE.answers" "$frames" 165 QUILLMOTH_BROAD_PHASE="$mode"
+  done
+  if ! diff "$WORK/plain.hash" "$WORK/grid.hash" > "$WORK/broad-phase.diff"; then
+    fail "the grids and the plain walks differ: $(head -n 4 "$WORK/broad-phase.diff" | tr '\n' ' ')"
+  fi
+  echo "replay check $STAGE: $(lines "$WORK/plain.hash") frames alike with the plain walks and the grids"
+  exit 0
+fi
 save_frame="$(awk '$1 ~ /^[0-9]+$/ && / F1( |$)/ { print $1 }' "$RECORD_INPUT" | tail -n 1)"
 [ -n "$save_frame" ] || fail "$RECORD_INPUT presses no F1"
 run record "$RECORD_INPUT" "$HERE/$STAGE.answers" $((save_frame + 60)) 165

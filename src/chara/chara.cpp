@@ -41,8 +41,10 @@ void cChara::AssignAll(const cChara& o) {
   // A copy carries the links but is not registered with the linked objects;
   // its destructor would unlink the original's partners.
   assert(!o.IsLinked() && "copy only unlinked characters");
+  const bool wasBlock = def.blockChara != 0;
   cStageObj::Assign(o);
   CopyOwnMembers(*this, o);
+  NoteBlockFlag(wasBlock, def.blockChara != 0);
   RebindFlows();
 }
 
@@ -75,7 +77,11 @@ void cChara::Spawn(const cEdChara* definition, double ox, double oy, int lvl) {
   spGauge = CharaGauge();
   variables.assign(kVariableCount, 0);
   if (definition) {
-    if (definition != &def) def = *definition;
+    if (definition != &def) {
+      const bool wasBlock = def.blockChara != 0;
+      def = *definition;
+      NoteBlockFlag(wasBlock, def.blockChara != 0);
+    }
     hp = def.maxHp;
     sp = def.maxSp;
   }

@@ -10,8 +10,6 @@
 
 namespace {
 
-std::uint64_t commandsOnBlockCharas = 0;
-
 void EmptyCmd(const CommandContext&) {}
 
 int EmptyEvent(const EventCommandContext&) { return 0; }
@@ -80,18 +78,14 @@ void DispatchCmd(const CommandContext& ctx) {
   if (!cmd.lpCmd) return;
   const int kind = cmd.StoredKind();
   if (kind < 0 || kind >= kFlowCmdKinds) return;
-  if (ctx.chara.def.blockChara) ++commandsOnBlockCharas;
   g_CmdFuncTable[static_cast<std::size_t>(kind)](ctx);
 }
 
 int DispatchEventCmd(const EventCommandContext& ctx) {
   const int kind = static_cast<std::int8_t>(ctx.cmd.kind);
   if (kind < 0 || kind >= kEventCmdKinds) return 0;
-  if (ctx.chara.def.blockChara) ++commandsOnBlockCharas;
   return g_EventCmdFuncTable[static_cast<std::size_t>(kind)](ctx);
 }
-
-std::uint64_t CommandsRunOnBlockCharas() { return commandsOnBlockCharas; }
 
 bool TenthDue(cRunCmd& cmd) {
   const bool due = cmd.nCount == 0;

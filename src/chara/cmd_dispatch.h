@@ -28,12 +28,6 @@ void DispatchCmd(const CommandContext& ctx);
 // Runs one event command; its result as the table gives it.
 int DispatchEventCmd(const EventCommandContext& ctx);
 
-// How many commands (of flows and of event lists) have run on block
-// characters. Nothing but a block character's own commands (and its own
-// motion) moves it, so that a pass over the other characters may keep the
-// block characters' boxes filed while this count stands.
-std::uint64_t CommandsRunOnBlockCharas();
-
 // The flow-change command ("追加" 0, "変更" 1, "削除" 2; parameter 1 the
 // flow ID). Run on the hero while its own flows run, it is queued and
 // carried out after the hero's flow pass.

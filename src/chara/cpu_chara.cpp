@@ -23,7 +23,9 @@ void cCpuChara::Setup(int newId, const cEdChara* definition, const cItem* carrie
   (void)summoner;
   // Copied once, straight into the character's own definition.
   if (definition) {
+    const bool wasBlock = def.blockChara != 0;
     def = *definition;
+    NoteBlockFlag(wasBlock, def.blockChara != 0);
     if (def.size == 0) def.size = 1;
   }
   Spawn(definition ? &def : nullptr, ox, oy, copyIndex);

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "base/anim_pattern.h"
+#include "chara/box_edge.h"
 #include "chara/member_visit.h"
 
 class cRunCmd;
@@ -95,8 +96,9 @@ class cStageObj {
   std::int32_t controlKind = 0;  // 0 player, 1 computer
   std::int32_t inputSlot = 0;
   std::int32_t group = 0;
-  double x = 0, y = 0;           // judge box top-left
-  double right = 0, bottom = 0;  // x + judge width - 1, y + judge height - 1
+  // The judge box: edges that tell the crowd index of their changes.
+  BoxEdge x = 0, y = 0;           // top-left
+  BoxEdge right = 0, bottom = 0;  // x + judge width - 1, y + judge height - 1
   std::int32_t cellLeft = 0, cellTop = 0, cellRight = 0, cellBottom = 0;
   double vx = 0, vy = 0;
   double pushVx = 0, pushVy = 0;  // inertial movement (shots: acceleration)

@@ -63,6 +63,8 @@ std::string FindMalformedTestSeam() {
     return Refusal("QUILLMOTH_CLOCK", v, "neither virtual nor real");
   if (const char* v = Value("QUILLMOTH_PRESENT_WAIT"); v && !IsOneOf(v, {"0", "1"}))
     return Refusal("QUILLMOTH_PRESENT_WAIT", v, "neither 0 nor 1");
+  if (const char* v = Value("QUILLMOTH_BROAD_PHASE"); v && !IsOneOf(v, {"plain", "grid"}))
+    return Refusal("QUILLMOTH_BROAD_PHASE", v, "neither plain nor grid");
   for (const char* name : {"QUILLMOTH_INPUT", "QUILLMOTH_ANSWERS"}) {
     if (const char* v = Value(name); v && !Readable(v)) return Refusal(name, v, "the file cannot be read");
   }
@@ -73,4 +75,11 @@ std::uint32_t FrameLimitOfRun() {
   std::uint32_t frames = 0;
   const char* v = Value("QUILLMOTH_FRAMES");
   return v && ParseFrameNumber(v, frames) ? frames : 0;
+}
+
+BroadPhaseOfRun BroadPhaseSeam() {
+  const char* v = Value("QUILLMOTH_BROAD_PHASE");
+  if (v && std::strcmp(v, "plain") == 0) return BroadPhaseOfRun::kPlain;
+  if (v && std::strcmp(v, "grid") == 0) return BroadPhaseOfRun::kGrid;
+  return BroadPhaseOfRun::kAutomatic;
 }

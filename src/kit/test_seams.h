@@ -14,5 +14,10 @@ std::string FindMalformedTestSeam();
 // QUILLMOTH_FRAMES as a number (0 when unset); call after the check.
 std::uint32_t FrameLimitOfRun();
 
+// QUILLMOTH_BROAD_PHASE: the plain walks of the whole lists, or the grids
+// and the crowd index whatever the lists' sizes; unset, each pass chooses.
+enum class BroadPhaseOfRun { kAutomatic, kPlain, kGrid };
+BroadPhaseOfRun BroadPhaseSeam();
+
 // The exit code of a run refused for a malformed value.
 constexpr int kMalformedSeamExitCode = 2;

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <utility>
 
-#include "chara/cmd_dispatch.h"
+#include "chara/box_edge.h"
 #include "chara/cpu_chara.h"
 
 namespace {
@@ -50,7 +50,8 @@ struct IndexState {
   std::vector<HitGridBox> boxes;  // their boxes as filed, by ordinal
   cHitGrid grid;
   std::vector<std::uint32_t> ordinals;  // a query's answer
-  std::uint64_t commandsSeen = 0;
+  std::uint64_t boxChangesSeen = 0;  // filedBoxWatch.changes when last compared
+  std::uint64_t blockFlagChangesSeen = 0;  // filedBoxWatch.blockFlagChanges when last gathered
 
   // Characters by id, while the ids rise strictly along the list.
   Gathered idGathered;
@@ -77,22 +78,38 @@ HitGridBox LiveBox(const cCpuChara& c) { return {c.x, c.y, c.right, c.bottom}; }
 // compares equal to itself.
 bool SameBox(const HitGridBox& a, const HitGridBox& b) { return std::memcmp(&a, &b, sizeof(HitGridBox)) == 0; }
 
+// Files the members' boxes and watches their edges, so that any later
+// change of them is reported.
 void File(IndexState& s) {
   s.grid.Clear();
   s.boxes.clear();
-  for (const cCpuChara* c : s.members) {
+  for (cCpuChara* c : s.members) {
+    for (BoxEdge* edge : {&c->x, &c->y, &c->right, &c->bottom}) edge->Watch();
     s.boxes.push_back(LiveBox(*c));
     s.grid.Add(s.boxes.back());
   }
   s.grid.Build();
-  s.commandsSeen = CommandsRunOnBlockCharas();
+  s.boxChangesSeen = filedBoxWatch.changes;
   s.filed = true;
+}
+
+// Forgets the block characters gathered and lets go of their edges.
+void DropBlockCharas(IndexState& s) {
+  UnwatchFiledBoxes();
+  s.filed = false;
+  s.members.clear();
+  s.blockGathered.Reset();
+  s.blockFlagChangesSeen = filedBoxWatch.blockFlagChanges;
 }
 
 // Whether the filed boxes are those of the live list, filing them again
 // when not (within the pass's budget). False: walk the list.
 bool BoxesCurrent(IndexState& s) {
   if (!s.open || s.givenUp || !Pays(s)) return false;
+  // A character of the pass became or stopped being a block character: the
+  // members are gathered afresh, which counts as a filing of the pass.
+  const bool regathered = filedBoxWatch.blockFlagChanges != s.blockFlagChangesSeen;
+  if (regathered) DropBlockCharas(s);
   bool refile = !s.filed;
   s.blockGathered.Catch(
       *s.list,
@@ -105,13 +122,15 @@ bool BoxesCurrent(IndexState& s) {
         s.members.push_back(&c);
         refile = true;
       });
-  if (s.filed && CommandsRunOnBlockCharas() != s.commandsSeen) {
-    s.commandsSeen = CommandsRunOnBlockCharas();
+  // An edge of a filed box was written since: compare, as the edges may
+  // have come back to their filed values (a warp taken back).
+  if (s.filed && filedBoxWatch.changes != s.boxChangesSeen) {
+    s.boxChangesSeen = filedBoxWatch.changes;
     for (std::size_t i = 0; i < s.boxes.size() && !refile; ++i)
       refile = !SameBox(s.boxes[i], LiveBox(*s.members[i]));
   }
   if (!refile) return true;
-  if (s.filed && ++s.refilings > cCrowdIndex::kMaxRefilings && CurrentHitBroadPhase() != HitBroadPhase::kAlways) {
+  if ((s.filed || regathered) && ++s.refilings > cCrowdIndex::kMaxRefilings && CurrentHitBroadPhase() != HitBroadPhase::kAlways) {
     s.givenUp = true;
     return false;
   }
@@ -141,9 +160,8 @@ cCrowdIndex::Session::~Session() {
   IndexState& s = State();
   s.open = false;
   s.list = nullptr;
-  s.filed = false;
   // The removed among them may be erased once the pass is over.
-  s.members.clear();
+  DropBlockCharas(s);
   s.boxes.clear();
   s.grid.Clear();
   s.byId.clear();
@@ -151,9 +169,7 @@ cCrowdIndex::Session::~Session() {
 
 void cCrowdIndex::Regather() {
   IndexState& s = State();
-  s.filed = false;
-  s.members.clear();
-  s.blockGathered.Reset();
+  DropBlockCharas(s);
   s.byId.clear();
   s.idsRise = true;
   s.idGathered.Reset();

@@ -5,14 +5,15 @@
 // list would: the block characters in list order (the caller still tests
 // each one as the plain walk does), and the first character of the id.
 //
-// The index serves one pass (`Session`). During it a block character's box
-// changes only by its own commands (see CommandsRunOnBlockCharas), no
-// character's id changes and the list only grows at its end (removals are
-// erased after the pass): after such a command the filed boxes are compared
-// with the live ones and filed again if one moved, and characters added at
-// the end are indexed with the rest (an element taken off the list in the
-// pass must be reported: Regather). A pass that had to file the boxes too
-// often goes on with plain walks.
+// The index serves one pass (`Session`). During it no character's id changes
+// and the list only grows at its end (removals are erased after the pass).
+// The edges of the filed boxes report every change of their own, whoever
+// writes them (chara/box_edge.h): after one, the filed boxes are compared
+// with the live ones and filed again if one moved; a character that became
+// or stopped being a block character has them gathered afresh; characters
+// added at the end are indexed with the rest (an element taken off the list
+// in the pass must be reported: Regather). A pass that had to file the
+// boxes too often goes on with plain walks.
 #pragma once
 
 #include <cstdint>

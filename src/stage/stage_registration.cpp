@@ -9,7 +9,9 @@
 #include "data/stage/stage_data.h"
 #include "kit/game.h"
 #include "kit/shell_hooks.h"
+#include "kit/test_seams.h"
 #include "stage/cond_check.h"
+#include "stage/hit_grid.h"
 #include "chara/item.h"
 #include "stage/play_objects.h"
 #include "stage/scene_stage.h"
@@ -31,6 +33,15 @@ void QuitStage() {
 // before any stage scene exists).
 void SetStagePath(const std::string& path) { LiveStage.stagePath = path; }
 
+// The test seam's choice between the plain walks and the grids, once.
+HitBroadPhase BroadPhaseOfSeam() {
+  switch (BroadPhaseSeam()) {
+    case BroadPhaseOfRun::kPlain: return HitBroadPhase::kNever;
+    case BroadPhaseOfRun::kGrid: return HitBroadPhase::kAlways;
+    default: return HitBroadPhase::kBySize;
+  }
+}
+
 // The block's conditions against the hero.
 bool EvaluateBlockConds(const cEdBlock& block) { return StageCondsHold(block.conds, block.condMode, StageHero()); }
 
@@ -42,6 +53,7 @@ void RegisterStagePlay() {
   hooks.requestStageQuit = QuitStage;
   hooks.setLiveStagePath = SetStagePath;
   hooks.stageRankingName = StageRegistrationName;
+  SetHitBroadPhase(BroadPhaseOfSeam());
   RegisterPlayFrame();
 }
 

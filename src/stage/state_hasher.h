@@ -84,6 +84,8 @@ class cStateHasher {
       Word(v ? 1 : 0);
     } else if constexpr (std::is_floating_point_v<T>) {
       Word(DoubleWord(static_cast<double>(v)));
+    } else if constexpr (std::is_class_v<T> && std::is_convertible_v<T, double>) {
+      Word(DoubleWord(static_cast<double>(v)));  // a box edge: the double it holds
     } else if constexpr (std::is_enum_v<T>) {
       Add(static_cast<std::underlying_type_t<T>>(v));
     } else {

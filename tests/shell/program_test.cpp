@@ -595,7 +595,8 @@ TEST(Program, MalformedTestSeamsAreRefusedAtStart) {
   CopySampleGame(dir.path());
   const char* cases[] = {"QUILLMOTH_FRAMES=abc",       "QUILLMOTH_FRAMES=-1",          "QUILLMOTH_FRAMES=0",
                          "QUILLMOTH_FRAMES=5000000000", "QUILLMOTH_DUMP_FRAMES=1,x",    "QUILLMOTH_DUMP_FRAMES=1,,2",
-                         "QUILLMOTH_CLOCK=virtul",      "QUILLMOTH_INPUT=/no/such/file", "QUILLMOTH_PRESENT_WAIT=yes"};
+                         "QUILLMOTH_CLOCK=virtul",      "QUILLMOTH_INPUT=/no/such/file", "QUILLMOTH_PRESENT_WAIT=yes",
+                         "QUILLMOTH_BROAD_PHASE=grids", "QUILLMOTH_BROAD_PHASE=Plain"};
   for (const char* seam : cases) {
     ProgramRun run({}, BaseEnv(dir, {seam}), dir.path() + "/err.txt");
     auto result = run.Wait(kTimeoutMs);

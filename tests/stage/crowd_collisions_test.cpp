@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "chara/cmd_dispatch.h"
+#include "data/defs/chara.h"
+#include "data/event/shot.h"
 #include "data/event/command.h"
 #include "data/event/move.h"
 #include "kit/input.h"
 #include "platform/os/crt_rand.h"
 #include "play_fixture.h"
+#include "stage/create_objects.h"
 #include "stage/crowd_index.h"
 #include "stage/hit_grid.h"
 #include "stage/state_hash.h"
@@ -56,6 +59,16 @@ class CrowdCollisions : public PlayStage {
     Place(c, x, y, w, h);
     scene->m_vecGroupObj[1].push_back(&c);
     return c;
+  }
+
+  // One character's collisions, as the values they leave: the result, the
+  // character's place and its contacts.
+  void Collide(cCpuChara& c, std::vector<double>& seen) {
+    c.ClearContacts();
+    seen.push_back(scene->CollideCharas(c));
+    seen.insert(seen.end(), {c.x, c.y,
+                             static_cast<double>(c.contactLeft + 2 * c.contactRight + 4 * c.contactAbove +
+                                                 8 * c.contactBelow + 16 * c.riding)});
   }
 
   struct Layout {
@@ -163,13 +176,7 @@ TEST_F(CrowdCollisions, ABlockCharacterMovedOrAddedDuringThePassIsMet) {
     cCpuChara& other = AddChara(101, false, Px(18), Px(kHeight - 2), 24, 32);
     std::vector<double> seen;
     cCrowdIndex::Session pass(CharaList);
-    auto collide = [&](cCpuChara& c) {
-      c.ClearContacts();
-      seen.push_back(scene->CollideCharas(c));
-      seen.insert(seen.end(), {c.x, c.y,
-                               static_cast<double>(c.contactLeft + 2 * c.contactRight + 4 * c.contactAbove +
-                                                   8 * c.contactBelow + 16 * c.riding)});
-    };
+    auto collide = [&](cCpuChara& c) { Collide(c, seen); };
     collide(walker);  // nothing near: the grid is filed
     cEdCmd warp;  // the first block character warps beside the walker, by its own command
     warp.kind = 5;
@@ -193,6 +200,95 @@ TEST_F(CrowdCollisions, ABlockCharacterMovedOrAddedDuringThePassIsMet) {
   EXPECT_EQ(plain[4], Px(15) + 12) << "the warp went where it should";
   EXPECT_NE(plain[8], 0) << "the warped block character pushed the walker";
   EXPECT_NE(plain[12], 0) << "the added block character pushed the other walker";
+}
+
+// A block character's box also changes in the middle of the pass by what is
+// not its own command: another character's command aimed at it through a
+// target slot, its own warp taken back from a blocked place, a launch taken
+// back off the list, a character given a block character's definition. The
+// next collision meets the box as it is then.
+TEST_F(CrowdCollisions, EveryChangeOfABlockCharactersBoxIsMet) {
+  enum class Change { kGiant, kTenfoldGiant, kWarpTakenBack, kLaunchTakenBack, kBecomesBlock };
+  const double floorY = Px(kHeight - 2);
+  auto play = [&](HitBroadPhase mode, Change change) {
+    SetHitBroadPhase(mode);
+    ClearStageObjects(*scene);
+    AddHero();
+    for (int i = 0; i < 30; ++i) AddChara(i + 1, true, Px(0) + 40.0 * i, Px(2), 24, 32);
+    cCpuChara& rowMember = *std::next(CharaList.begin(), 4);
+    cCpuChara& far = AddChara(99, false, Px(1), floorY, 24, 32);
+    cCpuChara& walker = AddChara(100, false, Px(15), floorY, 24, 32);
+    // Beside the walker, or under it for the warp.
+    const bool under = change == Change::kWarpTakenBack || change == Change::kBecomesBlock;
+    cCpuChara& block = AddChara(31, change != Change::kBecomesBlock, under ? Px(15) - 6 : Px(15) - 26, floorY, 24, 32);
+    cCpuChara& actor = AddChara(101, false, Px(3), floorY, 24, 32);
+    std::vector<double> seen;
+    auto collide = [&](cCpuChara& c) { Collide(c, seen); };
+    cCrowdIndex::Session pass(CharaList);
+    collide(far);  // the grid is filed
+    switch (change) {
+      case Change::kGiant:
+      case Change::kTenfoldGiant: {
+        cEdCmd state;  // giant size, through the first target slot
+        state.kind = 8;
+        state.params = {1, 5, change == Change::kGiant ? 2 : 10};
+        actor.targets[0] = &block;
+        DispatchEventCmd({actor, nullptr, state});
+        EXPECT_GT(block.judgeWidth, 24);
+        break;
+      }
+      case Change::kWarpTakenBack: {
+        cEdCmd warp;  // onto a block character of the row: blocked, taken back
+        warp.kind = 5;
+        warp.move = MoveRef(new cEdMove());
+        warp.move->specMode = 1;
+        block.targets[0] = &rowMember;
+        DispatchEventCmd({block, nullptr, warp});
+        EXPECT_EQ(block.x, Px(15) - 6) << "the warp was taken back";
+        break;
+      }
+      case Change::kLaunchTakenBack: {
+        cEdChara definition;
+        definition.Clear();
+        definition.blockChara = 1;
+        const cEdShot launch;
+        std::int32_t ids = 200;
+        const std::size_t before = CharaList.size();
+        CreateCharaAtLaunch(CharaList, rowMember.x, rowMember.y, 1, 0, launch, definition, &ids, nullptr);
+        EXPECT_EQ(CharaList.size(), before) << "the launch onto a block character was taken back";
+        CreateCharaAtLaunch(CharaList, Px(15) + 20, floorY, 1, 0, launch, definition, &ids, nullptr);
+        EXPECT_EQ(CharaList.size(), before + 1);
+        CharaList.back().present = 1;
+        break;
+      }
+      case Change::kBecomesBlock: {
+        cCpuChara blockLike = block;
+        blockLike.def.blockChara = 1;
+        block = blockLike;
+        break;
+      }
+    }
+    collide(walker);
+    return seen;
+  };
+  const struct {
+    const char* name;
+    Change change;
+  } cases[] = {
+      {"grown by another's command", Change::kGiant},
+      {"grown tenfold by another's command", Change::kTenfoldGiant},
+      {"its own warp taken back", Change::kWarpTakenBack},
+      {"a launch taken back, then one beside the walker", Change::kLaunchTakenBack},
+      {"a character under the walker becomes a block character", Change::kBecomesBlock},
+  };
+  for (const auto& c : cases) {
+    const std::vector<double> plain = play(HitBroadPhase::kNever, c.change);
+    EXPECT_EQ(play(HitBroadPhase::kAlways, c.change), plain) << c.name;
+    ASSERT_EQ(plain.size(), 8u) << c.name;
+    const std::vector<double> untouched{0, Px(15), floorY, 0};
+    EXPECT_NE(std::vector<double>(plain.begin() + 4, plain.end()), untouched)
+        << c.name << ": the block character met the walker";
+  }
 }
 
 // The grid answers only while a pass holds it open, and over a list whose

@@ -15,6 +15,7 @@
 #include "data/stage/stage_data.h"
 #include "data/system/system_data.h"
 #include "display/live_map.h"
+#include "kit/game.h"
 #include "stage/stage_registration.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_objects.h"
@@ -36,6 +37,7 @@ class PlayStage : public ::testing::Test {
     ClearStageObjects(*scene);
     LiveMap.Clear();
     DetachCharaWorld();
+    g_pSceneStage = nullptr;
   }
 
   // Rebuilds the stage with `subSteps` sub-steps per frame (hit-check level).
@@ -51,6 +53,9 @@ class PlayStage : public ::testing::Test {
     scope.reset();
     scope = std::make_unique<DataContextScope>(context);
     if (!scene) scene = std::make_unique<cSceneStage>();
+    // The current stage scene, as during play: the commands' stage questions
+    // (a warp's block test, a launch's) reach it.
+    g_pSceneStage = scene.get();
     RegisterPlayFrame();
     SetAxis(scene->m_AxisX, 0, kWidth, 640);
     SetAxis(scene->m_AxisY, 1, kHeight, 480);

@@ -33,13 +33,6 @@ cEdCmd Cmd(int kind, std::vector<std::int32_t> params, int time = 0) {
   return c;
 }
 
-template <class T>
-T PlaceAt(T def, int x, int y) {
-  def.x = static_cast<std::uint16_t>(x);
-  def.y = static_cast<std::uint16_t>(y);
-  return def;
-}
-
 // A still character of the slime's sheet, flying so that it keeps its place.
 cEdChara Still(const char* name, int size) {
   cEdChara c = SampleChara(name, 16, 1);

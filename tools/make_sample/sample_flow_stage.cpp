@@ -158,13 +158,6 @@ cEdFlow HeroSequence() {
   return f;
 }
 
-template <class T>
-T PlaceAt(T def, int x, int y) {
-  def.x = static_cast<std::uint16_t>(x);
-  def.y = static_cast<std::uint16_t>(y);
-  return def;
-}
-
 cStageData FlowStage(const cEdPalette& p) {
   cStageData s;
   s.name = Sjis("フローの実験室");

@@ -17,13 +17,6 @@ namespace {
 constexpr const char* kMeadowStage = "default\\stg4\\meadow.stg4_000";
 constexpr int kWidth = 40, kHeight = 15;
 
-template <class T>
-T PlaceAt(T def, int x, int y) {
-  def.x = static_cast<std::uint16_t>(x);
-  def.y = static_cast<std::uint16_t>(y);
-  return def;
-}
-
 cStageData Meadow(const cEdPalette& p) {
   cStageData s;
   s.name = Sjis("のはら");

@@ -19,13 +19,6 @@
 
 namespace {
 
-template <class T>
-T PlaceAt(T def, int x, int y) {
-  def.x = static_cast<std::uint16_t>(x);
-  def.y = static_cast<std::uint16_t>(y);
-  return def;
-}
-
 cEdCmd ShotCommand(int kind, int time, const cEdShot& shot) {
   cEdCmd cmd = SampleCmd(0, kind);
   cmd.Validate();

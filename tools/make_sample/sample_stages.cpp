@@ -26,13 +26,6 @@ cEdBlock Place(cEdBlock block, int x, int y) {
   return block;
 }
 
-template <class T>
-T PlaceAt(T def, int x, int y) {
-  def.x = static_cast<std::uint16_t>(x);
-  def.y = static_cast<std::uint16_t>(y);
-  return def;
-}
-
 // A common-palette character as start-up leaves it: the groups its switches
 // name taken from its parent (the sample's palette is the current common
 // palette here), the switches off.
