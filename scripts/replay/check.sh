@@ -14,7 +14,7 @@
 # played to its clear, and the next part saved with F1).
 #
 # PROGRAM and MAKE_SAMPLE default to QM_PROGRAM and QM_MAKE_SAMPLE, else to
-# build/dev. SDL_VIDEODRIVER and SDL_AUDIODRIVER default to dummy.
+# build/test (what scripts/test.sh builds). SDL_VIDEODRIVER and SDL_AUDIODRIVER default to dummy.
 # QM_REPLAY_KEEP=1 keeps the work folder (its path is printed).
 set -euo pipefail
 
@@ -34,7 +34,7 @@ if [ "${#ARGS[@]}" -lt 1 ]; then
   exit 2
 fi
 STAGE="${ARGS[0]}"
-BUILD="$ROOT/build/dev"
+BUILD="$ROOT/build/test"
 PROGRAM="${ARGS[1]:-${QM_PROGRAM:-$BUILD/quillmoth}}"
 MAKE_SAMPLE="${ARGS[2]:-${QM_MAKE_SAMPLE:-$BUILD/tools/make_sample}}"
 
