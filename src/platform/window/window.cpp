@@ -455,11 +455,7 @@ const std::string& VideoStartProblem() { return videoStartProblem; }
 
 bool IsHeadless() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver) {
-    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
-    return wanted && (std::strcmp(wanted, "dummy") == 0 || std::strcmp(wanted, "offscreen") == 0);
-  }
-  return std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+  return IsHeadlessDriver(driver ? driver : SDL_getenv("SDL_VIDEODRIVER"));
 }
 
 HWND CreateAppWindow(const char* className, DWORD style, int x, int y, int width, int height,
