@@ -20,6 +20,9 @@ set -euo pipefail
 
 HERE="$(cd "$(dirname "$0")" && pwd)"
 ROOT="$(cd "$HERE/../.." && pwd)"
+# Run by hand, outside the suite's environment, the sanitized program still
+# needs the suite's leak suppressions (the system libraries' own leaks).
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/tests/lsan.supp:print_suppressions=0}"
 
 QUICK=0
 ARGS=()
