@@ -1,20 +1,18 @@
 #!/usr/bin/env bash
 # Builds the player (Release) and the sample game, then starts the player on
-# the sample game folder. Extra arguments go to the player.
+# the sample game folder (QM_GAME_DIR, build/game unless set). Extra
+# arguments go to the player. The sample is written only into a new or
+# empty folder or one it was written into before: a game of your own is
+# played with scripts/play.sh GAME_DIR.
 set -euo pipefail
-ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-cd "$ROOT"
-bash scripts/setup-deps.sh
-
-BUILD="$ROOT/build/release"
+source "$(dirname "$0")/release-common.sh"
 GAME="${QM_GAME_DIR:-$ROOT/build/game}"
 
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_TESTS=OFF -DQM_BENCH=OFF
-cmake --build "$BUILD" -j "$(nproc)"
-
-mkdir -p "$GAME"
-if [ -x "$BUILD/tools/make_sample" ]; then
-  "$BUILD/tools/make_sample" "$GAME"
+release_build
+if ! "$BUILD/tools/make_sample" "$GAME"; then
+  echo "run.sh: $GAME is not the sample's folder; to play a game of your own there:" >&2
+  echo "  bash scripts/play.sh $GAME" >&2
+  exit 1
 fi
 cd "$GAME"
 exec "$BUILD/quillmoth" "$@"

@@ -17,12 +17,15 @@
 # (QM_BROAD_PHASE_FRAMES frames, 600 unless set: about 360 of play).
 #
 # PROGRAM and MAKE_SAMPLE default to QM_PROGRAM and QM_MAKE_SAMPLE, else to
-# build/dev. SDL_VIDEODRIVER and SDL_AUDIODRIVER default to dummy.
+# build/test (what scripts/test.sh builds). SDL_VIDEODRIVER and SDL_AUDIODRIVER default to dummy.
 # QM_REPLAY_KEEP=1 keeps the work folder (its path is printed).
 set -euo pipefail
 
 HERE="$(cd "$(dirname "$0")" && pwd)"
 ROOT="$(cd "$HERE/../.." && pwd)"
+# Run by hand, outside the suite's environment, the sanitized program still
+# needs the suite's leak suppressions (the system libraries' own leaks).
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/tests/lsan.supp:print_suppressions=0}"
 
 QUICK=0
 BROAD_PHASE=0
@@ -39,7 +42,7 @@ if [ "${#ARGS[@]}" -lt 1 ]; then
   exit 2
 fi
 STAGE="${ARGS[0]}"
-BUILD="$ROOT/build/dev"
+BUILD="$ROOT/build/test"
 PROGRAM="${ARGS[1]:-${QM_PROGRAM:-$BUILD/quillmoth}}"
 MAKE_SAMPLE="${ARGS[2]:-${QM_MAKE_SAMPLE:-$BUILD/tools/make_sample}}"
 

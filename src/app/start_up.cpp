@@ -45,6 +45,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/crt_rand.h"
 #include "platform/os/files.h"
+#include "platform/os/locale_text.h"
 #include "platform/os/text.h"
 #include "platform/window/window.h"
 
@@ -233,6 +234,24 @@ bool LoadOrReport(Record& record, const char* path, const char* messageUtf8) {
   return false;
 }
 
+// The shell gives the stage in the user's locale; the game's files are named
+// in CP932. A name that does not convert would reach the files mangled: it
+// is reported instead, and the game starts without a stage, as it does for
+// a command line too long to be a path.
+void TakeStageFromCommandLine(const std::string& commandLine) {
+  std::string stage;
+  if (!platform::LocaleTextToCp932(commandLine, stage)) {
+    GameLogMsg("%s", "The stage on the command line is not text of your locale, or has a character the game's "
+                     "code page (CP932) cannot hold; no stage taken from it");
+    return;
+  }
+  if (stage.size() >= sizeof SystemIni.FreeStage) {
+    GameLog("Command line too long (%zu characters), no stage taken from it", stage.size());
+    return;
+  }
+  std::memcpy(SystemIni.FreeStage, stage.c_str(), stage.size() + 1);
+}
+
 }  // namespace
 
 bool InitGame(const std::string& commandLine, int showCommand) {
@@ -278,13 +297,7 @@ bool InitGame(const std::string& commandLine, int showCommand) {
     SystemIni.Direct3D = BootData.m_nDrawing == 1 ? 1 : 0;
   }
 
-  if (!commandLine.empty()) {
-    if (commandLine.size() >= sizeof SystemIni.FreeStage) {
-      GameLog("Command line too long (%zu characters), no stage taken from it", commandLine.size());
-    } else {
-      std::memcpy(SystemIni.FreeStage, commandLine.c_str(), commandLine.size() + 1);
-    }
-  }
+  if (!commandLine.empty()) TakeStageFromCommandLine(commandLine);
 
   Game.m_nFrameRate = 60;
   Game.m_nFadeSpeed = 10;

@@ -21,6 +21,7 @@
 #include "platform/os/messages.h"
 #include "platform/os/single_instance.h"
 #include "platform/os/text.h"
+#include "platform/window/video_start.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -135,7 +136,13 @@ int WinMain(int argc, char** argv) {
   WriteSystemReport();
   TestPlay = showCommand == kTestPlayShowCommand ? 1 : 0;
 
-  if (!platform::StartVideo()) return FailedStart(StartReached::kNothing);
+  if (!platform::StartVideo()) {
+    // No box can show without video: the terminal and the log say why.
+    const std::string& problem = platform::VideoStartProblem();
+    std::fprintf(stderr, "quillmoth: %s\n", problem.c_str());
+    GameLog("Video : %s", problem.c_str());
+    return FailedStart(StartReached::kNothing);
+  }
   // Headless there is nobody to activate the application.
   if (platform::IsHeadless()) AppActive = 1;
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "stage/scene_fixture.h"
+#include "support/sample_here.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void AddKinds(const std::vector<cEdChara>& charas, std::set<int>& kinds) {
 }
 
 TEST_F(CommandsStageTest, EveryFlowCommandKindIsUsed) {
-  ASSERT_EQ(std::system((std::string(QM_MAKE_SAMPLE_PATH) + " . > /dev/null").c_str()), 0);
+  ASSERT_TRUE(qmtest::WriteSampleGameHere(QM_MAKE_SAMPLE_PATH));
   ASSERT_EQ(LoadStageFile("default\\stg4\\commands.stg4_000", 0, &StageSnapshot, &HeroDef), 1);
   std::set<int> kinds;
   AddKinds(stage.placedCharas, kinds);

@@ -10,6 +10,7 @@
 
 #include "kit/input.h"
 #include "stage/scene_fixture.h"
+#include "support/sample_here.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ struct FlowStageTest : SceneTest {
   // per sub-step trigger 0 and the flow pass of every character (the play
   // frame's order, without motion and collisions).
   Result Play(int subSteps) {
-    const std::string command = std::string(QM_MAKE_SAMPLE_PATH) + " . > /dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(qmtest::WriteSampleGameHere(QM_MAKE_SAMPLE_PATH));
     EXPECT_EQ(LoadStageFile("default\\stg4\\flows.stg4_000", 0, &StageSnapshot, &HeroDef), 1);
     StageSnapshot.SetHitCheckLevel(subSteps);
     stage.SetHitCheckLevel(subSteps);

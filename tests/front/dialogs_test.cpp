@@ -57,11 +57,16 @@ TEST_F(DialogTest, NameEntryKeepsThreeCharactersOfTheOptionsName) {
   Game.m_nTitleChoice = 5;
   OptionData.m_strName = "aaa";
   Answers("wxyz\n");
+  testing::internal::CaptureStderr();
   EXPECT_EQ(RunNameEntryDialogNow(&MainWindow), 1);
   EXPECT_EQ(OptionData.m_strName, "wxy");
   Answers("cancel\n");
+  SystemIni.English = 1;
   EXPECT_EQ(RunNameEntryDialogNow(&MainWindow), 0);
+  SystemIni.English = 0;
   EXPECT_EQ(OptionData.m_strName, "wxy");
+  // The box has no caption: its line is named by the label it shows.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "dialog: 登録名(3文字まで) -> 1\ndialog: Name -> 0\n");
 }
 
 TEST_F(DialogTest, NameEntryOutsideTheOptionsEditsTheStagesRankingName) {

@@ -39,7 +39,8 @@ TEST_F(MessageBoxes, ScriptedAnswersAreTakenInOrderAndEveryBoxIsWrittenToStandar
   dir.Write("answers.txt", "no\r\nCancel\nyes\nok\n");
   platform::SetAnswersFileForTest(dir.path() + "/answers.txt");
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(platform::MessageBox(Sjis("既に起動しています。\n再起動しますか？"), Sjis("二重起動"), MB_YESNO), IDNO);
+  // Line breaks join the lines with a space; one at the end adds nothing.
+  EXPECT_EQ(platform::MessageBox(Sjis("既に起動しています。\n\n再起動しますか？\n"), Sjis("二重起動"), MB_YESNO), IDNO);
   EXPECT_EQ(platform::MessageBox("a", "b", MB_OKCANCEL), IDCANCEL);
   // An answer that does not fit the buttons takes the default.
   EXPECT_EQ(platform::MessageBox("a", "b", MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
@@ -48,7 +49,7 @@ TEST_F(MessageBoxes, ScriptedAnswersAreTakenInOrderAndEveryBoxIsWrittenToStandar
   EXPECT_EQ(platform::MessageBox("a", "b", MB_YESNO), IDYES);
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(err,
-            "messagebox: 二重起動: 既に起動しています。\\n再起動しますか？ -> no\n"
+            "messagebox: 二重起動: 既に起動しています。 再起動しますか？ -> no\n"
             "messagebox: b: a -> cancel\n"
             "messagebox: b: a -> cancel\n"
             "messagebox: エラー: 100% -> ok\n"

@@ -79,7 +79,13 @@ ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::vector<s
     }
     if (!replaced) envStrings.push_back(entry);
   }
-  envStrings.insert(envStrings.end(), env.begin(), env.end());
+  // A name given twice takes its last entry.
+  for (size_t i = 0; i < env.size(); ++i) {
+    const std::string name = env[i].substr(0, env[i].find('='));
+    bool later = false;
+    for (size_t j = i + 1; j < env.size(); ++j) later = later || env[j].substr(0, env[j].find('=')) == name;
+    if (!later && env[i].find('=') != std::string::npos) envStrings.push_back(env[i]);
+  }
   std::vector<char*> envp;
   for (std::string& s : envStrings) envp.push_back(s.data());
   envp.push_back(nullptr);

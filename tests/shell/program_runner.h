@@ -21,7 +21,8 @@ struct RunResult {
 class ProgramRun {
  public:
   // Starts the program in the current folder with the given arguments and
-  // extra environment ("NAME=value"); standard error goes to errPath.
+  // extra environment ("NAME=value", or "NAME" alone to leave NAME unset;
+  // the last entry of a name counts); standard error goes to errPath.
   ProgramRun(const std::vector<std::string>& args, const std::vector<std::string>& env,
              const std::string& errPath);
   ~ProgramRun();  // kills a child still running

@@ -589,6 +589,92 @@ TEST(Program, WithoutASoundDeviceTheGamePlaysSilently) {
   EXPECT_NE(log.find("Sounds : "), std::string::npos) << log;
 }
 
+// The sound library's own complaints (ALSA without a sound card) belong in
+// the game log, beside the line that says the sound is silent, not on the
+// terminal of every start.
+TEST(Program, TheSoundLibrarysErrorsGoToTheLogNotTheTerminal) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  ProgramRun run({}, BaseEnv(dir, {"QUILLMOTH_FRAMES=10", "SDL_AUDIODRIVER=alsa"}), dir.path() + "/err.txt");
+  auto result = run.Wait(kTimeoutMs);
+  ASSERT_TRUE(result.ended);
+  EXPECT_EQ(result.exitCode, 0);
+  const std::string err = ReadFile(dir.path() + "/err.txt");
+  EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+  const std::string log = ReadFile(dir.path() + "/Report_Game.txt");
+  // Where a card answers, ALSA has nothing to say.
+  if (log.find("Sound : silent (no audio device: ALSA") != std::string::npos) {
+    EXPECT_NE(log.find("ALSA : "), std::string::npos) << log;
+  }
+}
+
+// A terminal with no display (ssh, a console) must not get a player that
+// runs unseen and never ends: headless only when the dummy or offscreen
+// driver is named. A driver that fails says why.
+TEST(Program, WithoutADisplayTheStartFailsAndSaysWhyUnlessHeadlessIsAsked) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  struct Case {
+    std::vector<std::string> env;
+    int exitCode;
+    const char* said;  // on standard error and in the game log; null: nothing
+  } cases[] = {
+      {{"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}, 1, "no display found (DISPLAY and WAYLAND_DISPLAY are not set)"},
+      {{"SDL_VIDEODRIVER=bogus"}, 1, "the video did not start: "},
+      {{"SDL_VIDEODRIVER=offscreen", "DISPLAY", "WAYLAND_DISPLAY"}, 0, nullptr},
+      {{"SDL_VIDEODRIVER=dummy", "DISPLAY", "WAYLAND_DISPLAY"}, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env[0]);
+    std::vector<std::string> env = BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=30"});
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    ProgramRun run({}, env, dir.path() + "/err.txt");
+    auto result = run.Wait(kTimeoutMs);
+    ASSERT_TRUE(result.ended);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    const std::string err = ReadFile(dir.path() + "/err.txt");
+    const std::string log = ReadFile(dir.path() + "/Report_Game.txt");
+    if (!c.said) {
+      EXPECT_NE(log.find(kExitGameLine), std::string::npos) << log;
+      continue;
+    }
+    EXPECT_NE(err.find(std::string("quillmoth: ") + c.said), std::string::npos) << err;
+    EXPECT_NE(log.find(std::string("Video : ") + c.said), std::string::npos) << log;
+    // SDL's own reason follows.
+    const size_t said = err.find(c.said) + std::strlen(c.said);
+    if (c.env[0] == "SDL_VIDEODRIVER=bogus") EXPECT_GT(err.find('\n', said), said) << err;
+    EXPECT_NE(log.find("Start : failed"), std::string::npos) << log;
+  }
+}
+
+// The shell hands the stage over in the user's locale; the game's files
+// are named in CP932. A name that has no CP932 form is reported and the
+// game starts without it, never with a mangled name.
+TEST(Program, AStageNamedInTheUsersLocaleIsPlayed) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  dir.Write("data/stg4/もり.stg4_000", ReadFile(dir.path() + "/data/stg4/forest.stg4_000"));
+  struct Case {
+    std::string arg;  // UTF-8, as the shell gives it
+    const char* logged;
+  } cases[] = {
+      {"data\\stg4\\もり.stg4_000", "Stage : data\\stg4\\もり.stg4_000"},
+      {"data\\stg4\\\xff.stg4_000", "not text of your locale"},
+      {"data\\stg4\\😀.stg4_000", "not text of your locale"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
+    ProgramRun run({c.arg}, BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=30", "LC_ALL=C.UTF-8"}),
+                   dir.path() + "/err.txt");
+    auto result = run.Wait(kTimeoutMs);
+    ASSERT_TRUE(result.ended);
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string log = platform::Cp932ToUtf8(ReadFile(dir.path() + "/Report_Game.txt"));
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_EQ(log.find("の読み込みに失敗しました"), std::string::npos) << log;
+  }
+}
+
 // A mistyped seam must not run for ever or quietly do nothing.
 TEST(Program, MalformedTestSeamsAreRefusedAtStart) {
   qmtest::TempDir dir;

@@ -40,9 +40,52 @@ TEST(SampleFolder, WritingItAgainKeepsTheUsersSettingsAndRestoresTheGame) {
 
 TEST(SampleFolder, AUsersSettingsWithoutTheClosingLineAreKeptToo) {
   qmtest::TempDir dir;
+  ASSERT_TRUE(WriteSample(dir.path()));
   dir.Write("System.ini", "WindowMode=0\n");
   ASSERT_TRUE(WriteSample(dir.path()));
   EXPECT_EQ(dir.Read("System.ini"), "WindowMode=0\n");
+}
+
+// A game of the user's own must never be overwritten by the sample, however
+// like a game folder it looks; a sample written before folders were marked
+// is still the sample's.
+TEST(SampleFolder, OnlyANewOrEmptyFolderOrTheSamplesOwnIsWritten) {
+  qmtest::TempDir dir;
+  const std::string ownSystem = "another game's system data";
+  struct Case {
+    const char* name;
+    void (*prepare)(const qmtest::TempDir& dir, const std::string& folder);
+    bool written;
+  } cases[] = {
+      {"not there yet", [](const qmtest::TempDir&, const std::string&) {}, true},
+      {"empty", [](const qmtest::TempDir& d, const std::string& f) { std::filesystem::create_directories(d.path() + "/" + f); },
+       true},
+      {"own game",
+       [](const qmtest::TempDir& d, const std::string& f) {
+         d.Write(f + "/default/System.dat", "another game's system data");
+         d.Write(f + "/bmp/Title.bmp", "own title");
+       },
+       false},
+      {"only settings", [](const qmtest::TempDir& d, const std::string& f) { d.Write(f + "/System.ini", "WindowMode=0\n"); }, false},
+      {"a file", [](const qmtest::TempDir& d, const std::string& f) { d.Write(f, "plain file"); }, false},
+      {"sample written before the mark",
+       [](const qmtest::TempDir& d, const std::string& f) {
+         ASSERT_TRUE(WriteSample(d.path() + "/" + f));
+         std::filesystem::remove(d.path() + "/" + f + "/.quillmoth-sample");
+         std::filesystem::remove(d.path() + "/" + f + "/bmp/Title.bmp");
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = std::string("game-") + std::to_string(&c - cases);
+    c.prepare(dir, folder);
+    EXPECT_EQ(WriteSample(dir.path() + "/" + folder), c.written);
+    EXPECT_EQ(std::filesystem::exists(dir.path() + "/" + folder + "/default/stg4/commands.stg4_000"), c.written);
+  }
+  EXPECT_EQ(dir.Read("game-2/default/System.dat"), ownSystem);
+  EXPECT_EQ(dir.Read("game-2/bmp/Title.bmp"), "own title");
+  EXPECT_EQ(dir.Read("game-3/System.ini"), "WindowMode=0\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/os/clock.h"
 #include "platform/window/virtual_keys.h"
 #include "replay_fixture.h"
+#include "support/sample_here.h"
 
 namespace replaytest {
 namespace {
@@ -19,7 +20,7 @@ struct SampleReplayTest : ReplayStageTest {
   PreparedTables prepared;
   void SetUp() override {
     ReplayStageTest::SetUp();
-    ASSERT_EQ(std::system((std::string(QM_MAKE_SAMPLE_PATH) + " . > /dev/null").c_str()), 0);
+    ASSERT_TRUE(qmtest::WriteSampleGameHere(QM_MAKE_SAMPLE_PATH));
     std::filesystem::create_directories("user_data/rpl4");
     ASSERT_TRUE(db.Load(DataFolder::kDefault));
     PrepareDatabaseTables(db, prepared);

@@ -32,6 +32,7 @@
 #include "stage/scr_effects.h"
 #include "stage/screen_colour.h"
 #include "stage/status_bar.h"
+#include "support/sample_here.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ class ShowStageDriver : public FxTest {
  protected:
   void SetUp() override {
     FxTest::SetUp();
-    ASSERT_EQ(std::system((std::string(QM_MAKE_SAMPLE_PATH) + " . > /dev/null").c_str()), 0);
+    ASSERT_TRUE(qmtest::WriteSampleGameHere(QM_MAKE_SAMPLE_PATH));
     ASSERT_TRUE(DDLoadPaletteFromFile(Palette, "bmp\\plt\\Palette.bmp", 0));
     std::copy(std::begin(Palette), std::end(Palette), std::begin(PaletteBase));
     ASSERT_TRUE(DDSetTransmit("bmp\\plt\\Palette.bmp"));

@@ -1,11 +1,14 @@
 // make_sample GAME_FOLDER: writes the bundled sample game into GAME_FOLDER
 // (the project data in GAME_FOLDER/default/) and checks that it reads back.
+// A folder that holds anything but the sample is refused.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "make_sample/sample.h"
+#include "make_sample/sample_folder.h"
 
 namespace {
 std::vector<SamplePart>& Parts() {
@@ -21,11 +24,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_sample GAME_FOLDER\n");
     return 2;
   }
+  if (std::string why; !SampleMayWriteInto(argv[1], why)) {
+    std::fprintf(stderr, "make_sample: not writing into %s: %s\n", argv[1], why.c_str());
+    return 1;
+  }
   std::error_code ec;
   std::filesystem::create_directories(argv[1], ec);
   std::filesystem::current_path(argv[1], ec);
   if (ec) {
     std::fprintf(stderr, "make_sample: cannot use %s\n", argv[1]);
+    return 1;
+  }
+  if (!MarkSampleFolder()) {
+    std::fprintf(stderr, "make_sample: cannot mark %s as the sample's folder\n", argv[1]);
     return 1;
   }
   std::vector<SamplePart> parts = Parts();

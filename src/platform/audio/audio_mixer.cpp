@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/os/clock.h"
+#include "platform/audio/sound_library_errors.h"
 #include "platform/audio/wav_dump.h"
 
 namespace platform {
@@ -69,6 +70,7 @@ bool AudioMixer::Open() {
     OpenOffline();
     return true;
   }
+  RouteSoundLibraryErrorsToLog();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     OpenSilent(std::string("no audio driver: ") + SDL_GetError());
     return true;

@@ -120,6 +120,22 @@ void DestroyDialog(Dialog& d) {
 
 }  // namespace dialog_detail
 
+namespace {
+
+// What names a dialog in its standard-error line: its caption, or for a
+// box without one (the name entry) the first text it shows.
+std::string LineName(const Dialog& d) {
+  if (!d.caption.empty()) return d.caption;
+  for (const auto& c : d.controls) {
+    if (c->item.kind != ControlKind::kStatic) continue;
+    const size_t first = c->text.find_first_not_of(' ');
+    if (first != std::string::npos) return c->text.substr(first, c->text.find_last_not_of(' ') + 1 - first);
+  }
+  return {};
+}
+
+}  // namespace
+
 INT_PTR DialogBoxIndirectParamA(const DialogTemplate& tmpl, HWND owner, WNDPROC proc, LPARAM param) {
   if (!proc) return -1;
   auto dialog = std::make_unique<Dialog>();
@@ -201,7 +217,7 @@ INT_PTR DialogBoxIndirectParamA(const DialogTemplate& tmpl, HWND owner, WNDPROC 
   stack.pop_back();
   const INT_PTR result = d.result;
   if (shown) {
-    std::fprintf(stderr, "dialog: %s -> %ld\n", Cp932ToUtf8(d.caption).c_str(), static_cast<long>(result));
+    std::fprintf(stderr, "dialog: %s -> %ld\n", Cp932ToUtf8(LineName(d)).c_str(), static_cast<long>(result));
     std::fflush(stderr);
   }
   DestroyDialog(d);

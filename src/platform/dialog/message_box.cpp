@@ -39,12 +39,17 @@ int ScriptedButton(const std::string& answer, UINT type) {
   }
 }
 
+// A box's lines joined by single spaces; line breaks at either end (a text
+// that ends with one) add nothing.
 std::string OneLine(const std::string& s) {
   std::string out;
+  bool breakPending = false;
   for (char c : s) {
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c != '\r') {
+    if (c == '\n' || c == '\r') {
+      breakPending = !out.empty();
+    } else {
+      if (breakPending) out += ' ';
+      breakPending = false;
       out += c;
     }
   }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/window/video_start.h"
 #include "platform/window/video_window.h"
 #include "platform/dialog/dialog_box.h"
 #include "platform/dialog/message_box.h"
@@ -375,9 +376,46 @@ HWND FindWindowA(const char* className, const char* title) {
   return nullptr;
 }
 
+namespace {
+
+std::string videoStartProblem;
+
+bool IsHeadlessDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+// Whether SDL_VIDEODRIVER (a name, or names separated by commas) asks for
+// this driver.
+bool VideoDriverAskedFor(const char* driver) {
+  const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+  if (!wanted) return false;
+  std::string list = wanted;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+std::string NoDisplayProblem() {
+  const char* x11 = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  const bool named = (x11 && *x11) || (wayland && *wayland);
+  return std::string("no display found (") +
+         (named ? "the display that DISPLAY or WAYLAND_DISPLAY names did not open"
+                : "DISPLAY and WAYLAND_DISPLAY are not set") +
+         "); to run without one, set SDL_VIDEODRIVER=dummy";
+}
+
+}  // namespace
+
 namespace platform {
 
 bool StartVideo() {
+  videoStartProblem.clear();
   // SIGTERM from a second copy must end this process at once, as
   // TerminateProcess does, not turn into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -385,7 +423,17 @@ bool StartVideo() {
   // With SDL updating open pads itself, its event wait polls every 1 ms;
   // the pump updates them instead (and a pad read from another thread wakes it).
   SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    videoStartProblem = std::string("the video did not start: ") + SDL_GetError();
+    return false;
+  }
+  // SDL falls back to a driver without a display when none opens: a run
+  // nobody can see, whose questions nobody answers. Headless only on request.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); IsHeadlessDriver(driver) && !VideoDriverAskedFor(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    videoStartProblem = NoDisplayProblem();
+    return false;
+  }
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // no pads is fine
   windowThread.store(GetCurrentThreadId());
   if (!IsHeadless()) WaitInSdlEvents();
@@ -409,13 +457,11 @@ void StopVideo() {
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+const std::string& VideoStartProblem() { return videoStartProblem; }
+
 bool IsHeadless() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver) {
-    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
-    return wanted && (std::strcmp(wanted, "dummy") == 0 || std::strcmp(wanted, "offscreen") == 0);
-  }
-  return std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+  return IsHeadlessDriver(driver ? driver : SDL_getenv("SDL_VIDEODRIVER"));
 }
 
 HWND CreateAppWindow(const char* className, DWORD style, int x, int y, int width, int height,
