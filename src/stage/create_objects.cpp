@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/checked_at.h"
+#include "chara/chara_ids.h"
 #include "chara/chara_math.h"
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
@@ -143,6 +144,7 @@ void CreateCharaAtLaunch(CpuCharaList& list, double px, double py, int group, in
     listed.UpdateScreenBox();
     if (scene != nullptr && scene->IsPlaceBlocked(listed)) {
       cCrowdIndex::Regather();
+      cCharaIds::Regather();
       list.pop_back();
       continue;
     }

@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "base/shell_state.h"
 #include "base/timing.h"
+#include "chara/chara_ids.h"
 #include "chara/chara_math.h"
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
@@ -145,6 +146,8 @@ void cSceneStage::StatePlay() {
 // 1 when the frame must end.
 int cSceneStage::RunSubStep(int c) {
   WalkGuard guard(*this);
+  // Closed before the guard purges the removed characters.
+  cCharaIds::Session ids(CharaList);
   m_nCurSubStep = c;
   m_nSubStepTotal = WrapAdd(m_nSubStepTotal, 1);
   UpdateAppearance();
