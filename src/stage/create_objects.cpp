@@ -19,6 +19,7 @@
 #include "chara/item.h"
 #include "display/live_map.h"
 #include "stage/crowd_index.h"
+#include "stage/launch_bounds.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_objects.h"
 
@@ -128,6 +129,7 @@ void CreateCharaAtLaunch(CpuCharaList& list, double px, double py, int group, in
   const int copies = Copies(definition.copies);
   cSceneStage* scene = StageScene();
   for (int i = 0; i < copies; ++i) {
+    if (!RoomToLaunch(LaunchedKind::kChara, list.size())) return;
     cEdChara copy = definition;
     copy.facing = static_cast<std::uint8_t>(facing);
     copy.group = static_cast<std::int8_t>(group);
@@ -159,6 +161,7 @@ void CreateCharaAtLaunch(CpuCharaList& list, double px, double py, int group, in
 
 void CreateItemAtLaunch(std::list<cItem>& list, double px, double py, const cEdShot& launch,
                         const cEdItem& definition, std::int32_t* idCounter) {
+  if (!RoomToLaunch(LaunchedKind::kItem, list.size())) return;
   cEdItem copy = definition;
   cItem item;
   item.InitFromDef(*idCounter, copy, 0);
