@@ -3,11 +3,15 @@
 // with one notice an attempt in the game log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "data/event/shot.h"
 #include "data/event/sub_records.h"
+#include "chara/item.h"
+#include "chara/shot.h"
 #include "scene_fixture.h"
+#include "stage/launch.h"
 #include "stage/launch_bounds.h"
 
 namespace {
@@ -61,6 +65,40 @@ TEST_F(LaunchBoundTest, ASelfSummoningStageStopsAtTheBoundAndPlaysOn) {
   for (std::size_t at = log.find("launch refused"); at != std::string::npos; at = log.find("launch refused", at + 1))
     ++notices;
   EXPECT_EQ(notices, 1u) << log;
+}
+
+// Every launch site holds to the bound: shots, swords and items past it are
+// not made, and the stage's counters do not move for them.
+TEST_F(LaunchBoundTest, ShotsSwordsAndItemsStopAtTheBound) {
+  db.swordTypes.resize(1);
+  db.swordTypes[0].parts.resize(1);
+  stage.itemPalette.resize(2);
+  KeepLoadedCopies();
+  Build();
+  ASSERT_TRUE(scene->Built());
+  cHero& hero = HeroVector.front();
+  cEdShot d;
+  d.nShotCount = 1;
+  d.nRefKind = 2;
+  d.nSummonPalette = 1;
+  d.nSummonIndex = 1;
+  SetLaunchBoundForTest(3);
+  struct Case {
+    const char* what;
+    void (*launch)(cHero&, cEdShot&);
+    std::size_t (*held)();
+  } cases[] = {
+      {"shots", [](cHero& h, cEdShot& s) { FireShots(ShotList, h, 0, s); }, [] { return ShotList.size(); }},
+      {"swords", [](cHero& h, cEdShot& s) { LaunchSword(ShotList, h, s); }, [] { return ShotList.size(); }},
+      {"items", [](cHero& h, cEdShot& s) { SummonItems(h, 0, s); }, [] { return ItemList.size(); }},
+  };
+  for (const Case& c : cases) {
+    const int shotIds = scene->m_nNextShotId, itemIds = scene->m_nNextItemId;
+    const std::size_t before = c.held();
+    for (int i = 0; i < 5; ++i) c.launch(hero, d);
+    EXPECT_EQ(c.held(), std::max<std::size_t>(before, 3)) << c.what;
+    EXPECT_LE(scene->m_nNextShotId + scene->m_nNextItemId - shotIds - itemIds, 3) << c.what;
+  }
 }
 
 }  // namespace
