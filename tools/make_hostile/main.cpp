@@ -2,7 +2,7 @@
 // folder (one made by make_sample, for its pictures): a stage that is
 // well-formed data but as heavy as a careless project can make it, for
 // measuring whether the player keeps going under it. Beside it,
-// hostile.stg4_001: one walker that summons a walker like itself every
+// summons.stg4_000: one walker that summons a walker like itself every
 // frame, each summoned one doing the same.
 //
 // It holds flows that restart themselves and each other every frame, three
@@ -26,7 +26,7 @@
 namespace {
 
 constexpr const char* kStageFile = "default\\stg4\\hostile.stg4_000";
-constexpr const char* kSummonsStageFile = "default\\stg4\\hostile.stg4_001";
+constexpr const char* kSummonsStageFile = "default\\stg4\\summons.stg4_000";
 constexpr int kWidth = 1000, kHeight = 15;
 constexpr int kGunners = 128;
 constexpr int kMostShots = 127;  // the shot count is one signed byte
