@@ -26,6 +26,7 @@
 #include <map>
 #include <utility>
 
+#include "chara/chara_ids.h"
 #include "crowded_stage.h"
 #include "data/database/database.h"
 #include "data/event/shot.h"
@@ -94,6 +95,7 @@ void SwingSwords(cEdShot& sword, int frame) {
 
 void PlayFrame(cSceneStage& scene, cEdShot* sword, int frame) {
   if (sword) SwingSwords(*sword, frame);
+  cCharaIds::Session ids(CharaList);  // as the play frame holds it
   for (int c = 1; c <= kSubSteps; ++c) benchmark::DoNotOptimize(scene.RunSubStep(c));
 }
 
