@@ -7,13 +7,15 @@
 # QM_HOSTILE_LIMIT seconds (900 unless set) is ended, so that a stall shows
 # as exit code 124 and the frames it reached. Run it under taskset to keep
 # it off busy cores. The game folder (QM_GAME_DIR, build/hostile-game unless
-# set) is made afresh on every run.
+# set) is made afresh on every run. QM_HOSTILE_STAGE=summons plays the
+# self-summoning stage instead (hostile unless set).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="${QM_BUILD_DIR:-$ROOT/build/release}"
 GAME="${QM_GAME_DIR:-$ROOT/build/hostile-game}"
 FRAMES="${QUILLMOTH_FRAMES:-1200}"
 LIMIT="${QM_HOSTILE_LIMIT:-900}"
+STAGE="${QM_HOSTILE_STAGE:-hostile}"
 
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_TESTS=OFF -DQM_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j4 --target quillmoth make_sample make_hostile >/dev/null
@@ -30,7 +32,7 @@ cd "$GAME"
 set +e
 XDG_RUNTIME_DIR="$RUNTIME" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QUILLMOTH_CLOCK=virtual \
   QUILLMOTH_FRAMES="$FRAMES" QUILLMOTH_STATEHASH="$GAME/hostile.hashes" \
-  /usr/bin/time -v -o "$TIMES" timeout "$LIMIT" "$BUILD/quillmoth" 'default\stg4\hostile.stg4_000'
+  /usr/bin/time -v -o "$TIMES" timeout "$LIMIT" "$BUILD/quillmoth" "default\\stg4\\$STAGE.stg4_000"
 STATUS=$?
 set -e
 echo "exit code: $STATUS"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/checked_at.h"
+#include "chara/chara_ids.h"
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
@@ -120,9 +121,11 @@ cChara* FindCharaById(int id) {
   if (w.heroes)
     for (cHero& h : *w.heroes)
       if (h.id == id) return &h;
-  if (w.charas)
-    for (cCpuChara& c : *w.charas)
-      if (c.id == id) return &c;
+  if (!w.charas) return nullptr;
+  if (cCpuChara* found = nullptr; cCharaIds::Find(*w.charas, id, found)) return found;
+  // A removed character has left the stage; only its erasure waits.
+  for (cCpuChara& c : *w.charas)
+    if (!c.removed && c.id == id) return &c;
   return nullptr;
 }
 

@@ -35,6 +35,8 @@ bool PassesFilter(const cChara& candidate, const CharaFilter& filter);
 // (CharaGroup::Members) or a caller's own few.
 using CharaSpan = std::span<cChara* const>;
 
+// The hero with the id, else the first character of the list with it that
+// has not been removed, or null.
 cChara* FindCharaById(int id);
 cChara* FindFirstChara(CharaSpan list, const CharaFilter& filter);
 cChara* FindBackRef(const std::vector<CharaRef>& refs, int slot, int anyGroup, int group, const CharaFilter& filter);

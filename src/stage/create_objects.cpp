@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/checked_at.h"
+#include "chara/chara_ids.h"
 #include "chara/chara_math.h"
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
@@ -18,6 +19,7 @@
 #include "chara/item.h"
 #include "display/live_map.h"
 #include "stage/crowd_index.h"
+#include "stage/launch_bounds.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_objects.h"
 
@@ -127,6 +129,7 @@ void CreateCharaAtLaunch(CpuCharaList& list, double px, double py, int group, in
   const int copies = Copies(definition.copies);
   cSceneStage* scene = StageScene();
   for (int i = 0; i < copies; ++i) {
+    if (!RoomToLaunch(LaunchedKind::kChara, list.size())) return;
     cEdChara copy = definition;
     copy.facing = static_cast<std::uint8_t>(facing);
     copy.group = static_cast<std::int8_t>(group);
@@ -143,6 +146,7 @@ void CreateCharaAtLaunch(CpuCharaList& list, double px, double py, int group, in
     listed.UpdateScreenBox();
     if (scene != nullptr && scene->IsPlaceBlocked(listed)) {
       cCrowdIndex::Regather();
+      cCharaIds::Regather();
       list.pop_back();
       continue;
     }
@@ -157,6 +161,7 @@ void CreateCharaAtLaunch(CpuCharaList& list, double px, double py, int group, in
 
 void CreateItemAtLaunch(std::list<cItem>& list, double px, double py, const cEdShot& launch,
                         const cEdItem& definition, std::int32_t* idCounter) {
+  if (!RoomToLaunch(LaunchedKind::kItem, list.size())) return;
   cEdItem copy = definition;
   cItem item;
   item.InitFromDef(*idCounter, copy, 0);

@@ -28,8 +28,6 @@ bool ColumnSpan(const HitGridBox& box, std::int64_t& first, std::int64_t& last) 
   return true;
 }
 
-HitBroadPhase broadPhase = HitBroadPhase::kBySize;
-
 }  // namespace
 
 void cHitGrid::Clear() {
@@ -100,6 +98,3 @@ bool cHitGrid::Query(const HitGridBox& query, std::vector<std::uint32_t>& out) c
   }
   return true;
 }
-
-void SetHitBroadPhase(HitBroadPhase mode) { broadPhase = mode; }
-HitBroadPhase CurrentHitBroadPhase() { return broadPhase; }

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/broad_phase.h"
+
 struct HitGridBox {
   double left, top, right, bottom;
 };
@@ -53,8 +55,3 @@ class cHitGrid {
   std::vector<Filed> wide_;  // tested against every query
 };
 
-// Which hit passes take the broad phase: by the sizes of the lists (the
-// default), always or never. A test seam: both give the same results.
-enum class HitBroadPhase { kBySize, kAlways, kNever };
-void SetHitBroadPhase(HitBroadPhase mode);
-HitBroadPhase CurrentHitBroadPhase();

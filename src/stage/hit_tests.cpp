@@ -13,6 +13,7 @@
 
 #include "base/checked_at.h"
 
+#include "chara/chara_search.h"
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
@@ -423,13 +424,7 @@ int cSceneStage::RideAlong(cChara& ch) {
   return 0;
 }
 
-cChara* cSceneStage::FindCharaById(int id) {
-  if (cHero* hero = StageHero(); hero != nullptr && hero->id == id) return hero;
-  if (cCpuChara* found = nullptr; cCrowdIndex::FindById(id, found)) return found;
-  for (cCpuChara& c : CharaList)
-    if (!c.removed && c.id == id) return &c;
-  return nullptr;
-}
+cChara* cSceneStage::FindCharaById(int id) { return ::FindCharaById(id); }
 
 int cSceneStage::CheckItemPickup(cHero& hero) {
   WalkGuard guard(*this);

@@ -15,6 +15,7 @@
 #include "data/stage/stage_data.h"
 #include "base/string_helpers.h"
 #include "data/system/stage_settings.h"
+#include "stage/launch_bounds.h"
 #include "stage/scene_stage.h"
 #include "chara/shot.h"
 #include "chara/shot_launch.h"
@@ -183,7 +184,7 @@ void SummonItems(cChara& chara, int inputKind, cEdShot& d) {
 void LaunchSword(ShotObjectList& list, cChara& chara, cEdShot& d) {
   cSceneStage* scene = StageScene();
   const cDatabase* db = CurrentData().database;
-  if (!scene || !db) return;
+  if (!scene || !db || !RoomToLaunch(LaunchedKind::kShot, list.size())) return;
   const cEdSwordPart& first = CheckedAt(CheckedAt(db->swordTypes, d.nMotion).parts, 0);
   SHOTLAUNCH record{};
   record.sizeFactor = d.nScale;
@@ -226,7 +227,7 @@ void CreateLaunched(ShotObjectList* list, SHOTLAUNCH& record, cChara& chara, int
   if (!scene) return;
   switch (kind) {
     case kLaunchShot: {
-      if (!list) return;
+      if (!list || !RoomToLaunch(LaunchedKind::kShot, list->size())) return;
       cShot& added = BuildShot(*list, scene->m_vecGroupShot,
                                [&](cShot& shot) { shot.Init(scene->m_nNextShotId, chara, kLaunchShot, d, record); });
       scene->m_nNextShotId = WrapAdd(scene->m_nNextShotId, 1);

@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "base/shell_state.h"
 #include "base/timing.h"
+#include "chara/chara_ids.h"
 #include "chara/chara_math.h"
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
@@ -136,8 +137,13 @@ void cSceneStage::StatePlay() {
     c.motion.screenLockX = c.motion.screenLockY = 0;
   }
 
-  for (int c = 1; c <= LiveStageValues().subSteps; ++c) {
-    if (RunSubStep(c) != 0) return;
+  {
+    // One table of ids for the frame's sub-steps: it is filed afresh only
+    // after a sub-step erased characters.
+    cCharaIds::Session ids(CharaList);
+    for (int c = 1; c <= LiveStageValues().subSteps; ++c) {
+      if (RunSubStep(c) != 0) return;
+    }
   }
   Draw(1, 0, 1, 1);
 }
@@ -145,6 +151,9 @@ void cSceneStage::StatePlay() {
 // 1 when the frame must end.
 int cSceneStage::RunSubStep(int c) {
   WalkGuard guard(*this);
+  // Opened here too for a sub-step run on its own; the purge at the guard's
+  // end reports the erased characters to it.
+  cCharaIds::Session ids(CharaList);
   m_nCurSubStep = c;
   m_nSubStepTotal = WrapAdd(m_nSubStepTotal, 1);
   UpdateAppearance();

@@ -3,6 +3,7 @@
 // leave the walk holding a freed node. So a removal unlinks the object at
 // once and marks it removed; every walk skips marked objects, and they are
 // erased when the outermost walk has ended.
+#include "chara/chara_ids.h"
 #include "chara/cpu_chara.h"
 #include "chara/item.h"
 #include "stage/crowd_index.h"
@@ -39,6 +40,7 @@ void cSceneStage::PurgeRemoved() {
     for (CharaGroup& group : m_vecGroupObj) group.remove_if([](const cChara* c) { return c->removed != 0; });
     CharaList.remove_if([](const cCpuChara& c) { return c.removed != 0; });
     cCrowdIndex::Regather();
+    cCharaIds::Regather();
   }
   if (m_bPurgeShots) {
     for (ShotGroup& group : m_vecGroupShot) group.remove_if([](const cShot* s) { return s->removed != 0; });

@@ -180,6 +180,7 @@ class cSceneStage : public cScene {
   bool IsCornered(const cChara& c, const double before[4]);
   int RideAlong(cChara& c);
   int CheckItemPickup(cHero& hero);
+  // The characters' one look-up by id (chara_search.h).
   cChara* FindCharaById(int id);
 
   // --- removal while lists are walked (removal.cpp) ---------------------------

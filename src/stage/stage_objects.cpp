@@ -8,6 +8,7 @@
 
 #include "base/checked_at.h"
 #include "base/log.h"
+#include "chara/chara_ids.h"
 #include "chara/chara_world.h"
 #include "chara/cpu_chara.h"
 #include "chara/loop_expand.h"
@@ -56,6 +57,7 @@ void ClearStageObjects(cSceneStage& scene) {
   for (cHero& hero : HeroVector) hero.Unlink();
   ShotList.clear();
   CharaList.clear();
+  cCharaIds::Regather();
   ItemList.clear();
   HeroVector.clear();
 }

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <list>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "base/broad_phase.h"
 #include "chara/chara_group.h"
+#include "chara/chara_ids.h"
 #include "chara/chara_search.h"
 #include "chara_fixture.h"
 #include "support/plain_nearest.h"
@@ -121,6 +124,62 @@ TEST_F(SearchTest, BackReferencesAndIds) {
   EXPECT_EQ(FindCharaById(4), &At(3));
   EXPECT_EQ(FindCharaById(99), nullptr);
   for (cChara* c : list) c->Unlink();
+}
+
+// The table of ids a stage step holds answers as the walk of the list does,
+// whichever way the broad phase is forced: removed characters are not found,
+// the hero comes first, characters added meanwhile are found, and a list
+// whose ids do not rise is walked.
+TEST_F(SearchTest, IdsOfAStepAnswerAsTheWalk) {
+  for (int i = 0; i < 40; ++i) {
+    world.charas.emplace_back();
+    world.charas.back().id = 10 + 2 * i;
+  }
+  world.heroes.front().id = 12;  // shared with a listed character
+  // After the fixture's four (ids 1 to 4): ids 10, 12, ... 88.
+  std::next(world.charas.begin(), 20)->removed = 1;  // id 42: removed, not yet erased
+  const std::vector<int> ids = {1, 4, 10, 11, 12, 14, 42, 44, 88, 89, 90, 91, -1, INT_MAX};
+  auto answers = [&](HitBroadPhase mode) {
+    SetHitBroadPhase(mode);
+    cCharaIds::Session step(world.charas);
+    // Where each answer stands: -1 none, -2 the hero, else its place in the list.
+    std::vector<int> found;
+    auto ask = [&](int id) {
+      const cChara* c = FindCharaById(id);
+      int place = c == nullptr ? -1 : -2;
+      int i = 0;
+      for (const cCpuChara& listed : world.charas) {
+        if (&listed == c) place = i;
+        ++i;
+      }
+      found.push_back(place);
+    };
+    for (int id : ids) ask(id);
+    world.charas.emplace_back();
+    world.charas.back().id = 90;  // launched during the step
+    for (int id : ids) ask(id);
+    world.charas.pop_back();  // taken back, and another launched in its place
+    cCharaIds::Regather();
+    world.charas.emplace_back();
+    world.charas.back().id = 91;
+    for (int id : ids) ask(id);
+    world.charas.pop_back();
+    cCharaIds::Regather();
+    std::next(world.charas.begin(), 30)->id = 14;  // ids no longer rise: the first with it wins
+    for (int id : ids) ask(id);
+    std::next(world.charas.begin(), 30)->id = 62;
+    return found;
+  };
+  const std::vector<int> plain = answers(HitBroadPhase::kNever);
+  EXPECT_EQ(plain[0], 0);
+  EXPECT_EQ(plain[4], -2);
+  EXPECT_EQ(plain[6], -1);  // removed
+  EXPECT_EQ(plain[7], 21);
+  EXPECT_EQ(plain[ids.size() + 10], 44);  // the one launched during the step
+  EXPECT_EQ(plain[3 * ids.size() + 5], 6);  // id 14 twice
+  EXPECT_EQ(answers(HitBroadPhase::kAlways), plain);
+  EXPECT_EQ(answers(HitBroadPhase::kBySize), plain);
+  SetHitBroadPhase(HitBroadPhase::kBySize);
 }
 
 TEST_F(SearchTest, NearestMatchesThePlainWalkOnRandomCrowds) {

@@ -186,6 +186,19 @@ TEST_F(SwordTest, EndsOnItsNextStepWhenTheOwnerIsGone) {
   EXPECT_EQ(sword.Move(), 1);
 }
 
+// Removed during a walk, the owner waits in the list to be erased: it has
+// left the stage all the same.
+TEST_F(SwordTest, EndsOnItsNextStepWhenTheOwnerIsRemovedDuringAWalk) {
+  cCpuChara& owner = AddChara(7, 1, 200, 200);
+  cShot& sword = Sword(owner);
+  EXPECT_EQ(sword.Move(), 0);
+  {
+    cSceneStage::WalkGuard walk(scene);
+    scene.RemoveChara(owner);
+    EXPECT_EQ(sword.Move(), 1);
+  }
+}
+
 TEST_F(SwordTest, PlacementBesideTheOwner) {
   struct Case {
     int side, ownerFacing;

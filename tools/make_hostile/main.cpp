@@ -1,7 +1,9 @@
 // make_hostile GAME_FOLDER: writes default\stg4\hostile.stg4_000 into a game
 // folder (one made by make_sample, for its pictures): a stage that is
 // well-formed data but as heavy as a careless project can make it, for
-// measuring whether the player keeps going under it.
+// measuring whether the player keeps going under it. Beside it,
+// summons.stg4_000: one walker that summons a walker like itself every
+// frame, each summoned one doing the same.
 //
 // It holds flows that restart themselves and each other every frame, three
 // nested loops of the largest count, 128 gunners that fire 127 lasting
@@ -24,6 +26,7 @@
 namespace {
 
 constexpr const char* kStageFile = "default\\stg4\\hostile.stg4_000";
+constexpr const char* kSummonsStageFile = "default\\stg4\\summons.stg4_000";
 constexpr int kWidth = 1000, kHeight = 15;
 constexpr int kGunners = 128;
 constexpr int kMostShots = 127;  // the shot count is one signed byte
@@ -142,12 +145,14 @@ cEdFlow FarWarps() {
                WarpToCell(SHRT_MAX, SHRT_MAX), WarpToCell(2, kHeight - 3)});
 }
 
-cStageData Hostile() {
+// A stage `width` blocks wide with no time limit, ground on its last row
+// and the invincible hero near its left end.
+cStageData GroundStage(const char* name, int width) {
   cStageData s;
-  s.name = "hostile";
-  s.width = kWidth;
+  s.name = name;
+  s.width = width;
   s.height = kHeight;
-  s.xMax = kWidth - 1;
+  s.xMax = width - 1;
   s.yMax = kHeight - 1;
   s.outerExtents[0] = (s.width + 20) * 32 - 640;
   s.outerExtents[1] = (s.height + 20) * 32 - 640;
@@ -155,10 +160,7 @@ cStageData Hostile() {
   s.backgrounds[0].fill = 1;
   s.backgrounds[0].fillColour = 8;
   s.blockPalette = {cEdBlock(), SampleBlock("stone", 2, 1)};
-  cEdChara child = Busy("child", 31, Restarters());
-  child.flows.push_back(NestedLoops());
-  s.charaPalette = {cEdChara(), child};
-  for (int x = 0; x < kWidth; ++x) {
+  for (int x = 0; x < width; ++x) {
     cEdBlock ground = s.blockPalette[1];
     ground.x = static_cast<std::uint16_t>(x);
     ground.y = kHeight - 1;
@@ -166,8 +168,16 @@ cStageData Hostile() {
   }
   cEdChara hero = SampleChara("hero", 1, 0);
   hero.invincible = 1;
-  hero.flows = {FarWarps()};
   s.placedCharas.push_back(Placed(hero, 2, kHeight - 3));
+  return s;
+}
+
+cStageData Hostile() {
+  cStageData s = GroundStage("hostile", kWidth);
+  s.placedCharas.front().flows = {FarWarps()};
+  cEdChara child = Busy("child", 31, Restarters());
+  child.flows.push_back(NestedLoops());
+  s.charaPalette = {cEdChara(), child};
   for (int i = 0; i < kGunners; ++i) {
     cEdChara gunner = Busy("gunner", 31, {Volley()});
     if (i % 16 == 0) gunner.flows.push_back(FarWarps());
@@ -178,6 +188,35 @@ cStageData Hostile() {
   for (int i = 0; i < 4; ++i) s.placedCharas.push_back(Placed(looper, 10 + i * 200, 8));
   s.placedCharas.push_back(Placed(Busy("summoner", 16, {Summons()}), 20, 10));
   return s;
+}
+
+// A walker on the ground that summons the stage palette's first character,
+// itself, beside itself on every frame.
+cStageData SelfSummoning() {
+  cStageData s = GroundStage("self-summoning", 40);
+  cEdCmd summon = Instant(kSummonChara);
+  CreateSubRecord(summon.shot);
+  summon.shot->nShotCount = 1;
+  summon.shot->nRefKind = 2;  // beside the summoner
+  summon.shot->nSummonPalette = 1;
+  summon.shot->nSummonIndex = 1;
+  cEdChara walker = SampleChara("walker", 31, 1);
+  walker.activityRange = 3;
+  walker.flows = {Flow({summon})};
+  s.charaPalette = {cEdChara(), walker};
+  s.placedCharas.push_back(Placed(walker, 20, kHeight - 3));
+  return s;
+}
+
+bool Write(cStageData stage, const char* file) {
+  DataContext context;
+  context.liveStage = &stage;
+  DataContextScope scope(context);
+  if (!stage.SaveFile(file)) {
+    std::fprintf(stderr, "make_hostile: writing %s failed\n", file);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -193,14 +232,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_hostile: cannot use %s\n", argv[1]);
     return 1;
   }
-  cStageData stage = Hostile();
-  DataContext context;
-  context.liveStage = &stage;
-  DataContextScope scope(context);
-  if (!stage.SaveFile(kStageFile)) {
-    std::fprintf(stderr, "make_hostile: writing %s failed\n", kStageFile);
-    return 1;
-  }
-  std::printf("make_hostile: wrote %s into %s\n", kStageFile, argv[1]);
+  if (!Write(Hostile(), kStageFile) || !Write(SelfSummoning(), kSummonsStageFile)) return 1;
+  std::printf("make_hostile: wrote %s and %s into %s\n", kStageFile, kSummonsStageFile, argv[1]);
   return 0;
 }
