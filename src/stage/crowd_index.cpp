@@ -1,6 +1,5 @@
 #include "stage/crowd_index.h"
 
-#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -52,11 +51,6 @@ struct IndexState {
   std::vector<std::uint32_t> ordinals;  // a query's answer
   std::uint64_t boxChangesSeen = 0;  // filedBoxWatch.changes when last compared
   std::uint64_t blockFlagChangesSeen = 0;  // filedBoxWatch.blockFlagChanges when last gathered
-
-  // Characters by id, while the ids rise strictly along the list.
-  Gathered idGathered;
-  std::vector<cCpuChara*> byId;
-  bool idsRise = true;
 };
 
 IndexState& State() {
@@ -64,13 +58,7 @@ IndexState& State() {
   return state;
 }
 
-bool Pays(const IndexState& s) {
-  switch (CurrentHitBroadPhase()) {
-    case HitBroadPhase::kNever: return false;
-    case HitBroadPhase::kAlways: return true;
-    default: return s.list->size() >= cCrowdIndex::kMinCharas;
-  }
-}
+bool Pays(const IndexState& s) { return IndexPays(s.list->size(), cCrowdIndex::kMinCharas); }
 
 HitGridBox LiveBox(const cCpuChara& c) { return {c.x, c.y, c.right, c.bottom}; }
 
@@ -164,15 +152,11 @@ cCrowdIndex::Session::~Session() {
   DropBlockCharas(s);
   s.boxes.clear();
   s.grid.Clear();
-  s.byId.clear();
 }
 
 void cCrowdIndex::Regather() {
   IndexState& s = State();
   DropBlockCharas(s);
-  s.byId.clear();
-  s.idsRise = true;
-  s.idGathered.Reset();
 }
 
 bool cCrowdIndex::QueryBlockCharas(const HitGridBox& box, std::vector<cCpuChara*>& out) {
@@ -180,23 +164,6 @@ bool cCrowdIndex::QueryBlockCharas(const HitGridBox& box, std::vector<cCpuChara*
   if (!BoxesCurrent(s) || !s.grid.Query(box, s.ordinals)) return false;
   out.clear();
   for (std::uint32_t ordinal : s.ordinals) out.push_back(s.members[ordinal]);
-  return true;
-}
-
-bool cCrowdIndex::FindById(int id, cCpuChara*& out) {
-  IndexState& s = State();
-  if (!s.open || !s.idsRise || !Pays(s)) return false;
-  s.idGathered.Catch(
-      *s.list, [&] { s.byId.clear(); },
-      [&](cCpuChara& c) {
-        if (!s.byId.empty() && c.id <= s.byId.back()->id) s.idsRise = false;
-        s.byId.push_back(&c);
-      });
-  if (!s.idsRise) return false;
-  // Ids rise strictly: the one character with the id, if any.
-  const auto it =
-      std::lower_bound(s.byId.begin(), s.byId.end(), id, [](const cCpuChara* c, int wanted) { return c->id < wanted; });
-  out = it != s.byId.end() && (*it)->id == id && !(*it)->removed ? *it : nullptr;
   return true;
 }
 

@@ -1,12 +1,11 @@
 // What the pass over the computer characters looks up among all of them,
 // indexed for the pass so that a crowd costs time in proportion to its size:
 // the block characters near a box (filed by their boxes in a grid over x,
-// hit_grid.h) and a character by its id. Both answer as a walk of the whole
-// list would: the block characters in list order (the caller still tests
-// each one as the plain walk does), and the first character of the id.
+// hit_grid.h). It answers as a walk of the whole list would: the block
+// characters in list order (the caller still tests each one as the plain
+// walk does). Characters by id are found through chara/chara_ids.h.
 //
-// The index serves one pass (`Session`). During it no character's id changes
-// and the list only grows at its end (removals are erased after the pass).
+// The index serves one pass (`Session`). During it the list only grows at its end (removals are erased after the pass).
 // The edges of the filed boxes report every change of their own, whoever
 // writes them (chara/box_edge.h): after one, the filed boxes are compared
 // with the live ones and filed again if one moved; a character that became
@@ -42,10 +41,6 @@ class cCrowdIndex {
   // it does not pay, or the box spans too many columns: the caller walks the
   // whole list instead.
   static bool QueryBlockCharas(const HitGridBox& box, std::vector<cCpuChara*>& out);
-  // The first character of the list with `id` that is not removed, or null,
-  // into `out`. False when the index cannot tell (no pass, too small a list,
-  // ids not rising along the list): the caller walks the list.
-  static bool FindById(int id, cCpuChara*& out);
   // The list lost an element other than by a removal mark (a launched
   // character taken back): what was gathered is gathered afresh.
   static void Regather();
