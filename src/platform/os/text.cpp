@@ -22,16 +22,20 @@ size_t BadUnitLength(bool fromUtf8, int error, const char* at, size_t left) {
 
 // glibc's "CP932" is Windows' own table (0x8160 is U+FF5E, 0x817C U+FF0D);
 // "SHIFT_JIS" differs on those characters and must not be used.
-std::string Convert(const char* to, const char* from, std::string_view in,
-                    const std::string& replacement, bool fromUtf8) {
-  std::string out;
-  if (in.empty()) return out;
+// A unit that does not convert is replaced by `replacement` and the
+// conversion goes on; without a replacement the conversion fails there.
+// False, `out` partial, when it failed or no converter exists.
+bool Convert(const char* to, const char* from, std::string_view in, std::string& out,
+             const std::string* replacement, bool fromUtf8) {
+  out.clear();
+  if (in.empty()) return true;
   iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   out.reserve(in.size() * 2);
   char* src = const_cast<char*>(in.data());
   size_t srcLeft = in.size();
   char buffer[1024];
+  bool whole = true;
   while (srcLeft > 0) {
     char* dst = buffer;
     size_t dstLeft = sizeof(buffer);
@@ -39,19 +43,32 @@ std::string Convert(const char* to, const char* from, std::string_view in,
     out.append(buffer, dst - buffer);
     if (r == static_cast<size_t>(-1)) {
       if (errno == E2BIG) continue;
-      // EILSEQ or EINVAL: replace the bad unit and go on.
-      out += replacement;
+      // EILSEQ (no form in the target, or not text) or EINVAL (cut short).
+      if (!replacement) {
+        whole = false;
+        break;
+      }
+      out += *replacement;
       size_t skip = BadUnitLength(fromUtf8, errno, src, srcLeft);
       src += skip;
       srcLeft -= skip;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
   }
-  char* dst = buffer;
-  size_t dstLeft = sizeof(buffer);
-  iconv(cd, nullptr, nullptr, &dst, &dstLeft);
-  out.append(buffer, dst - buffer);
+  if (whole) {
+    char* dst = buffer;
+    size_t dstLeft = sizeof(buffer);
+    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+    out.append(buffer, dst - buffer);
+  }
   iconv_close(cd);
+  return whole;
+}
+
+std::string ConvertReplacing(const char* to, const char* from, std::string_view in, const std::string& replacement,
+                             bool fromUtf8) {
+  std::string out;
+  if (!Convert(to, from, in, out, &replacement, fromUtf8)) return std::string(in);
   return out;
 }
 
@@ -68,12 +85,28 @@ static bool IsAscii(std::string_view s) {
 
 std::string Cp932ToUtf8(std::string_view cp932) {
   if (IsAscii(cp932)) return std::string(cp932);
-  return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", false);
+  static const std::string kReplacement = "\xEF\xBF\xBD";
+  return ConvertReplacing("UTF-8", "CP932", cp932, kReplacement, false);
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
-  return Convert("CP932", "UTF-8", utf8, "?", true);
+  static const std::string kReplacement = "?";
+  return ConvertReplacing("CP932", "UTF-8", utf8, kReplacement, true);
+}
+
+bool ConvertWhole(const char* toCode, const char* fromCode, std::string_view in, std::string& out) {
+  if (IsAscii(in)) {
+    out.assign(in);
+    return true;
+  }
+  std::string converted;
+  if (!Convert(toCode, fromCode, in, converted, nullptr, false)) {
+    out.clear();
+    return false;
+  }
+  out = std::move(converted);
+  return true;
 }
 
 bool Cp932CharToCodePoint(std::string_view ch, char32_t& out) {

@@ -23,6 +23,12 @@ std::string Cp932ToUtf8(std::string_view cp932);
 // UTF-8 to CP932 bytes. A character that has no CP932 form becomes '?'.
 std::string Utf8ToCp932(std::string_view utf8);
 
+// Text from one character set to another (iconv's names; both must hold
+// ASCII as ASCII), whole or not at all: false, with `out` empty, when a
+// character has no form in the target, the bytes are not text of the
+// source, or no such converter exists.
+bool ConvertWhole(const char* toCode, const char* fromCode, std::string_view in, std::string& out);
+
 // Converts one CP932 character (one or two bytes) to a Unicode code point;
 // returns false when it has none.
 bool Cp932CharToCodePoint(std::string_view cp932Char, char32_t& out);
