@@ -1,11 +1,11 @@
 #include "chara/chara_ids.h"
 
 #include <algorithm>
-#include <iterator>
 #include <vector>
 
 #include "base/broad_phase.h"
 #include "chara/cpu_chara.h"
+#include "chara/list_tail.h"
 
 namespace {
 
@@ -15,27 +15,31 @@ struct IdTable {
   CpuCharaList* list = nullptr;
   std::vector<cCpuChara*> byId;  // the list's characters in list order, while their ids rise
   std::vector<int> ids;  // their ids, searched without touching the characters
-  CpuCharaList::iterator lastTaken;  // the list's element behind byId.back()
+  CharaListTail taken;
   bool idsRise = true;
 
-  void Clear() {
+  void Forget() {
     byId.clear();
     ids.clear();
     idsRise = true;
   }
+  void Clear() {
+    Forget();
+    taken.Reset();
+  }
   // Takes in the characters added at the list's end since the last call.
   void CatchUp() {
-    if (list->size() < byId.size()) Clear();
-    if (list->size() == byId.size() || !idsRise) return;
-    for (auto it = byId.empty() ? list->begin() : std::next(lastTaken); it != list->end(); ++it) {
-      if (!ids.empty() && it->id <= ids.back()) {
-        idsRise = false;
-        return;
-      }
-      byId.push_back(&*it);
-      ids.push_back(it->id);
-      lastTaken = it;
-    }
+    taken.Catch(
+        *list, [&] { Forget(); },
+        [&](cCpuChara& c) {
+          if (!idsRise) return;
+          if (!ids.empty() && c.id <= ids.back()) {
+            idsRise = false;
+            return;
+          }
+          byId.push_back(&c);
+          ids.push_back(c.id);
+        });
   }
 };
 

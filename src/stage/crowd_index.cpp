@@ -1,38 +1,13 @@
 #include "stage/crowd_index.h"
 
 #include <cstring>
-#include <iterator>
 #include <utility>
 
 #include "chara/box_edge.h"
 #include "chara/cpu_chara.h"
+#include "chara/list_tail.h"
 
 namespace {
-
-// The characters of the list from some place on, gathered in list order
-// as it grows at its end.
-struct Gathered {
-  std::size_t seenSize = 0;  // the list's size when last gathered
-  CpuCharaList::iterator seenLast;  // its last element then (when seenSize > 0)
-
-  void Reset() { seenSize = 0; }
-  // Calls `take` for each character added since the last call (all of them
-  // the first time, or when the list shrank: `restart` is then called first).
-  template <class Restart, class Take>
-  void Catch(CpuCharaList& list, Restart restart, Take take) {
-    const std::size_t size = list.size();
-    if (size == seenSize) return;
-    auto from = list.begin();
-    if (size < seenSize) {
-      restart();
-    } else if (seenSize > 0) {
-      from = std::next(seenLast);
-    }
-    for (auto it = from; it != list.end(); ++it) take(*it);
-    seenSize = size;
-    if (size > 0) seenLast = std::prev(list.end());
-  }
-};
 
 // The one index: only one thread runs game logic, and one pass at a time
 // holds it open.
@@ -44,7 +19,7 @@ struct IndexState {
   bool filed = false;
   bool givenUp = false;
   int refilings = 0;
-  Gathered blockGathered;
+  CharaListTail blockGathered;
   std::vector<cCpuChara*> members;  // the list's block characters, in list order; ordinals of the grid
   std::vector<HitGridBox> boxes;  // their boxes as filed, by ordinal
   cHitGrid grid;
