@@ -25,7 +25,7 @@ print_phases() {
 trap '[ -z "$phase_name" ] || end; print_phases' EXIT
 
 begin packages
-bash scripts/setup-deps.sh
+bash scripts/setup-deps.sh test
 end
 
 begin build

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -370,6 +371,9 @@ bool InitGame(const std::string& commandLine, int showCommand) {
     std::string stage;
     if (!FindLatestNumbered(stage, SystemIni.FreeStage, kStageExtension) || !platform::FileExists(stage)) {
       GameLogErr(Sjis("「%s」の読み込みに失敗しました！").c_str(), SystemIni.FreeStage);
+      // The log is in CP932 and shows no box: say it where the player looks.
+      std::fprintf(stderr, "quillmoth: the stage %s was not found; the game starts at the title\n",
+                   platform::Cp932ToUtf8(SystemIni.FreeStage).c_str());
       SystemIni.FreeStage[0] = '\0';
       return true;
     }

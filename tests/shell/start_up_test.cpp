@@ -278,7 +278,8 @@ TEST(StartUp, CommandLineStagesAreCheckedBeforeTheyAreTaken) {
   Outcome missing = RunIn(dir, "", {"nothing.stg4"});
   EXPECT_EQ(missing.exitCode, 0);
   EXPECT_TRUE(Has(missing.log, "「nothing.stg4」の読み込みに失敗しました！")) << missing.log;
-  EXPECT_FALSE(Has(missing.err, "messagebox:")) << "logged only";
+  EXPECT_FALSE(Has(missing.err, "messagebox:")) << "no box";
+  EXPECT_TRUE(Has(missing.err, "quillmoth: the stage nothing.stg4 was not found")) << missing.err;
 }
 
 }  // namespace
