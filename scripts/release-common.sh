@@ -12,8 +12,8 @@ release_build() {
     echo "building the player in $BUILD (the first build takes some minutes)"
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_TESTS=OFF -DQM_BENCH=OFF
   fi
-  if ninja -C "$BUILD" -n 2> /dev/null | grep -q '^ninja: no work to do'; then
-    return 0
-  fi
-  cmake --build "$BUILD" -j "$(nproc)"
+  # The glob check and "no work to do" of an up-to-date build are not shown.
+  cmake --build "$BUILD" -j "$(nproc)" 2>&1 |
+    awk '!/^\[[0-9]+\/[0-9]+\] Re-checking globbed directories/ && !/^ninja: no work to do/ { print; fflush() }'
+  return "${PIPESTATUS[0]}"
 }
