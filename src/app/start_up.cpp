@@ -60,9 +60,9 @@ const std::vector<std::string> kUserDataFolders = {"story", "challenge", "free",
 
 // The game's other standard folders, made at the start after the user's.
 const char* const kGameFolders[] = {
-    "data",      "data\\database", "data\\stg4",      "data\\stg4\\old_ver", "data\\work",    "data\\plt4",
-    "bmp",       "bmp\\back",      "bmp\\chara_sp",   "bmp\\effect",        "bmp\\picture", "bmp\\sword",
-    "bmp\\convert", "bmp\\plt",       "bmp\\hbt",        "wave",               "bgm",
+    "data", "data\\database", "data\\stg4", "data\\stg4\\old_ver", "data\\work", "data\\plt4",
+    "bmp", "bmp\\back", "bmp\\chara_sp", "bmp\\effect", "bmp\\picture", "bmp\\sword", "bmp\\convert", "bmp\\plt", "bmp\\hbt",
+    "wave", "bgm",
 };
 
 bool EndsWithNoCase(const std::string& name, const char* end) {
@@ -95,13 +95,14 @@ void RemoveLeftoversOfInterruptedWrites() {
 // leads, as the saves go there (it may be a link to where the user keeps
 // them); the game's only inside the game folder: none through a link (a
 // bmp\ linked to a folder of pictures gets no empty folders), with a log
-// line; what is read through the link is read as before.
+// line for each one missing; what is read through the link is read as
+// before.
 void MakeStandardFolders() {
   platform::MakeDirectory(kUserData);
   for (const std::string& folder : kUserDataFolders) platform::MakeDirectory(std::string(kUserData) + "\\" + folder);
   for (const char* folder : kGameFolders) {
     std::string link;
-    if (!platform::MakeDirectoryWithoutLinks(folder, &link) && !link.empty())
+    if (!platform::MakeDirectoryWithoutLinks(folder, &link) && !link.empty() && !platform::DirectoryExists(folder))
       GameLog("%s : not made, %s is a symbolic link", folder, platform::Utf8ToCp932(link).c_str());
   }
 }

@@ -138,6 +138,7 @@ TEST(StartUp, LinksInTheGameFolderNeverReachOutsideIt) {
   dir.Write("home/saves/story/old/.Story02.dat.tmp-Qq1Ww2", "kept by the user");
   fs::rename(game + "/bmp", home + "/art");
   ASSERT_EQ(0, ::symlink((home + "/art").c_str(), (game + "/bmp").c_str()));
+  fs::create_directories(home + "/art/hbt");
   auto namesIn = [](const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
@@ -178,8 +179,9 @@ TEST(StartUp, LinksInTheGameFolderNeverReachOutsideIt) {
   EXPECT_EQ(namesIn(home + "/art"), art);
   EXPECT_TRUE(Has(log, "Bitmaps : ok")) << log;
   for (const char* folder : {"back", "chara_sp", "effect", "picture", "sword", "convert", "plt", "hbt"}) {
-    if (std::find(art.begin(), art.end(), folder) != art.end()) continue;
-    EXPECT_TRUE(Has(log, std::string("bmp\\") + folder + " : not made, bmp is a symbolic link")) << log;
+    const bool there = std::find(art.begin(), art.end(), folder) != art.end();
+    EXPECT_EQ(Has(log, std::string("bmp\\") + folder + " : not made, bmp is a symbolic link"), !there)
+        << folder << "\n" << log;
   }
 }
 
