@@ -53,13 +53,17 @@
 
 namespace {
 
-const char* const kFolders[] = {
-    "user_data",     "user_data\\story", "user_data\\challenge", "user_data\\free",
-    "user_data\\rpl4", "data",           "data\\database",       "data\\stg4",
-    "data\\stg4\\old_ver", "data\\work", "data\\plt4",           "bmp",
-    "bmp\\back",     "bmp\\chara_sp",    "bmp\\effect",          "bmp\\picture",
-    "bmp\\sword",    "bmp\\convert",     "bmp\\plt",             "bmp\\hbt",
-    "wave",          "bgm",
+// The folders the player writes its files into: user_data\ and, inside
+// it, the story, challenge and free folders (saves and rankings) and rpl4
+// (replays).
+constexpr const char* kUserData = "user_data";
+const std::vector<std::string> kUserDataFolders = {"story", "challenge", "free", "rpl4"};
+
+// The game's other standard folders, made at the start after the user's.
+const char* const kGameFolders[] = {
+    "data", "data\\database", "data\\stg4", "data\\stg4\\old_ver", "data\\work", "data\\plt4",
+    "bmp", "bmp\\back", "bmp\\chara_sp", "bmp\\effect", "bmp\\picture", "bmp\\sword", "bmp\\convert", "bmp\\plt", "bmp\\hbt",
+    "wave", "bgm",
 };
 
 bool EndsWithNoCase(const std::string& name, const char* end) {
@@ -76,15 +80,32 @@ bool IsUserDataFileName(const std::string& name) {
 
 // A kill during a save or the first-run copy leaves its temporary file or
 // folder behind; the next start removes them (the copy's folder beside
-// data\, the saves' files anywhere in user_data\), each with a log line.
-// Only those: a user_data\ shared with other programs keeps their files.
+// data\, the saves' files in the folders the player writes them into), each
+// with a log line. Only those: a user_data\ shared with other programs
+// keeps their files, and nothing below those folders is looked at.
 void RemoveLeftoversOfInterruptedWrites() {
   std::vector<std::string> removed = platform::RemoveInterruptedCopies(PathTable[kPathData]);
   const std::vector<std::string> userData =
-      platform::RemoveInterruptedWrites(PathTable[kPathUserData], IsUserDataFileName);
+      platform::RemoveInterruptedWrites(kUserData, kUserDataFolders, IsUserDataFileName);
   removed.insert(removed.end(), userData.begin(), userData.end());
   for (const std::string& path : removed)
     GameLog("%s : left by an interrupted write, removed", platform::Utf8ToCp932(path).c_str());
+}
+
+// The standard folders, where missing. The user's are made where user_data\
+// leads, as the saves go there (it may be a link to where the user keeps
+// them); the game's only inside the game folder: none through a link (a
+// bmp\ linked to a folder of pictures gets no empty folders), with a log
+// line for each one missing; what is read through the link is read as
+// before.
+void MakeStandardFolders() {
+  platform::MakeDirectory(kUserData);
+  for (const std::string& folder : kUserDataFolders) platform::MakeDirectory(std::string(kUserData) + "\\" + folder);
+  for (const char* folder : kGameFolders) {
+    std::string link;
+    if (!platform::MakeDirectoryWithoutLinks(folder, &link) && !link.empty() && !platform::DirectoryExists(folder))
+      GameLog("%s : not made, %s is a symbolic link", folder, platform::Utf8ToCp932(link).c_str());
+  }
 }
 
 // Window.dat puts the window back where it was (window mode only); returns
@@ -269,7 +290,7 @@ bool InitGame(const std::string& commandLine, int showCommand) {
     GameLogMsg("%s", Sjis("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。").c_str());
     return false;
   }
-  for (const char* folder : kFolders) platform::MakeDirectory(folder);
+  MakeStandardFolders();
   ResetStopwatch();
 
   if (!GameDatabase.Load()) {

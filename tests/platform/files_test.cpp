@@ -147,7 +147,27 @@ TEST(AtomicWrite, ReplacesTheFileAndKeepsItsReadAndWriteBits) {
   }
   ASSERT_TRUE(platform::WriteFileAtomic("empty.dat", "", 0));
   EXPECT_EQ(dir.Read("empty.dat"), "");
-  EXPECT_EQ(ModeOf(dir.path() + "/empty.dat"), 0644u);
+}
+
+// A new file is made as any program makes one: 0666 less the user's umask,
+// so that under umask 077 no one else can read the saves.
+TEST(AtomicWrite, ANewFileGetsWhatTheUmaskAllows) {
+  qmtest::TempDir dir;
+  const mode_t before = ::umask(022);
+  const struct {
+    mode_t umask, mode;
+  } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {027, 0640}, {0, 0666}, {0777, 0}};
+  for (const auto& c : cases) {
+    ::umask(c.umask);
+    const std::string name = "new" + std::to_string(c.umask) + ".dat";
+    EXPECT_TRUE(platform::WriteFileAtomic(name, "x", 1)) << std::oct << c.umask;
+    EXPECT_EQ(ModeOf(dir.path() + "/" + name), c.mode) << std::oct << c.umask;
+    // The umask is for new files only: a replaced one keeps its bits.
+    ASSERT_EQ(0, ::chmod((dir.path() + "/" + name).c_str(), 0604));
+    EXPECT_TRUE(platform::WriteFileAtomic(name, "y", 1)) << std::oct << c.umask;
+    EXPECT_EQ(ModeOf(dir.path() + "/" + name), 0604u) << std::oct << c.umask;
+  }
+  ::umask(before);
 }
 
 TEST(AtomicWrite, AWriteInterruptedBeforeTheRenameLeavesTheOldFile) {
@@ -175,6 +195,42 @@ std::vector<std::string> Names(const std::string& folder) {
   for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// A game folder whose bmp\ is a link to the user's pictures: a folder on the
+// way that is a link gets nothing made through it, and names that link.
+TEST(HostPaths, AFolderIsMadeWithoutLinksOnlyInsideTheFolderItsPathStartsIn) {
+  qmtest::TempDir dir;
+  dir.Write("pictures/cat.bmp", "BM");
+  dir.Write("game/Data/System.dat", "sys");
+  const std::string base = dir.path();
+  ASSERT_EQ(0, ::symlink((base + "/pictures").c_str(), (base + "/game/bmp").c_str()));
+  ASSERT_EQ(0, ::symlink((base + "/pictures").c_str(), (base + "/game/Data/stg4").c_str()));
+  ASSERT_EQ(0, ::symlink((base + "/missing").c_str(), (base + "/game/bgm").c_str()));
+  qmtest::CurrentFolder inGame("game");
+  const struct {
+    const char* folder;
+    bool exists;
+    const char* link;  // the link named, "" for none
+  } cases[] = {
+      {"bmp\\back", false, "bmp"},
+      {"data\\stg4\\old_ver", false, "Data/stg4"},
+      {"bmp", true, ""},  // a link to a folder is a folder: nothing to make
+      {"bgm", false, ""},
+      {"wave", true, ""},
+      {"DATA\\work", true, ""},
+      {"wave\\..\\data\\plt4", true, ""},
+  };
+  for (const auto& c : cases) {
+    std::string link;
+    EXPECT_EQ(platform::MakeDirectoryWithoutLinks(c.folder, &link), c.exists) << c.folder;
+    EXPECT_EQ(link, c.link) << c.folder;
+  }
+  EXPECT_EQ(Names(base + "/pictures"), std::vector<std::string>{"cat.bmp"});
+  EXPECT_FALSE(fs::exists(fs::symlink_status(base + "/missing")));
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status(base + "/game/Data/work")));
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status(base + "/game/Data/plt4")));
+  EXPECT_TRUE(platform::DirectoryExists("data\\WORK")) << "the folder cache knows the new folder";
 }
 
 TEST(AtomicCopy, CopiesAWholeFolderOrLeavesNoTarget) {
@@ -247,12 +303,17 @@ bool WrittenByThePlayer(const std::string& name) {
 
 // Only what the player's own writes leave is removed: the first-run copy's
 // folder beside data\, and plain files ".NAME.tmp-XXXXXX" of the files it
-// writes, anywhere in user_data\ but never through a link inside it.
+// writes, in user_data\ and the folders inside it that the player writes
+// into, never below those nor through a link inside user_data\.
 TEST(AtomicWrite, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
   qmtest::TempDir dir;
   const std::vector<std::string> leftovers = {".data.tmp-a1B2c3/System.dat", "user_data/.Option.dat.tmp-XyZ789",
-                                              "user_data/story/.Story01.dat.tmp-000000"};
+                                              "user_data/story/.Story01.dat.tmp-000000",
+                                              "user_data/Free/.Stage1.dat.tmp-Qw3Er4"};
   const std::vector<std::string> kept = {
+      // Below the player's folders, or in a folder the player does not write into.
+      "user_data/story/deep/.Story02.dat.tmp-Ab12Cd", "user_data/deep/er/.index.dat.tmp-Ab12Cd",
+      "user_data/pictures/.thumbs.dat.tmp-Zz99Yy",
       "user_data/Option.dat", "user_data/x.dat.tmp-a1B2c3", "user_data/.x.dat.tmp-a1B2c", "user_data/.x.dat.tmp-a1B2c!",
       "user_data/.tmp-a1B2c3", "user_data/.Option.dat.tmp-a1B2\xc3\xa9", ".hidden", ".other.tmp-a1B2c3/file",
       ".data.tmp-a1B2c3.txt", ".Option.dat.tmp-a1B2c3",
@@ -266,15 +327,19 @@ TEST(AtomicWrite, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
   ASSERT_EQ(0, ::symlink((base + "/outside/.Option.dat.tmp-Qq1Ww2").c_str(),
                          (base + "/user_data/.Key.dat.tmp-Pp0Oo9").c_str()));
   ASSERT_EQ(0, ::symlink((base + "/outside/tree").c_str(), (base + "/user_data/story/linked").c_str()));
+  ASSERT_EQ(0, ::symlink((base + "/outside/tree").c_str(), (base + "/user_data/rpl4").c_str()));
 
   EXPECT_EQ(platform::RemoveInterruptedCopies("data\\"), std::vector<std::string>{"./.data.tmp-a1B2c3"});
-  std::vector<std::string> removed = platform::RemoveInterruptedWrites("user_data", WrittenByThePlayer);
+  const std::vector<std::string> written = {"story", "free", "rpl4", "missing"};
+  std::vector<std::string> removed = platform::RemoveInterruptedWrites("user_data", written, WrittenByThePlayer);
   std::sort(removed.begin(), removed.end());
   EXPECT_EQ(removed, (std::vector<std::string>{"user_data/.Option.dat.tmp-XyZ789",
+                                               "user_data/Free/.Stage1.dat.tmp-Qw3Er4",
                                                "user_data/story/.Story01.dat.tmp-000000"}));
   for (const std::string& f : leftovers) EXPECT_FALSE(fs::exists(fs::path(base) / f)) << f;
   for (const std::string& f : kept) EXPECT_TRUE(fs::exists(fs::path(base) / f)) << f;
-  for (const char* link : {".data.tmp-Zz9Yy8", "user_data/.Key.dat.tmp-Pp0Oo9", "user_data/story/linked"})
+  for (const char* link :
+       {".data.tmp-Zz9Yy8", "user_data/.Key.dat.tmp-Pp0Oo9", "user_data/story/linked", "user_data/rpl4"})
     EXPECT_TRUE(fs::is_symlink(fs::path(base) / link)) << link;
 
   // A user_data\ that is itself a link (the user keeps the saves elsewhere)
@@ -283,7 +348,7 @@ TEST(AtomicWrite, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
   dir.Write("saves/.notes.tmp-Zx9Yw8", "x");
   fs::rename(base + "/user_data", base + "/old_user_data");
   ASSERT_EQ(0, ::symlink((base + "/saves").c_str(), (base + "/user_data").c_str()));
-  EXPECT_EQ(platform::RemoveInterruptedWrites("user_data\\", WrittenByThePlayer),
+  EXPECT_EQ(platform::RemoveInterruptedWrites("user_data\\", written, WrittenByThePlayer),
             std::vector<std::string>{"user_data/.Option.dat.tmp-Mm3Nn4"});
   EXPECT_TRUE(fs::exists(base + "/saves/.notes.tmp-Zx9Yw8"));
 }

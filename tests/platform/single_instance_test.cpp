@@ -165,7 +165,11 @@ TEST(RuntimeFolder, WithoutARuntimeFolderTheLockLivesInTheUsersStateFolder) {
   ASSERT_EQ(0, ::mkdir((base + "/shared").c_str(), 0777));
   ASSERT_EQ(0, ::chmod((base + "/shared").c_str(), 01777));
   ASSERT_EQ(0, ::mkdir((base + "/wide").c_str(), 0700));
-  ASSERT_EQ(0, ::mkdir((base + "/wide/quillmoth").c_str(), 0755));
+  ASSERT_EQ(0, ::mkdir((base + "/wide/quillmoth").c_str(), 0777));
+  ASSERT_EQ(0, ::chmod((base + "/wide/quillmoth").c_str(), 0777));
+  ASSERT_EQ(0, ::mkdir((base + "/readable").c_str(), 0700));
+  ASSERT_EQ(0, ::mkdir((base + "/readable/quillmoth").c_str(), 0755));
+  ASSERT_EQ(0, ::chmod((base + "/readable/quillmoth").c_str(), 0755));
   const bool root = ::getuid() == 0;  // only root can make a folder of another owner
   if (root) {
     ASSERT_EQ(0, ::mkdir((base + "/taken").c_str(), 0700));
@@ -184,6 +188,7 @@ TEST(RuntimeFolder, WithoutARuntimeFolderTheLockLivesInTheUsersStateFolder) {
       {"relative/state", homeLock, false},
       {base + "/shared", homeLock, false},
       {base + "/wide", homeLock, false},
+      {base + "/readable", base + "/readable/quillmoth", false},
       {base + "/taken", homeLock, true},
       {base + "/stranger", homeLock, true},
   };
@@ -211,10 +216,11 @@ TEST(RuntimeFolder, WithoutARuntimeFolderTheLockLivesInTheUsersStateFolder) {
 }
 
 // With umask 002 (Debian's and Ubuntu's, beside a private group for each
-// user) the state folder others make is 0775: writable by the user's own
-// private group it serves as well as a 0755 one; writable by a group with
-// other members or by everyone it is passed over, and the refusal names each
-// folder and why.
+// user) the state folder others make is 0775, and so is the lock's own
+// folder that `mkdir -p` makes: writable by the user's own private group
+// each serves as well as a 0755 one; writable by a group with other members
+// or by everyone it is passed over, and the refusal names each folder and
+// why.
 TEST(RuntimeFolder, AFolderOnlyTheUsersPrivateGroupCanWriteToServes) {
   qmtest::TempDir dir;
   const std::string base = dir.path();
@@ -238,7 +244,27 @@ TEST(RuntimeFolder, AFolderOnlyTheUsersPrivateGroupCanWriteToServes) {
     EXPECT_TRUE(lock.TryAcquire()) << lock.Problem();
   }
   std::filesystem::remove(homeState + "/quillmoth/game.lock");
-  std::filesystem::remove(homeState + "/quillmoth");
+  const std::string lockFolder = homeState + "/quillmoth";
+  ASSERT_EQ(0, ::chmod(homeState.c_str(), 0755));
+  struct LockFolderCase {
+    platform::PrivateGroupQuery group;
+    mode_t mode;
+    const char* reason;  // "" when it serves
+  } lockFolderCases[] = {
+      {PrivateGroup, 0775, ""},
+      {PrivateGroup, 0770, ""},
+      {SharedGroup, 0775, "can be written by its group (gid "},
+      {PrivateGroup, 0777, "can be written by every user"},
+  };
+  for (const LockFolderCase& c : lockFolderCases) {
+    ScopedGroupAnswer answer(c.group);
+    ASSERT_EQ(0, ::chmod(lockFolder.c_str(), c.mode));
+    std::string problem;
+    EXPECT_EQ(platform::RuntimeFolder(&problem), *c.reason ? "" : lockFolder) << std::oct << c.mode;
+    if (*c.reason)
+      EXPECT_NE(problem.find(lockFolder + " " + c.reason), std::string::npos) << std::oct << c.mode << "\n" << problem;
+  }
+  std::filesystem::remove(lockFolder);
   struct Case {
     platform::PrivateGroupQuery group;
     mode_t mode;

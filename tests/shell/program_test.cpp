@@ -276,7 +276,7 @@ TEST(ProgramGuards, AForeignRuntimeFolderDoesNotBlockTheStart) {
   ASSERT_EQ(0, ::mkdir(runtime.c_str(), 0777));
   ASSERT_EQ(0, ::chmod(runtime.c_str(), 01777));
   std::filesystem::create_directories(dir.path() + "/state/quillmoth");
-  ::chmod((dir.path() + "/state/quillmoth").c_str(), 0755);
+  ::chmod((dir.path() + "/state/quillmoth").c_str(), 0777);
   if (root) {
     ASSERT_EQ(0, ::chown(runtime.c_str(), 65534, 65534));
     ASSERT_EQ(0, ::chown((dir.path() + "/state/quillmoth").c_str(), 65534, 65534));
@@ -495,15 +495,18 @@ TEST(SingleInstance, LockIsExclusiveAndRecordsItsOwner) {
 TEST(SingleInstance, PrivateFolderIsMadeOrCheckedNeverTrustedBlindly) {
   qmtest::TempDir dir;
   const std::string base = dir.path();
-  ASSERT_EQ(0, ::mkdir((base + "/open").c_str(), 0755));
-  ASSERT_EQ(0, ::chmod((base + "/open").c_str(), 0755));
+  ASSERT_EQ(0, ::mkdir((base + "/open").c_str(), 0777));
+  ASSERT_EQ(0, ::chmod((base + "/open").c_str(), 0777));
+  ASSERT_EQ(0, ::mkdir((base + "/readable").c_str(), 0755));
+  ASSERT_EQ(0, ::chmod((base + "/readable").c_str(), 0755));
   ASSERT_EQ(0, ::mkdir((base + "/own").c_str(), 0700));
   ASSERT_EQ(0, ::symlink((base + "/own").c_str(), (base + "/link").c_str()));
   dir.Write("file", "x");
   struct Case {
     const char* name;
     bool trusted;
-  } cases[] = {{"fresh", true}, {"own", true}, {"open", false}, {"link", false}, {"file", false}};
+  } cases[] = {{"fresh", true},  {"own", true},  {"readable", true},
+               {"open", false},  {"link", false}, {"file", false}};
   for (const Case& c : cases) {
     EXPECT_EQ(platform::MakePrivateFolder(base + "/" + c.name), c.trusted) << c.name;
   }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -116,7 +117,9 @@ TEST(StartUp, LeftoversOfInterruptedWritesAreRemoved) {
 // a link out with a log line, never copying a note only its owner may read
 // or a whole tree. With user_data\ a link to a folder the user shares with
 // other programs, the start removes only the player's own leftovers there,
-// nothing reached through a link inside it, and saves still go there.
+// in the folders it writes into and not below them, nothing reached through
+// a link inside it, and saves still go there. A bmp\ linked to the user's
+// pictures is read through the link, but gets no folders made in it.
 TEST(StartUp, LinksInTheGameFolderNeverReachOutsideIt) {
   namespace fs = std::filesystem;
   qmtest::TempDir dir;
@@ -130,6 +133,19 @@ TEST(StartUp, LinksInTheGameFolderNeverReachOutsideIt) {
   dir.Write("home/saves/.draft.tmp-Ab12Cd/chapter1.txt", "chapter one");
   dir.Write("home/saves/.notes.tmp-Zx9Yw8", "notes");
   dir.Write("home/saves/story/.Story01.dat.tmp-Zz9Yy8", "half a save");
+  dir.Write("home/saves/deep/er/.index.dat.tmp-Ab12Cd", "another program's");
+  dir.Write("home/saves/deep/.thumbs.rpl4_x.tmp-Zz99Yy", "another program's");
+  dir.Write("home/saves/story/old/.Story02.dat.tmp-Qq1Ww2", "kept by the user");
+  fs::rename(game + "/bmp", home + "/art");
+  ASSERT_EQ(0, ::symlink((home + "/art").c_str(), (game + "/bmp").c_str()));
+  fs::create_directories(home + "/art/hbt");
+  auto namesIn = [](const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> art = namesIn(home + "/art");
   ASSERT_EQ(0, ::symlink((home + "/note.txt").c_str(), (game + "/default/note.txt").c_str()));
   ASSERT_EQ(0, ::symlink((home + "/pictures").c_str(), (game + "/default/pictures").c_str()));
   ASSERT_EQ(0, ::symlink((home + "/pictures").c_str(), (home + "/saves/pictures").c_str()));
@@ -150,12 +166,23 @@ TEST(StartUp, LinksInTheGameFolderNeverReachOutsideIt) {
   EXPECT_FALSE(fs::exists(home + "/saves/story/.Story01.dat.tmp-Zz9Yy8"));
   EXPECT_TRUE(Has(log, "user_data/story/.Story01.dat.tmp-Zz9Yy8 : left by an interrupted write, removed")) << log;
   for (const char* kept : {"saves/.draft.tmp-Ab12Cd/chapter1.txt", "saves/.notes.tmp-Zx9Yw8",
-                           "pictures/.Option.dat.tmp-Ab12Cd"}) {
+                           "pictures/.Option.dat.tmp-Ab12Cd", "saves/deep/er/.index.dat.tmp-Ab12Cd",
+                           "saves/deep/.thumbs.rpl4_x.tmp-Zz99Yy", "saves/story/old/.Story02.dat.tmp-Qq1Ww2"}) {
     EXPECT_TRUE(fs::exists(home + "/" + kept)) << kept;
     EXPECT_FALSE(Has(log, fs::path(kept).filename().string())) << log;
   }
   EXPECT_TRUE(fs::is_symlink(game + "/user_data"));
   EXPECT_TRUE(fs::is_regular_file(home + "/saves/Window.dat")) << "the window's place is saved through the link";
+  for (const char* made : {"story", "challenge", "free", "rpl4"})
+    EXPECT_TRUE(fs::is_directory(home + "/saves/" + made)) << "the folders the saves go to: " << made;
+
+  EXPECT_EQ(namesIn(home + "/art"), art);
+  EXPECT_TRUE(Has(log, "Bitmaps : ok")) << log;
+  for (const char* folder : {"back", "chara_sp", "effect", "picture", "sword", "convert", "plt", "hbt"}) {
+    const bool there = std::find(art.begin(), art.end(), folder) != art.end();
+    EXPECT_EQ(Has(log, std::string("bmp\\") + folder + " : not made, bmp is a symbolic link"), !there)
+        << folder << "\n" << log;
+  }
 }
 
 // Each damaged or missing file ends the start with its own message and exit

@@ -1,6 +1,7 @@
 // The atomic writers of files.h: a temporary file (or folder for a copied
 // folder), checked writes, fsync, rename, then the folder synced so that the
 // rename itself is on disk; and the removal of what a kill left behind.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -169,22 +171,53 @@ bool CopyPlainTree(const std::string& from, const std::string& to, std::vector<c
   return true;
 }
 
-void RemoveTempFilesIn(const std::string& hostFolder, WrittenFileName written, std::vector<std::string>& removed) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  for (const fs::path& path : Entries(hostFolder, ec)) {
-    std::error_code entryError;
-    const fs::file_type type = fs::symlink_status(path, entryError).type();
-    if (type == fs::file_type::directory) {
-      RemoveTempFilesIn(path.string(), written, removed);
-      continue;
-    }
-    const std::string target = TempTarget(path.filename().string());
-    if (type != fs::file_type::regular || target.empty() || !written(target)) continue;
-    if (!fs::remove(path, entryError)) continue;
-    removed.push_back(path.string());
-    paths::NoteRemoved(path.string());
+// Removes the plain files ".NAME.tmp-XXXXXX" where `written(NAME)` from the
+// open folder `folderFd` (named `hostFolder` in what is returned); only
+// that folder, nothing inside its folders.
+void RemoveTempFilesIn(int folderFd, const std::string& hostFolder, WrittenFileName written,
+                       std::vector<std::string>& removed) {
+  const int listFd = ::dup(folderFd);
+  DIR* listing = listFd < 0 ? nullptr : ::fdopendir(listFd);
+  if (!listing) {
+    if (listFd >= 0) ::close(listFd);
+    return;
   }
+  std::vector<std::string> names;
+  while (const struct dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    const std::string target = TempTarget(name);
+    if (!target.empty() && written(target)) names.push_back(name);
+  }
+  ::closedir(listing);
+  for (const std::string& name : names) {
+    struct stat st {};
+    if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        ::unlinkat(folderFd, name.c_str(), 0) != 0)
+      continue;
+    const std::string path = hostFolder + "/" + name;
+    removed.push_back(path);
+    paths::NoteRemoved(path);
+  }
+}
+
+// The process's umask, read from /proc/self/status: umask() can only be read
+// by setting it, which another thread creating a file meanwhile would see.
+// 022, the usual one, where the kernel does not show it.
+mode_t CurrentUmask() {
+  constexpr mode_t kUsualUmask = 022;
+  FILE* status = std::fopen("/proc/self/status", "re");
+  if (!status) return kUsualUmask;
+  mode_t mask = kUsualUmask;
+  char line[256];
+  while (std::fgets(line, sizeof line, status)) {
+    unsigned value = 0;
+    if (std::sscanf(line, "Umask: %o", &value) == 1) {
+      mask = static_cast<mode_t>(value) & 0777;
+      break;
+    }
+  }
+  std::fclose(status);
+  return mask;
 }
 
 bool RenameAllowed(const std::string& tempHostPath) {
@@ -204,8 +237,9 @@ bool WriteFileAtomic(std::string_view winPath, const void* data, size_t size) {
   if (fd < 0) return false;
   struct stat old;
   // Only the read and write bits: a save never becomes a program, let alone
-  // a setuid or setgid one.
-  mode_t mode = ::stat(host.c_str(), &old) == 0 ? (old.st_mode & 0666) : 0644;
+  // a setuid or setgid one. A new file gets what the user's umask allows, as
+  // if it had been created in place (mkstemp makes it 0600 whatever the umask).
+  mode_t mode = ::stat(host.c_str(), &old) == 0 ? (old.st_mode & 0666) : (0666 & ~CurrentUmask());
   ::fchmod(fd, mode);
 
   bool ok = WriteAll(fd, data, size);
@@ -269,9 +303,22 @@ std::vector<std::string> RemoveInterruptedCopies(std::string_view to) {
   return removed;
 }
 
-std::vector<std::string> RemoveInterruptedWrites(std::string_view folder, WrittenFileName written) {
+std::vector<std::string> RemoveInterruptedWrites(std::string_view folder, const std::vector<std::string>& inside,
+                                                 WrittenFileName written) {
   std::vector<std::string> removed;
-  RemoveTempFilesIn(HostTarget(folder), written, removed);
+  const std::string host = HostTarget(folder);
+  const int folderFd = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) return removed;
+  RemoveTempFilesIn(folderFd, host, written, removed);
+  for (const std::string& name : inside) {
+    // The name as it is on disk (in any case), opened only as a real folder.
+    const std::string hostName = SplitHostPath(HostTarget(std::string(folder) + "\\" + name)).second;
+    const int innerFd = ::openat(folderFd, hostName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (innerFd < 0) continue;
+    RemoveTempFilesIn(innerFd, host + "/" + hostName, written, removed);
+    ::close(innerFd);
+  }
+  ::close(folderFd);
   return removed;
 }
 

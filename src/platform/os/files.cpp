@@ -40,6 +40,37 @@ bool MakeDirectory(std::string_view winPath) {
   return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool MakeDirectoryWithoutLinks(std::string_view winPath, std::string* link) {
+  std::string host = ToHostPath(winPath);
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  if (host.empty()) return false;
+  // Each folder on the way is opened from the one before it and never
+  // through a link, so a link swapped in meanwhile is not followed either.
+  int folderFd = host[0] == '/' ? ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : AT_FDCWD;
+  size_t start = host.find_first_not_of('/');
+  for (size_t slash = host.find('/', start); slash != std::string::npos && folderFd != -1;
+       start = slash + 1, slash = host.find('/', start)) {
+    if (slash == start) continue;
+    const std::string name = host.substr(start, slash - start);
+    const int next = ::openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (next < 0 && link && ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+      *link = host.substr(0, slash);
+    if (folderFd != AT_FDCWD) ::close(folderFd);
+    folderFd = next;
+  }
+  if (folderFd == -1 || start >= host.size()) {
+    if (folderFd >= 0) ::close(folderFd);
+    return false;
+  }
+  const std::string name = host.substr(start);
+  if (::mkdirat(folderFd, name.c_str(), 0777) == 0) paths::NoteCreated(host);
+  struct stat st {};
+  const bool made = ::fstatat(folderFd, name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
+  if (folderFd != AT_FDCWD) ::close(folderFd);
+  return made;
+}
+
 bool RemoveFile(std::string_view winPath) {
   std::string host = ToHostPath(winPath);
   if (std::remove(host.c_str()) != 0) return false;

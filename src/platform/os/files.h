@@ -28,6 +28,11 @@ FILE* OpenFile(std::string_view winPath, const char* mode);
 bool FileExists(std::string_view winPath);       // a file or a folder
 bool DirectoryExists(std::string_view winPath);
 bool MakeDirectory(std::string_view winPath);    // one level; true when it exists afterwards
+// MakeDirectory that makes nothing outside the folder the path starts in:
+// when a folder on the way is a symbolic link, nothing is made and `link`
+// (when given) gets that link's host path. True when the folder exists
+// afterwards.
+bool MakeDirectoryWithoutLinks(std::string_view winPath, std::string* link = nullptr);
 bool RemoveFile(std::string_view winPath);
 bool RenameFile(std::string_view from, std::string_view to);
 
@@ -41,9 +46,9 @@ bool ReadWholeFile(std::string_view winPath, std::vector<std::uint8_t>& out,
 
 // Writes a file the user must never lose: a temporary file in the same
 // folder, every write checked, flushed to the disk, then renamed over the
-// old one. The new file takes the read and write bits of the old one (0644
-// when there was none), never its other bits. False (the old file
-// untouched) when anything fails.
+// old one. The new file takes the read and write bits of the old one, never
+// its other bits; a file that did not exist gets 0666 less the umask. False
+// (the old file untouched) when anything fails.
 bool WriteFileAtomic(std::string_view winPath, const void* data, size_t size);
 
 // Copies the folder `from` as the new folder `to`, whole or not at all: into
@@ -71,11 +76,13 @@ std::vector<std::string> RemoveInterruptedCopies(std::string_view to);
 using WrittenFileName = bool (*)(const std::string& name);
 
 // Removes the temporary files of WriteFileAtomic writes that a crash or a
-// kill cut short, in the folder and every folder inside it: plain files named
-// ".NAME.tmp-XXXXXX" (XXXXXX as mkstemp fills it) where `written(NAME)`.
-// Nothing else is removed, and no link inside the folder is followed (the
-// folder itself may be one). The host paths of what it removed.
-std::vector<std::string> RemoveInterruptedWrites(std::string_view folder, WrittenFileName written);
+// kill cut short, in the folder and in the folders `inside` it (names, one
+// level, any case), never below them: plain files named ".NAME.tmp-XXXXXX"
+// (XXXXXX as mkstemp fills it) where `written(NAME)`. Nothing else is
+// removed, and no link inside the folder is followed (the folder itself may
+// be one). The host paths of what it removed.
+std::vector<std::string> RemoveInterruptedWrites(std::string_view folder, const std::vector<std::string>& inside,
+                                                 WrittenFileName written);
 
 // True for a path that starts at the root ('/' or '\').
 bool IsAbsolutePath(std::string_view winPath);

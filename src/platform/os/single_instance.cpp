@@ -119,19 +119,13 @@ std::string MakeOwnFolderPath(const std::string& folder) {
   return WhyNotOwnClosedFolder(folder);
 }
 
-// Why an existing path may not be the lock's private folder; "" when it is
-// a real folder owned by this user that no one else can enter.
-std::string WhyNotPrivateFolder(const std::string& folder) {
-  struct stat st {};
-  if (std::string why = WhyNotOwnFolder(folder, st); !why.empty()) return why;
-  if (st.st_mode & 0077) return "is open to other users (not mode 0700)";
-  return "";
-}
-
+// Makes the lock's own folder (mode 0700); an existing one is taken on the
+// rule of its parent: no one else can write to it. `mkdir -p` under umask
+// 002 makes it 0775 with the user's private group.
 std::string MakePrivateFolderWithReason(const std::string& folder) {
   if (::mkdir(folder.c_str(), 0700) == 0) return "";
   if (errno != EEXIST) return std::string("cannot be made (") + std::strerror(errno) + ")";
-  return WhyNotPrivateFolder(folder);
+  return WhyNotOwnClosedFolder(folder);
 }
 
 }  // namespace

@@ -47,17 +47,18 @@ class SingleInstanceLock {
 };
 
 // $XDG_RUNTIME_DIR when it is a real folder of this user's that no one else
-// can write to, else the private folder "quillmoth" (mode 0700) in the
-// user's state folder: $XDG_STATE_HOME when absolute, then ~/.local/state,
-// each made when missing and taken only when it is this user's own and no
-// one else can write to it. A folder that the user's own private group may
-// write to counts as closed (private_group.h). Empty when none will do;
-// `problem`, when given, then names each folder tried and why it was
-// passed over.
+// can write to, else the folder "quillmoth" (made with mode 0700) in the
+// user's state folder: $XDG_STATE_HOME when absolute, then ~/.local/state.
+// The state folder and "quillmoth" are each made when missing and taken
+// only when they are this user's own and no one else can write to them. A
+// folder that the user's own private group may write to counts as closed
+// (private_group.h). Empty when none will do; `problem`, when given, then
+// names each folder tried and why it was passed over.
 std::string RuntimeFolder(std::string* problem = nullptr);
 
 // Makes `folder` with mode 0700, or accepts an existing one only when it is
-// a real folder (no link) owned by this user that no one else can enter.
+// a real folder (no link) owned by this user that no one else can write to
+// (its owner's private group aside).
 bool MakePrivateFolder(const std::string& folder);
 
 // True when process `pid` is this program (the same executable) run by this user.
