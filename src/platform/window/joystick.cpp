@@ -4,9 +4,6 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstdint>
 #include <mutex>
 
 #include "platform/os/messages.h"
@@ -28,30 +25,15 @@ std::array<SDL_Joystick*, kMaxJoysticks> openPads{};
 std::atomic<DWORD> padThread{0};
 
 // The window thread waits for events without polling the pads (SDL's own
-// updates would turn its wait into a 1 ms poll), so a reader on another
-// thread wakes it for a fresh reading and waits for the refresh: the game
-// reads the pad as it is, every frame. The wait is short: a window thread
-// busy elsewhere (a shutdown waiting for this very thread) leaves the last
-// reading.
-constexpr auto kFreshReadingWait = std::chrono::milliseconds(20);
-std::mutex refreshMutex;
-std::condition_variable refreshed;
-std::uint64_t refreshCount = 0;
-
-void AwaitFreshReading() {
+// updates would turn its wait into a 1 ms poll). A reader on another thread
+// takes the snapshot as it stands and wakes the window thread, whose next
+// turn refreshes it for the next read: the reader never waits for that
+// thread, which may be inside a present blocking on vertical sync. A
+// reading is as old as that thread's last turn: a frame at most, while it
+// shows every frame.
+void AskForFreshReading() {
   const DWORD updater = padThread.load();
-  if (updater == 0 || updater == GetCurrentThreadId()) return;
-  std::unique_lock<std::mutex> lock(refreshMutex);
-  const std::uint64_t seen = refreshCount;
-  lock.unlock();
-  platform::WakeThread(updater);
-  lock.lock();
-  refreshed.wait_for(lock, kFreshReadingWait, [&] { return refreshCount != seen; });
-}
-
-bool SlotPresent(UINT id) {
-  std::lock_guard<std::mutex> lock(slotMutex);
-  return slots[id].present;
+  if (updater != 0 && updater != GetCurrentThreadId()) platform::WakeThread(updater);
 }
 
 }  // namespace
@@ -60,10 +42,13 @@ MMRESULT joyGetPosEx(UINT id, JOYINFOEX* info) {
   if (id >= static_cast<UINT>(kMaxJoysticks) || !info || info->dwSize != sizeof(JOYINFOEX)) {
     return JOYERR_PARMS;
   }
-  if (SlotPresent(id)) AwaitFreshReading();
-  std::lock_guard<std::mutex> lock(slotMutex);
-  const Slot& slot = slots[id];
+  Slot slot;
+  {
+    std::lock_guard<std::mutex> lock(slotMutex);
+    slot = slots[id];
+  }
   if (!slot.present) return JOYERR_UNPLUGGED;
+  AskForFreshReading();
   if (info->dwFlags & JOY_RETURNX) info->dwXpos = slot.reading.x;
   if (info->dwFlags & JOY_RETURNY) info->dwYpos = slot.reading.y;
   if (info->dwFlags & JOY_RETURNBUTTONS) info->dwButtons = slot.reading.buttons;
@@ -125,11 +110,6 @@ void RefreshJoysticks() {
     }
     SetJoystickReading(id, &reading);
   }
-  {
-    std::lock_guard<std::mutex> lock(refreshMutex);
-    ++refreshCount;
-  }
-  refreshed.notify_all();
 }
 
 void CloseJoysticks() {

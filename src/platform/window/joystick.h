@@ -1,8 +1,8 @@
 // Joysticks in place of winmm's joyGetPosEx: up to 8 pads, axes mapped to
 // 0..65535 (centre 32767/32768), buttons as bits. The window thread updates
 // SDL's pads at each pump turn (SDL's own updates are off) and keeps a
-// snapshot of every open pad; any thread reads it, and a read from another
-// thread wakes the window thread for a fresh one first.
+// snapshot of every open pad; any thread reads it as it stands, and a read
+// from another thread wakes the window thread to refresh it, without waiting.
 #pragma once
 
 #include "platform/os/win_types.h"
