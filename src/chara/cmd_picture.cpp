@@ -106,7 +106,8 @@ bool AppendPictureSurface(StageServices& stage, const std::string& file, int sca
   infos.pop_back();
   // A flow that repeats the command until the close takes effect shows
   // the run's first box only; the rest are counted.
-  if (FirstClosingNotice("pictures that cannot be read")) GameLogMsg(Sjis("%s 読み込み失敗！").c_str(), file.c_str());
+  if (FirstClosingNotice("pictures that cannot be read"))
+    GameLogMsg(Sjis("%s 読み込み失敗！").c_str(), file.c_str());
   PostMessageA(g_hwnd.load(), WM_CLOSE, 0, 0);
   return false;
 }

@@ -54,7 +54,9 @@ TEST_F(AttemptNoticesTest, AnAttemptWritesNoMoreThanItsBudget) {
   EXPECT_EQ(after.substr(during.size()), counted);
 }
 
-std::size_t LineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t LineCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 // Attempts that end at once, each with its budget of first lines and its
 // count lines: together they stop at the run's budget, and only the run's

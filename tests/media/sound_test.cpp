@@ -291,7 +291,9 @@ TEST_F(SoundTest, ABankNamingOneBadFileThousandsOfTimesLogsItOnce) {
     std::vector<std::string> lines;  // each written once, then counted
   };
   const Case cases[] = {
-      {"notes.txt", "not a wave at all", {Sjis("notes.txt の読み込みに失敗しました…\n不正なファイルです。"), "notes.txt" + failed}},
+      {"notes.txt",
+       "not a wave at all",
+       {Sjis("notes.txt の読み込みに失敗しました…\n不正なファイルです。"), "notes.txt" + failed}},
       {"gone.wav", nullptr, {"gone.wav" + failed}},
   };
   for (const Case& c : cases) {

@@ -380,7 +380,8 @@ TEST(ProgramGuards, AttemptsThatEndAtOnceStayWithinTheRunsBudget) {
                                                    &database));
   // Z, pressed every few frames, leaves each stage end.
   std::string keys;
-  for (int frame = 0; frame < 3600; frame += 4) keys += std::to_string(frame) + " Z\n" + std::to_string(frame + 2) + "\n";
+  for (int frame = 0; frame < 3600; frame += 4)
+    keys += std::to_string(frame) + " Z\n" + std::to_string(frame + 2) + "\n";
   dir.Write("keys.input", keys);
   ProgramRun run({"--test-play", "data\\stg4\\music.stg4_000"},
                  BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=3600",
@@ -391,13 +392,14 @@ TEST(ProgramGuards, AttemptsThatEndAtOnceStayWithinTheRunsBudget) {
   EXPECT_EQ(result.exitCode, 0) << ReadFile(dir.path() + "/err.txt");
   const std::string log = ReadFile(dir.path() + "/Report_Game.txt");
   std::size_t clears = 0;
-  for (std::size_t at = log.find("Stage clear"); at != std::string::npos; at = log.find("Stage clear", at + 1)) ++clears;
+  for (std::size_t at = log.find("Stage clear"); at != std::string::npos; at = log.find("Stage clear", at + 1))
+    ++clears;
   EXPECT_GT(clears, 10u) << "attempts that ended";
   EXPECT_LT(log.size(), 256u * 1024) << log.substr(0, 2000);
   EXPECT_NE(log.find(Sjis("Midi bgm\\missing0.mid Create ファイルが開けません") + "\n"), std::string::npos);
-  const std::size_t end = log.rfind(" notice lines of this run not logged\n");
-  ASSERT_NE(end, std::string::npos) << log.substr(log.size() - std::min<std::size_t>(log.size(), 2000));
-  EXPECT_LT(end, log.rfind(kExitGameLine));
+  // The orderly end writes the count just before its last line.
+  EXPECT_NE(log.rfind(std::string(" notice lines of this run not logged\n") + kExitGameLine), std::string::npos)
+      << log.substr(log.size() - std::min<std::size_t>(log.size(), 2000));
 }
 
 TEST(Program, CrashedFirstCopyLeavesTheLockFree) {
