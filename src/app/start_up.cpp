@@ -416,6 +416,7 @@ void ExitGame() {
   if (cThread::LeftRunning() > 0) {
     // A worker that did not end may still use all of it; the process exit
     // takes it back instead.
+    EndRunNotices();
     GameLog("Exit : %s", "threads left running; nothing released");
     return;
   }
@@ -439,5 +440,6 @@ void ExitGame() {
     }
   }
   UnhookKeyboard();
+  EndRunNotices();  // the notice lines the run's budgets left out
   GameLog("Exit : %s", "ok");  // the log shows that the end ran in order
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/closing_notice.h"
 #include "base/format.h"
 
 namespace {
@@ -22,11 +23,28 @@ struct Attempt {
   std::unordered_map<std::string, std::size_t> index;
   std::size_t bytes = 0;
   std::uint64_t unwritten = 0;  // notices past the budget
+  // The run's notice lines, of every attempt: once they reach the run's
+  // budget, none is written until the run ends.
+  std::size_t runBytes = 0;
+  bool runBudgetSpent = false;
+  std::uint64_t runUnwritten = 0;  // lines past the run's budget
 };
 
 Attempt& Current() {
   static Attempt attempt;
   return attempt;
+}
+
+// Takes one line out of the run's budget; false when it must not be
+// written (it is counted instead). The attempt's mutex is held.
+bool TakeFromRunBudget(Attempt& a, const std::string& line) {
+  if (!a.runBudgetSpent && a.runBytes + line.size() + 1 <= kRunNoticeBytes) {
+    a.runBytes += line.size() + 1;
+    return true;
+  }
+  a.runBudgetSpent = true;
+  ++a.runUnwritten;
+  return false;
 }
 
 }  // namespace
@@ -52,25 +70,46 @@ void AttemptNotice(const char* format, ...) {
       a.index.emplace(text, a.noted.size());
       a.noted.push_back({text, 0});
     }
+    if (!TakeFromRunBudget(a, text)) return;
   }
   GameLog("%s", text.c_str());
 }
 
 void EndAttemptNotices() {
   Attempt& a = Current();
-  std::vector<Noted> noted;
+  std::vector<std::string> lines;
+  {
+    std::lock_guard<std::mutex> lock(a.mutex);
+    for (const Noted& n : a.noted) {
+      if (n.repeats == 0) continue;
+      std::string line = StrFormat("%s: %llu more times this attempt", n.line.c_str(),
+                                   static_cast<unsigned long long>(n.repeats));
+      if (TakeFromRunBudget(a, line)) lines.push_back(std::move(line));
+    }
+    if (a.unwritten > 0) {
+      std::string line =
+          StrFormat("%llu notices of this attempt not logged", static_cast<unsigned long long>(a.unwritten));
+      if (TakeFromRunBudget(a, line)) lines.push_back(std::move(line));
+    }
+    a.noted.clear();
+    a.index.clear();
+    a.bytes = 0;
+    a.unwritten = 0;
+  }
+  for (const std::string& line : lines) GameLog("%s", line.c_str());
+}
+
+void EndRunNotices() {
+  EndAttemptNotices();
+  Attempt& a = Current();
   std::uint64_t unwritten = 0;
   {
     std::lock_guard<std::mutex> lock(a.mutex);
-    noted.swap(a.noted);
-    a.index.clear();
-    a.bytes = 0;
-    unwritten = a.unwritten;
-    a.unwritten = 0;
+    unwritten = a.runUnwritten;
+    a.runBytes = 0;
+    a.runBudgetSpent = false;
+    a.runUnwritten = 0;
   }
-  for (const Noted& n : noted) {
-    if (n.repeats > 0)
-      GameLog("%s: %llu more times this attempt", n.line.c_str(), static_cast<unsigned long long>(n.repeats));
-  }
-  if (unwritten > 0) GameLog("%llu notices of this attempt not logged", static_cast<unsigned long long>(unwritten));
+  if (unwritten > 0) GameLog("%llu notice lines of this run not logged", static_cast<unsigned long long>(unwritten));
+  EndClosingNotices();
 }

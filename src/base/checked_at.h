@@ -1,6 +1,7 @@
 // The program's one bounds-checked element access. A bad index never reads
 // outside the container: it is logged ("err V[%d] ( %d , %d )" or
-// "err L[%d] ( %d , %d )"), WM_CLOSE is posted to the main window, and the
+// "err L[%d] ( %d , %d )"; the run's first only, the rest are counted as
+// closing notices), WM_CLOSE is posted to the main window, and the
 // access goes on with a harmless element so that the frame can finish:
 // element 0, or for an empty vector and for lists one static element of the
 // type in its default state, kept for the run. Nothing is thrown.
@@ -12,7 +13,7 @@
 #include <vector>
 
 namespace checked_detail {
-// Logs the line and posts WM_CLOSE to the main window.
+// Logs the line (the run's first) and posts WM_CLOSE to the main window.
 void ReportBadIndex(char kind, int index, size_t count, size_t elementSize);
 }  // namespace checked_detail
 

@@ -9,6 +9,7 @@
 #include <list>
 
 #include "base/checked_at.h"
+#include "base/closing_notice.h"
 #include "base/log.h"
 #include "base/shell_state.h"
 #include "chara/chara.h"
@@ -103,7 +104,10 @@ bool AppendPictureSurface(StageServices& stage, const std::string& file, int sca
   DDReleaseSurface(&sd);
   surfaces.pop_back();
   infos.pop_back();
-  GameLogMsg(Sjis("%s 読み込み失敗！").c_str(), file.c_str());
+  // A flow that repeats the command until the close takes effect shows
+  // the run's first box only; the rest are counted.
+  if (FirstClosingNotice("pictures that cannot be read"))
+    GameLogMsg(Sjis("%s 読み込み失敗！").c_str(), file.c_str());
   PostMessageA(g_hwnd.load(), WM_CLOSE, 0, 0);
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -12,7 +13,7 @@ struct AttemptNoticesTest : ::testing::Test {
   qmtest::TempDir dir;
   void SetUp() override {
     ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
-    EndAttemptNotices();  // nothing left of another test's attempt
+    EndRunNotices();  // nothing left of another test's attempt or run
     ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
   }
   std::string Log() const { return dir.Read("Report_Game.txt"); }
@@ -51,6 +52,42 @@ TEST_F(AttemptNoticesTest, AnAttemptWritesNoMoreThanItsBudget) {
   for (char c : during) lines += c == '\n' ? 1 : 0;
   const std::string counted = std::to_string(kNotices - (lines - 1)) + " notices of this attempt not logged\n";
   EXPECT_EQ(after.substr(during.size()), counted);
+}
+
+std::size_t LineCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Attempts that end at once, each with its budget of first lines and its
+// count lines: together they stop at the run's budget, and only the run's
+// end adds one line, with the number of lines left out. The next run
+// writes again.
+TEST_F(AttemptNoticesTest, TheRunsAttemptsTogetherWriteNoMoreThanItsBudget) {
+  // 150 missing files asked for twice: past the attempt's budget, with repeats.
+  auto attempt = [] {
+    for (int twice = 0; twice < 2; ++twice)
+      for (int i = 0; i < 150; ++i) AttemptNotice("Midi bgm\\missing%d.mid Create cannot be opened", i);
+    EndAttemptNotices();
+  };
+  attempt();
+  const std::size_t linesOfOne = LineCount(Log());
+  EndRunNotices();
+  EXPECT_EQ(LineCount(Log()), linesOfOne) << "a run within its budget leaves nothing out";
+
+  ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+  constexpr std::size_t kAttempts = 200;
+  for (std::size_t i = 0; i < kAttempts; ++i) attempt();
+  const std::string during = Log();
+  EXPECT_LE(during.size(), kRunNoticeBytes);
+  EXPECT_GT(during.size(), kRunNoticeBytes - 200);
+  EndRunNotices();
+  const std::string after = Log().substr(during.size());
+  const std::size_t left = kAttempts * linesOfOne - LineCount(during);
+  EXPECT_EQ(after, std::to_string(left) + " notice lines of this run not logged\n");
+
+  ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+  attempt();
+  EXPECT_EQ(LineCount(Log()), linesOfOne);
 }
 
 }  // namespace

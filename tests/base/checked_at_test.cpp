@@ -4,10 +4,12 @@
 #include <thread>
 #include <vector>
 
+#include "base/attempt_notices.h"
 #include "base/checked_at.h"
 #include "base/shell_state.h"
 #include "base/log.h"
 #include "platform/os/messages.h"
+#include "support/game_log.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -25,8 +27,9 @@ static_assert(sizeof(Rec564) == 564);
 
 LRESULT Ignore(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
-// Runs `body` on a thread that owns g_hwnd, then returns the messages
-// posted to the window and the log's text.
+// Runs `body` on a thread that owns g_hwnd in a run of its own, then
+// returns the closes posted to the window and the log's text, the run's
+// end included.
 struct Outcome {
   int closes = 0;
   std::string log;
@@ -35,7 +38,7 @@ struct Outcome {
 template <class Body>
 Outcome WithMainWindow(Body body) {
   qmtest::TempDir dir;
-  CreateGameLog("Report_Game.txt");
+  qmtest::CreateFreshGameLog("Report_Game.txt");
   Outcome outcome;
   std::thread t([&] {
     HWND hwnd = platform::CreateMessageWindow(Ignore);
@@ -47,6 +50,7 @@ Outcome WithMainWindow(Body body) {
     DestroyWindow(hwnd);
   });
   t.join();
+  EndRunNotices();
   outcome.log = dir.Read("Report_Game.txt");
   return outcome;
 }
@@ -60,7 +64,7 @@ TEST(CheckedAt, ABadVectorIndexLogsClosesAndGoesOnWithElementZero) {
     EXPECT_EQ(CheckedAt(values, 5), 10);
     EXPECT_EQ(CheckedAt(values, -1), 10);
   });
-  EXPECT_EQ(o.log, "err V[5] ( 3 , 4 )\nerr V[-1] ( 3 , 4 )\n");
+  EXPECT_EQ(o.log, "err V[5] ( 3 , 4 )\nbad indexes: 1 more before the close, not logged\n");
   EXPECT_EQ(o.closes, 2);
   o = WithMainWindow([&] {
     std::vector<Rec76> recs(3);
@@ -78,7 +82,7 @@ TEST(CheckedAt, AnEmptyVectorTakesTheSameOrderlyPathWithoutThrowing) {
     EXPECT_EQ(&a, &b);
     EXPECT_EQ(a.tag, 0);
   });
-  EXPECT_EQ(o.log, "err V[0] ( 0 , 80 )\nerr V[3] ( 0 , 80 )\n");
+  EXPECT_EQ(o.log, "err V[0] ( 0 , 80 )\nbad indexes: 1 more before the close, not logged\n");
   EXPECT_EQ(o.closes, 2);
 }
 
@@ -92,8 +96,26 @@ TEST(CheckedAt, ABadListIndexGivesTheSameZeroedFallbackEveryTime) {
     Rec564& b = CheckedAt(l, -4);
     EXPECT_EQ(&a, &b);
   });
-  EXPECT_EQ(o.log, "err L[2] ( 2 , 564 )\nerr L[-4] ( 2 , 564 )\n");
+  EXPECT_EQ(o.log, "err L[2] ( 2 , 564 )\nbad indexes: 1 more before the close, not logged\n");
   EXPECT_EQ(o.closes, 2);
+}
+
+// A loop over bad indexes runs until the close takes effect: the log gets
+// the first line and, at the run's end, the count; every one still asks
+// for the close. The next run writes its first again.
+TEST(CheckedAt, BadIndexesOfALoopWriteTheFirstLineAndTheirCount) {
+  constexpr int kLoop = 65536;
+  Outcome o = WithMainWindow([] {
+    std::vector<int> values = {1, 2, 3};
+    for (int i = 0; i < kLoop; ++i) EXPECT_EQ(CheckedAt(values, 3 + i), 1);
+  });
+  EXPECT_EQ(o.log, "err V[3] ( 3 , 4 )\nbad indexes: 65535 more before the close, not logged\n");
+  EXPECT_EQ(o.closes, kLoop);
+  o = WithMainWindow([] {
+    std::list<int> l(1);
+    CheckedAt(l, 9);
+  });
+  EXPECT_EQ(o.log, "err L[9] ( 1 , 4 )\n");
 }
 
 TEST(CheckedAt, FillSetsEveryElementAndLeavesAnEmptyVectorAlone) {

@@ -5,6 +5,7 @@
 // and hostile parameters drawn through the real frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstdint>
@@ -13,10 +14,12 @@
 #include <vector>
 
 #include "../gfx/gfx_fixture.h"
+#include "base/attempt_notices.h"
 #include "chara/cmd_handlers.h"
 #include "data/event/command.h"
 #include "media/gfx/gfx_device.h"
 #include "platform/os/clock.h"
+#include "platform/os/text.h"
 #include "stage/scene_fixture.h"
 #include "stage/stage_resources.h"
 
@@ -344,6 +347,30 @@ TEST_F(EffectCmdTest, AFailedPictureLoadShowsNothingAndDoesNotWait) {
   }
   EXPECT_EQ(scene->m_Wait.mode.load(), kWaitGame);
   EXPECT_EQ(scene->m_Wait.frames.load(), 77);
+}
+
+// A flow that shows the missing picture in a loop runs it many times before
+// the close takes effect: one line and one box, then the count at the
+// run's end.
+TEST_F(EffectCmdTest, AMissingPictureShownInALoopWritesOneLineAndOneBox) {
+  constexpr int kLoop = 4096;
+  cEdCmd missing = Picture({.number = kMissingPicture});
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < kLoop; ++i) PictureCmdEvent({actor, nullptr, missing});
+  const std::string boxes = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(ClosePosted());
+  EndRunNotices();
+  const std::string log = dir.Read("Report_Game.txt");
+  const std::string line = Sjis("missing.bmp 読み込み失敗！") + "\n";
+  const std::size_t at = log.find(line);
+  ASSERT_NE(at, std::string::npos) << log;
+  EXPECT_EQ(log.find(line, at + 1), std::string::npos) << log;
+  EXPECT_NE(log.find("pictures that cannot be read: " + std::to_string(kLoop - 1) +
+                     " more before the close, not logged\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), '\n'), 1) << boxes;
+  EXPECT_NE(boxes.find("messagebox: "), std::string::npos) << boxes;
 }
 
 TEST_F(EffectCmdTest, ModalPictures) {

@@ -5,8 +5,11 @@
 #include <atomic>
 #include <cmath>
 #include <list>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "base/attempt_notices.h"
 #include "base/log.h"
 #include "audio_helpers.h"
 #include "media/sound/sound.h"
@@ -273,6 +276,47 @@ TEST_F(SoundTest, CreateTakesTheGivenVolumeElseTheEntrysOwn) {
     DSPlay(&bank[2], 0);
     for (auto& e : bank) DSReleaseSound(&e);
     DSCreate(nullptr, nullptr, 0);  // the layer forgets the local bank
+  }
+}
+
+// A Sound.dat of 20,000 entries that all name one file that cannot be read:
+// each line once at start-up, its repeats counted when the first attempt
+// (or the run) ends, not 20,000 lines at every start.
+TEST_F(SoundTest, ABankNamingOneBadFileThousandsOfTimesLogsItOnce) {
+  constexpr int kEntries = 20000;
+  const std::string failed = Sjis(" の読み込みに失敗しました！");
+  struct Case {
+    const char* file;
+    const char* bytes;  // nullptr: no such file
+    std::vector<std::string> lines;  // each written once, then counted
+  };
+  const Case cases[] = {
+      {"notes.txt",
+       "not a wave at all",
+       {Sjis("notes.txt の読み込みに失敗しました…\n不正なファイルです。"), "notes.txt" + failed}},
+      {"gone.wav", nullptr, {"gone.wav" + failed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_TRUE(qmtest::CreateFreshGameLog("Report_Game.txt"));
+    if (c.bytes) dir_.Write(c.file, c.bytes);
+    SoundBank.assign(kEntries, DSSOUNDDATA{});
+    SoundInfoTable.assign(kEntries, DSSOUNDINFO{});
+    for (auto& info : SoundInfoTable) {
+      std::snprintf(info.file, MAX_PATH, "%s", c.file);
+      info.copies = 1;
+    }
+    DSCreate(&SoundBank, &SoundInfoTable, 0);
+    EndAttemptNotices();
+    std::string expected;
+    for (const std::string& line : c.lines) expected += line + "\n";
+    for (const std::string& line : c.lines)
+      expected += line + ": " + std::to_string(kEntries - 1) + " more times this attempt\n";
+    EXPECT_EQ(Log(), expected);
+    EXPECT_EQ(SoundBank[kEntries - 1].buffers, nullptr);
+    DSCreate(nullptr, nullptr, 0);
+    SoundBank.clear();
+    SoundInfoTable.clear();
   }
 }
 

@@ -144,11 +144,12 @@ RunResult PlayWalk(const std::string& folder, const std::string& name, int frame
   return run.Wait(timeoutMs);
 }
 
-bool SaveStageWithHeroFlow(const char* from, const char* to, const cEdFlow& flow) {
+bool SaveStageWithHeroFlow(const char* from, const char* to, const cEdFlow& flow, cDatabase* database) {
   cStageData live, snapshot;
   cEdChara hero;
   DataContext context;
   context.liveStage = &live;
+  context.database = database;
   DataContextScope scope(context);
   // The loader takes a WM_QUIT left in this thread's queue (by an earlier
   // test of the binary) as a cancel.

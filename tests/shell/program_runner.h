@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class cDatabase;
 class cEdFlow;
 
 namespace shelltest {
@@ -55,7 +56,9 @@ RunResult PlayWalk(const std::string& folder, const std::string& name, int frame
 void CopySampleGame(const std::string& folder, bool firstRun = false);
 
 // Loads the stage file `from` of the current folder, gives its hero the
-// flow `flow`, and saves it as `to`; false when either fails.
-bool SaveStageWithHeroFlow(const char* from, const char* to, const cEdFlow& flow);
+// flow `flow`, and saves it as `to`; false when either fails. Commands are
+// checked against `database` (none: an empty one).
+bool SaveStageWithHeroFlow(const char* from, const char* to, const cEdFlow& flow,
+                           cDatabase* database = nullptr);
 
 }  // namespace shelltest

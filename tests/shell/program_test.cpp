@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "data/database/database.h"
 #include "data/event/command.h"
 #include "data/event/flow.h"
 #include "data/system/system_data.h"
@@ -343,6 +344,62 @@ TEST(ProgramGuards, MusicRefusedTwoHundredTimesAFrameLeavesASmallLog) {
   const std::string refusal = Sjis("Midi bgm\\field.mid Create ファイルが開けません");
   EXPECT_NE(log.find(refusal + "\n"), std::string::npos) << log.substr(0, 2000);
   EXPECT_NE(log.find(refusal + ": "), std::string::npos) << "no count of the repeats: " << log.substr(0, 2000);
+}
+
+// A test play whose hero asks twice at once for 150 pieces of music whose
+// files are missing, then clears the stage, which test play starts again: each
+// attempt ends after a few frames with its notices and their counts. The
+// run's budget holds the log, and the end says how many lines it left out.
+TEST(ProgramGuards, AttemptsThatEndAtOnceStayWithinTheRunsBudget) {
+  qmtest::TempDir dir;
+  CopySampleGame(dir.path());
+  constexpr int kMissing = 150;
+  cDatabase database;
+  ASSERT_TRUE(database.Load());
+  const int first = static_cast<int>(database.bgms.size());
+  for (int i = 0; i < kMissing; ++i) {
+    cEdBgm missing;
+    missing.file = "bgm\\missing" + std::to_string(i) + ".mid";
+    database.bgms.push_back(missing);
+  }
+  ASSERT_TRUE(database.SaveFiles(DataFolder::kData));
+  cEdFlow flow;
+  for (int i = 0; i < 2 * kMissing; ++i) {
+    cEdCmd music;
+    music.kind = 36;
+    music.noWait = 1;
+    music.params = {first + i % kMissing, 1};
+    flow.cmds.push_back(music);
+  }
+  cEdCmd clear;
+  clear.kind = 17;
+  clear.noWait = 1;
+  clear.params = {3, 0, 0, 0, 0, 0, 0, 0, 0};  // the same stage again
+  flow.cmds.push_back(clear);
+  ASSERT_TRUE(shelltest::SaveStageWithHeroFlow("data\\stg4\\field.stg4_000", "data\\stg4\\music.stg4_000", flow,
+                                                   &database));
+  // Z, pressed every few frames, leaves each stage end.
+  std::string keys;
+  for (int frame = 0; frame < 3600; frame += 4)
+    keys += std::to_string(frame) + " Z\n" + std::to_string(frame + 2) + "\n";
+  dir.Write("keys.input", keys);
+  ProgramRun run({"--test-play", "data\\stg4\\music.stg4_000"},
+                 BaseEnv(dir, {"QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=3600",
+                               "QUILLMOTH_INPUT=" + dir.path() + "/keys.input"}),
+                 dir.path() + "/err.txt");
+  auto result = run.Wait(kTimeoutMs * 5);
+  ASSERT_TRUE(result.ended);
+  EXPECT_EQ(result.exitCode, 0) << ReadFile(dir.path() + "/err.txt");
+  const std::string log = ReadFile(dir.path() + "/Report_Game.txt");
+  std::size_t clears = 0;
+  for (std::size_t at = log.find("Stage clear"); at != std::string::npos; at = log.find("Stage clear", at + 1))
+    ++clears;
+  EXPECT_GT(clears, 10u) << "attempts that ended";
+  EXPECT_LT(log.size(), 256u * 1024) << log.substr(0, 2000);
+  EXPECT_NE(log.find(Sjis("Midi bgm\\missing0.mid Create ファイルが開けません") + "\n"), std::string::npos);
+  // The orderly end writes the count just before its last line.
+  EXPECT_NE(log.rfind(std::string(" notice lines of this run not logged\n") + kExitGameLine), std::string::npos)
+      << log.substr(log.size() - std::min<std::size_t>(log.size(), 2000));
 }
 
 TEST(Program, CrashedFirstCopyLeavesTheLockFree) {

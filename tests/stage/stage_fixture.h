@@ -19,6 +19,7 @@
 #include "data/system/system_data.h"
 #include "records/progress.h"
 #include "platform/os/messages.h"
+#include "support/game_log.h"
 #include "support/temp_dir.h"
 
 // A title-menu item chosen as the title scene chooses it: the item, and the
@@ -60,7 +61,7 @@ struct StageTest : ::testing::Test {
   std::unique_ptr<DataContextScope> scope;
 
   void SetUp() override {
-    CreateGameLog("Report_Game.txt");
+    qmtest::CreateFreshGameLog("Report_Game.txt");
     context.database = &db;
     context.systemData = &system;
     context.liveStage = &stage;

@@ -7,7 +7,7 @@ namespace qmtest {
 
 bool CreateFreshGameLog(const char* path) {
   if (!CreateGameLog(path)) return false;
-  EndAttemptNotices();  // its counts go to the log emptied next
+  EndRunNotices();  // its counts go to the log emptied next
   return CreateGameLog(path);
 }
 

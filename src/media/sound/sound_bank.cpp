@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "base/attempt_notices.h"
 #include "base/checked_at.h"
 #include "base/log.h"
 #include "base/path_helpers.h"
@@ -148,8 +149,10 @@ bool DSCreateBuffer(IDirectSoundBuffer** slot, const char* file) {
   if (!state.ds) return true;
   DSWAVEDATA wave{};
   // Sound names come from the game's data: none is read outside its folder.
+  // A Sound.dat can name the same unreadable file in thousands of entries:
+  // a notice, written once until the next attempt with its repeats counted.
   if (!AcceptGameDataName(file) || !DSReadWave(file, &wave)) {
-    GameLog(Sjis("%s の読み込みに失敗しました！").c_str(), file);
+    AttemptNotice(Sjis("%s の読み込みに失敗しました！").c_str(), file);
     return false;
   }
   DSBUFFERDESC desc{};

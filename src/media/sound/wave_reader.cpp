@@ -2,7 +2,10 @@
 // file, a "fmt " chunk of at most 18 bytes with PCM, then a "data" chunk.
 #include <cstring>
 #include <new>
+#include <string>
 
+#include "base/attempt_notices.h"
+#include "base/format.h"
 #include "base/log.h"
 #include "media/sound/sound.h"
 #include "platform/audio/mmio.h"
@@ -10,8 +13,11 @@
 
 namespace {
 
+// A notice: a Sound.dat can name the same bad file in thousands of entries.
 bool Fail(HMMIO h, const char* utf8Format, const char* file) {
-  GameLogErr(Sjis(utf8Format).c_str(), file);
+  const std::string text = StrFormat(Sjis(utf8Format).c_str(), file);
+  AttemptNotice("%s", text.c_str());
+  ErrorLog(text.c_str());
   mmioClose(h, 0);
   return false;
 }
