@@ -13,6 +13,9 @@
 #include "kit/shell_hooks.h"
 #include "records/shell_queries.h"
 #include "data/database/database.h"
+#include "front/file_select_dialog.h"
+#include "front/name_entry_dialog.h"
+#include "platform/dialog/dialog_box.h"
 #include "platform/os/clock.h"
 #include "platform/os/messages.h"
 #include "platform/os/text.h"
@@ -221,6 +224,85 @@ TEST_F(CloseSequence, ACloseRacingADialogRequestEndsTheRequester) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!requesterEnded.load() && std::chrono::steady_clock::now() < deadline) Sleep(1);
   }
+  RegisteredShellHooks() = saved;
+}
+
+// A worker that asks once, as F1 at play does, then waits to be ended.
+int (*singleRequest)() = nullptr;
+std::atomic<int> singleAnswer{-1};
+unsigned AskOnceThenWaitForQuit(void*) {
+  MSG msg;
+  PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // takes posts from here: Exit can reach it
+  singleAnswer = singleRequest();
+  while (GetMessageA(&msg, nullptr, 0, 0)) {
+  }
+  requesterEnded = true;
+  return 1;
+}
+
+// A close queued before the window thread takes a worker's dialog request
+// (Escape and F1 in one frame): the real dialog runs and its loop meets the
+// close. The dialog ends as cancelled, the worker gets its answer, and only
+// then does the close sequence run and end the worker, rather than waiting
+// inside the dialog for a worker that waits for that very dialog.
+TEST_F(CloseSequence, ACloseQueuedBeforeADialogRequestEndsTheDialogThenTheProgram) {
+  const ShellHooks saved = RegisteredShellHooks();
+  RegisteredShellHooks().runFileSelectDialog = &RunFileSelectDialogNow;
+  RegisteredShellHooks().runNameEntryDialog = &RunNameEntryDialogNow;
+  platform::SetHeadlessDialogsWaitForTest(true);
+  static std::atomic<int> dialogsStarted{0};
+  platform::SetDialogStartedHookForTest([](HWND) { ++dialogsStarted; });
+  struct Case {
+    const char* request;
+    int (*ask)();
+    int answer;
+  };
+  const Case cases[] = {
+      {"save a replay", [] { return int{RequestDialogAndWait(WM_GAME_SAVEREPLAY, 0)}; }, 0},
+      {"open a replay", [] { return int{RequestDialogAndWait(WM_GAME_OPENREPLAY, 0)}; }, 0},
+      {"open a stage file", [] { return int{RequestDialogAndWait(WM_GAME_OPENSTAGE, 0)}; }, 0},
+      {"name entry", [] { return int{RequestNameEntry()}; }, 1},  // 1: the dialog ran
+      {"a yes/no box", [] { return MessageBoxInMainWindow("?", "", MB_YESNO); }, IDNO},
+  };
+  static std::atomic<int> endedBeforeTheWindow{-1};
+  static std::atomic<int> closedInsideADialog{-1};
+  DestroyWindow(hwnd);
+  ASSERT_TRUE(PumpUntilQuit());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    singleRequest = c.ask;
+    singleAnswer = -1;
+    requesterEnded = false;
+    dialogsStarted = 0;
+    endedBeforeTheWindow = -1;
+    closedInsideADialog = -1;
+    std::thread windowThread([&] {
+      hwnd = platform::CreateMessageWindow([](HWND w, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_CLOSE) closedInsideADialog = platform::DialogRunning() ? 1 : 0;
+        if (msg == WM_DESTROY) endedBeforeTheWindow = requesterEnded.load() ? 1 : 0;
+        return WindowProcThunk(w, msg, wParam, lParam);
+      });
+      g_hwnd = hwnd;
+      MainWindow.SetHandle(hwnd);
+      PostMessageA(hwnd, WM_CLOSE, 0, 0);
+      ASSERT_EQ(thGame.Start(AskOnceThenWaitForQuit, nullptr), 1);
+      // Sends only, so that the close is still queued when the request comes.
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (singleAnswer.load() == -1 && std::chrono::steady_clock::now() < deadline) platform::WaitForWake(10);
+      EXPECT_TRUE(PumpUntilQuit());
+    });
+    windowThread.join();
+    EXPECT_GE(dialogsStarted.load(), 1);
+    EXPECT_EQ(singleAnswer.load(), c.answer);
+    EXPECT_EQ(closedInsideADialog.load(), 0);
+    EXPECT_EQ(endedBeforeTheWindow.load(), 1);
+    // A requester left behind must be gone before the next case starts.
+    thGame.Wait();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!requesterEnded.load() && std::chrono::steady_clock::now() < deadline) Sleep(1);
+  }
+  platform::SetDialogStartedHookForTest(nullptr);
+  platform::SetHeadlessDialogsWaitForTest(false);
   RegisteredShellHooks() = saved;
 }
 
