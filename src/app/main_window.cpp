@@ -90,6 +90,24 @@ void CloseSequence(HWND hwnd) {
   DestroyWindow(hwnd);
 }
 
+// A worker's request that the window thread is handling (the worker waits in
+// its send) and a close that came meanwhile, from a loop the handler runs (a
+// dialog's, a stage load's). The close sequence waits for the workers, so it
+// runs from the message loop once the request has been answered.
+int workerRequestsInHand = 0;  // window thread only
+bool closeDeferred = false;
+
+template <class Handle>
+LRESULT HandleWorkerRequest(HWND hwnd, Handle handle) {
+  ++workerRequestsInHand;
+  const LRESULT answer = handle();
+  if (--workerRequestsInHand == 0 && closeDeferred) {
+    closeDeferred = false;
+    PostMessageA(hwnd, WM_CLOSE, 0, 0);
+  }
+  return answer;
+}
+
 void SetFileOfBgmEntry(int slot, int entry) {
   const cEdBgm& bgm = CheckedAt(GameDatabase.bgms, entry);
   BgmManager.SetFile(slot, bgm.file.c_str(), bgm.volume);
@@ -197,6 +215,10 @@ LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLOSE:
       NoteCloseArrived();
+      if (workerRequestsInHand > 0) {
+        closeDeferred = true;
+        return 0;
+      }
       CloseSequence(hwnd);
       return 0;
     case WM_ACTIVATEAPP:
@@ -223,13 +245,15 @@ LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       // The device palette is applied to every shown frame; nothing to reattach.
       return 0;
     case WM_GAME_NAMEENTRY:
-      DialogSequence([] { return RunNameEntryDialog(&MainWindow); });
-      NameEntryDone = 1;
-      return 1;
+      return HandleWorkerRequest(hwnd, [] {
+        DialogSequence([] { return RunNameEntryDialog(&MainWindow); });
+        NameEntryDone = 1;
+        return 1;
+      });
     case WM_GAME_OPENSTAGE:
     case WM_GAME_OPENREPLAY:
     case WM_GAME_SAVEREPLAY:
-      return FileDialogRequest(msg, wParam);
+      return HandleWorkerRequest(hwnd, [&] { return FileDialogRequest(msg, wParam); });
     case WM_GAME_PLAYSOUND:
       DSPlayBankSound(static_cast<int>(wParam));
       return 0;
@@ -241,7 +265,8 @@ LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GAME_MESSAGEBOX: {
       const auto* request = reinterpret_cast<const MessageBoxRequest*>(lParam);
-      return MessageBoxInMainWindow(request->text, request->caption, request->type);
+      return HandleWorkerRequest(
+          hwnd, [&] { return MessageBoxInMainWindow(request->text, request->caption, request->type); });
     }
     case WM_GAME_RESTOREDEVICE:
       DDRestoreSurface();

@@ -13,6 +13,9 @@
 #include "kit/shell_hooks.h"
 #include "records/shell_queries.h"
 #include "data/database/database.h"
+#include "front/file_select_dialog.h"
+#include "front/name_entry_dialog.h"
+#include "platform/dialog/dialog_box.h"
 #include "platform/os/clock.h"
 #include "platform/os/messages.h"
 #include "platform/os/text.h"
@@ -221,6 +224,130 @@ TEST_F(CloseSequence, ACloseRacingADialogRequestEndsTheRequester) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!requesterEnded.load() && std::chrono::steady_clock::now() < deadline) Sleep(1);
   }
+  RegisteredShellHooks() = saved;
+}
+
+// A worker that asks once, as F1 at play does, then waits to be ended.
+int (*singleRequest)() = nullptr;
+std::atomic<int> singleAnswer{-1};
+unsigned AskOnceThenWaitForQuit(void*) {
+  MSG msg;
+  PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // takes posts from here: Exit can reach it
+  singleAnswer = singleRequest();
+  while (GetMessageA(&msg, nullptr, 0, 0)) {
+  }
+  requesterEnded = true;
+  return 1;
+}
+
+struct RequestOutcome {
+  int answer = -1;
+  bool closedInsideADialog = true;
+  bool workerEndedBeforeTheWindow = false;
+};
+
+// A close queued before the window thread takes the worker's one request
+// (Escape and F1 in one frame), then the window thread's message loop. It
+// runs on a thread of its own: one that has taken WM_QUIT answers no more
+// sends.
+RequestOutcome AskWithACloseQueued(int (*ask)()) {
+  singleRequest = ask;
+  singleAnswer = -1;
+  requesterEnded = false;
+  static std::atomic<int> closedInsideADialog{-1};
+  static std::atomic<int> endedBeforeTheWindow{-1};
+  closedInsideADialog = -1;
+  endedBeforeTheWindow = -1;
+  std::thread windowThread([] {
+    HWND hwnd = platform::CreateMessageWindow([](HWND w, UINT msg, WPARAM wParam, LPARAM lParam) {
+      if (msg == WM_CLOSE && closedInsideADialog != 1) closedInsideADialog = platform::DialogRunning() ? 1 : 0;
+      if (msg == WM_DESTROY) endedBeforeTheWindow = requesterEnded.load() ? 1 : 0;
+      return WindowProcThunk(w, msg, wParam, lParam);
+    });
+    g_hwnd = hwnd;
+    MainWindow.SetHandle(hwnd);
+    PostMessageA(hwnd, WM_CLOSE, 0, 0);
+    ASSERT_EQ(thGame.Start(AskOnceThenWaitForQuit, nullptr), 1);
+    // Sends only, so that the close is still queued when the request comes.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (singleAnswer.load() == -1 && std::chrono::steady_clock::now() < deadline) platform::WaitForWake(10);
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (MSG msg; std::chrono::steady_clock::now() < deadline;) {
+      if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        Sleep(1);
+      } else if (msg.message == WM_QUIT) {
+        break;
+      } else {
+        DispatchMessageA(&msg);
+      }
+    }
+  });
+  windowThread.join();
+  // A requester left behind must be gone before the next request.
+  thGame.Wait();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!requesterEnded.load() && std::chrono::steady_clock::now() < deadline) Sleep(1);
+  return RequestOutcome{singleAnswer.load(), closedInsideADialog != 0, endedBeforeTheWindow == 1};
+}
+
+// The real dialog runs and its loop meets the close. The dialog ends as
+// cancelled, the worker gets its answer, and only then does the close
+// sequence run and end the worker, rather than waiting inside the dialog for
+// a worker that waits for that very dialog.
+TEST_F(CloseSequence, ACloseQueuedBeforeADialogRequestEndsTheDialogThenTheProgram) {
+  const ShellHooks saved = RegisteredShellHooks();
+  RegisteredShellHooks().runFileSelectDialog = &RunFileSelectDialogNow;
+  RegisteredShellHooks().runNameEntryDialog = &RunNameEntryDialogNow;
+  platform::SetHeadlessDialogsWaitForTest(true);
+  static std::atomic<int> dialogsStarted{0};
+  platform::SetDialogStartedHookForTest([](HWND) { ++dialogsStarted; });
+  struct Case {
+    const char* request;
+    int (*ask)();
+    int answer;
+  };
+  const Case cases[] = {
+      {"save a replay", [] { return int{RequestDialogAndWait(WM_GAME_SAVEREPLAY, 0)}; }, 0},
+      {"open a replay", [] { return int{RequestDialogAndWait(WM_GAME_OPENREPLAY, 0)}; }, 0},
+      {"open a stage file", [] { return int{RequestDialogAndWait(WM_GAME_OPENSTAGE, 0)}; }, 0},
+      {"name entry", [] { return int{RequestNameEntry()}; }, 1},  // 1: the dialog ran
+      {"a yes/no box", [] { return MessageBoxInMainWindow("?", "", MB_YESNO); }, IDNO},
+  };
+  DestroyWindow(hwnd);
+  ASSERT_TRUE(PumpUntilQuit());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    dialogsStarted = 0;
+    const RequestOutcome outcome = AskWithACloseQueued(c.ask);
+    EXPECT_GE(dialogsStarted.load(), 1);
+    EXPECT_EQ(outcome.answer, c.answer);
+    EXPECT_FALSE(outcome.closedInsideADialog);
+    EXPECT_TRUE(outcome.workerEndedBeforeTheWindow);
+  }
+  platform::SetDialogStartedHookForTest(nullptr);
+  platform::SetHeadlessDialogsWaitForTest(false);
+  RegisteredShellHooks() = saved;
+}
+
+// The close met after the dialog, while the chosen stage file loads (the
+// load keeps the window thread's messages moving until the loader ends),
+// waits until the request has been answered too.
+TEST_F(CloseSequence, ACloseMetWhileTheChosenFileLoadsRunsAfterTheRequest) {
+  const ShellHooks saved = RegisteredShellHooks();
+  RegisteredShellHooks().runFileSelectDialog = [](cWindowBase*, int, std::string& path) {
+    path = "stage.stg4";
+    return 1;
+  };
+  RegisteredShellHooks().startSessionFromStageFile = [](const std::string&, int) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    return true;
+  };
+  DestroyWindow(hwnd);
+  ASSERT_TRUE(PumpUntilQuit());
+  const RequestOutcome outcome = AskWithACloseQueued([] { return int{RequestDialogAndWait(WM_GAME_OPENSTAGE, 0)}; });
+  EXPECT_EQ(outcome.answer, 1);
+  EXPECT_TRUE(outcome.workerEndedBeforeTheWindow);
   RegisteredShellHooks() = saved;
 }
 

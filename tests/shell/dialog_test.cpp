@@ -22,6 +22,7 @@
 #include "platform/dialog/glyphs.h"
 #include "platform/os/files.h"
 #include "platform/dialog/keyboard_hook.h"
+#include "platform/dialog/message_dialog.h"
 #include "platform/os/messages.h"
 #include "platform/os/text.h"
 #include "platform/window/virtual_keys.h"
@@ -272,6 +273,48 @@ TEST_F(Dialogs, ClosingTheWindowClosesTheDialogWithZeroAndNothingRunsTwice) {
   });
   MSG msg;
   EXPECT_FALSE(PeekMessageA(&msg, owner, WM_CLOSE, WM_CLOSE, PM_NOREMOVE));
+}
+
+// A close posted to the window under a box over a dialog (the close of the
+// program's window, whose handler may wait for the thread that asked for the
+// dialog) ends the box, then the dialog, each as its own close does, and
+// reaches the window once, after both.
+TEST_F(Dialogs, AClosePostedToTheWindowEndsTheStackedDialogsThenReachesTheWindow) {
+  static int closes = 0;
+  static bool closedUnderADialog = false;
+  static std::vector<HWND> started;
+  closes = 0;
+  closedUnderADialog = false;
+  started.clear();
+  HWND window = platform::CreateMessageWindow([](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+    if (msg != WM_CLOSE) return 0;
+    ++closes;
+    if (platform::DialogRunning()) {
+      closedUnderADialog = true;
+      for (HWND dialog : started) PostMessageA(dialog, WM_CLOSE, 0, 0);  // nothing else would end them
+    }
+    return 0;
+  });
+  MainWindow.SetHandle(window);
+  platform::SetHeadlessDialogsWaitForTest(true);
+  int boxAnswer = 0;
+  platform::SetDialogStartedHookForTest([&](HWND hwnd) {
+    started.push_back(hwnd);
+    if (started.size() > 1) return;  // the box's own start
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    boxAnswer = platform::RunMessageBoxDialog(window, "?", "", MB_YESNO);
+  });
+  std::string name;
+  ProbeDialog dialog(BindingParam{1003, &name, 0, 0, 0, 0});
+  EXPECT_EQ(dialog.RunModal(0), 0);
+  platform::SetHeadlessDialogsWaitForTest(false);
+  EXPECT_EQ(boxAnswer, IDNO);
+  EXPECT_EQ(closes, 0);
+  DispatchPosted();
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(closedUnderADialog);
+  MainWindow.SetHandle(owner);
+  DestroyWindow(window);
 }
 
 TEST_F(Dialogs, StartDialogAnswersSetBootDataAndItsFile) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -134,6 +135,14 @@ std::string LineName(const Dialog& d) {
   return {};
 }
 
+// The window the running dialogs are drawn in (not one of the dialogs).
+bool OwnsRunningDialog(HWND hwnd) {
+  if (!hwnd || FindDialog(hwnd)) return false;
+  return std::any_of(stack.begin(), stack.end(), [&](const Dialog* d) { return d->owner == hwnd; });
+}
+
+std::atomic<bool> headlessDialogsWait{false};
+
 }  // namespace
 
 INT_PTR DialogBoxIndirectParamA(const DialogTemplate& tmpl, HWND owner, WNDPROC proc, LPARAM param) {
@@ -177,13 +186,14 @@ INT_PTR DialogBoxIndirectParamA(const DialogTemplate& tmpl, HWND owner, WNDPROC 
   if (startedHook) startedHook(d.hwnd);
   std::string answer;
   if (!d.ended) {
+    const bool nobodyAnswers = !HasDisplay() && !headlessDialogsWait.load();
     if (NextScriptedAnswer(answer)) {
       ApplyAnswer(d, answer);
-    } else if (!HasDisplay()) {
+    } else if (nobodyAnswers) {
       PressDefault(d);
     }
     // Headless nobody can answer what the script left open: it is closed.
-    if (!d.ended && !HasDisplay()) {
+    if (!d.ended && nobodyAnswers) {
       d.proc(d.hwnd, WM_CLOSE, 0, 0);
       if (!d.ended) EndDialog(d.hwnd, 0);
     }
@@ -200,9 +210,14 @@ INT_PTR DialogBoxIndirectParamA(const DialogTemplate& tmpl, HWND owner, WNDPROC 
         d.result = 0;
         break;
       }
-      if (msg.hwnd == d.hwnd && msg.message == WM_CLOSE) {
+      // A close of the window under the dialogs (one queued before the
+      // dialog began) closes the dialog first and is handled after it: the
+      // window's close may wait for a thread that waits for this dialog.
+      const bool closesOwner = msg.message == WM_CLOSE && OwnsRunningDialog(msg.hwnd);
+      if (msg.message == WM_CLOSE && (msg.hwnd == d.hwnd || closesOwner)) {
         d.proc(d.hwnd, WM_CLOSE, 0, 0);
         if (!d.ended) EndDialog(d.hwnd, 0);
+        if (closesOwner) PostMessageA(msg.hwnd, WM_CLOSE, msg.wParam, msg.lParam);
         continue;
       }
       DispatchMessageA(&msg);
@@ -447,5 +462,7 @@ void InjectDialogComposition(std::string_view utf8) {
 }
 
 void SetDialogStartedHookForTest(std::function<void(HWND)> hook) { startedHook = std::move(hook); }
+
+void SetHeadlessDialogsWaitForTest(bool wait) { headlessDialogsWait = wait; }
 
 }  // namespace platform

@@ -13,7 +13,10 @@
 // Space presses a button, arrows move between radio buttons and edit the
 // text). Typed text arrives through SDL text input, converted to CP932.
 // Closing the program's window while a dialog runs closes the dialog: it
-// gets WM_CLOSE and, if it is still open afterwards, ends with 0.
+// gets WM_CLOSE and, if it is still open afterwards, ends with 0. A WM_CLOSE
+// posted to the window the dialogs are drawn in closes the running dialogs
+// that way, one after the other, and is posted again for when they have
+// ended: the window's own close is never handled inside a dialog.
 //
 // Headless or scripted: when QUILLMOTH_ANSWERS has a line left, the dialog
 // takes it as soon as it has been initialised: "ok"/"yes" press the default
@@ -172,5 +175,8 @@ void InjectDialogComposition(std::string_view utf8);
 // Tests: called with the dialog's handle right after WM_INITDIALOG, before
 // the dialog takes a scripted answer or waits for input.
 void SetDialogStartedHookForTest(std::function<void(HWND)> hook);
+// Tests: headless dialogs left without a scripted answer wait for input, as
+// under a display, until a message (a close, an injected key) ends them.
+void SetHeadlessDialogsWaitForTest(bool wait);
 
 }  // namespace platform
