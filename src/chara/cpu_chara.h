@@ -4,6 +4,7 @@
 // moves inside the outer bounds of the map.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "chara/chara.h"
@@ -45,6 +46,8 @@ class cCpuChara : public cChara {
   std::int32_t rangeWidenedX = 0, rangeWidenedY = 0;
   std::int32_t activated = 0;
   std::int32_t spare4[2] = {};
+  // What it held when launched (0 placed), counted against the stage's bound.
+  std::size_t launchedBytes = 0;
   // Last: the appearance and wake tests read the small members above, next
   // to the definition's end, every sub-step.
   cItem item;
@@ -58,6 +61,7 @@ class cCpuChara : public cChara {
     v.Ints(&C::inRange, &C::awake, &C::rangeWidenedX, &C::rangeWidenedY, &C::activated, &C::spare4);
     v(&C::item);
     v(NotHashed{&C::indicatorCounter});
+    v(NeitherCopiedNorHashed{&C::launchedBytes});
   }
 };
 

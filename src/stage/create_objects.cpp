@@ -129,7 +129,7 @@ void CreateCharaAtLaunch(CpuCharaList& list, double px, double py, int group, in
   const int copies = Copies(definition.copies);
   cSceneStage* scene = StageScene();
   for (int i = 0; i < copies; ++i) {
-    if (!RoomToLaunch(LaunchedKind::kChara, list.size())) return;
+    if (!RoomToLaunchChara(list.size(), scene != nullptr ? scene->m_nLaunchedCharaBytes : 0)) return;
     cEdChara copy = definition;
     copy.facing = static_cast<std::uint8_t>(facing);
     copy.group = static_cast<std::int8_t>(group);
@@ -154,7 +154,11 @@ void CreateCharaAtLaunch(CpuCharaList& list, double px, double py, int group, in
     listed.life = LaunchLife(launch);
     listed.relay = launch.bHitTrigger;
     listed.relayKey = static_cast<std::uint8_t>(launch.nHitTriggerKey);
-    if (scene != nullptr) scene->GroupObjects(listed.group).push_back(&listed);
+    if (scene != nullptr) {
+      scene->GroupObjects(listed.group).push_back(&listed);
+      listed.launchedBytes = LaunchedCharaBytes(listed);
+      scene->m_nLaunchedCharaBytes += listed.launchedBytes;
+    }
     ++*idCounter;
   }
 }

@@ -38,7 +38,11 @@ void cSceneStage::RemoveShot(cShot& shot) {
 void cSceneStage::PurgeRemoved() {
   if (m_bPurgeCharas) {
     for (CharaGroup& group : m_vecGroupObj) group.remove_if([](const cChara* c) { return c->removed != 0; });
-    CharaList.remove_if([](const cCpuChara& c) { return c.removed != 0; });
+    CharaList.remove_if([this](const cCpuChara& c) {
+      if (c.removed == 0) return false;
+      m_nLaunchedCharaBytes -= c.launchedBytes;
+      return true;
+    });
     cCrowdIndex::Regather();
     cCharaIds::Regather();
   }

@@ -57,6 +57,7 @@ void ClearStageObjects(cSceneStage& scene) {
   for (cHero& hero : HeroVector) hero.Unlink();
   ShotList.clear();
   CharaList.clear();
+  scene.m_nLaunchedCharaBytes = 0;
   cCharaIds::Regather();
   ItemList.clear();
   HeroVector.clear();
