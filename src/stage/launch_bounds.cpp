@@ -2,6 +2,7 @@
 
 #include "base/attempt_notices.h"
 #include "chara/cpu_chara.h"
+#include "chara/item.h"
 #include "data/defs/held_bytes.h"
 
 namespace {
@@ -34,12 +35,12 @@ bool RoomToLaunch(LaunchedKind kind, std::size_t held) {
   return false;
 }
 
-bool RoomToLaunchChara(std::size_t held, std::size_t launchedBytes) {
-  if (!RoomToLaunch(LaunchedKind::kChara, held)) return false;
-  const std::size_t bound = bytesBoundForTest != 0 ? bytesBoundForTest : kMaxLaunchedCharaBytes;
+bool RoomToLaunchHolding(LaunchedKind kind, std::size_t held, std::size_t launchedBytes) {
+  if (!RoomToLaunch(kind, held)) return false;
+  const std::size_t bound = bytesBoundForTest != 0 ? bytesBoundForTest : kMaxLaunchedBytes;
   if (launchedBytes < bound) return true;
   static FrequentNotice refused;
-  refused("launch refused: the stage's launched characters hold %zu MB, their most", launchedBytes >> 20);
+  refused("launch refused: the stage's launched characters and items hold %zu MB, their most", launchedBytes >> 20);
   return false;
 }
 
@@ -51,6 +52,8 @@ std::size_t LaunchedCharaBytes(const cCpuChara& chara) {
              run.vecAnimSched.size() * sizeof(AnimSchedule);
   return bytes;
 }
+
+std::size_t LaunchedItemBytes(const cItem& item) { return sizeof(item) - sizeof(item.def) + HeldBytes(item.def); }
 
 void SetLaunchBoundForTest(std::size_t bound) { boundForTest = bound; }
 

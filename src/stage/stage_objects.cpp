@@ -57,9 +57,9 @@ void ClearStageObjects(cSceneStage& scene) {
   for (cHero& hero : HeroVector) hero.Unlink();
   ShotList.clear();
   CharaList.clear();
-  scene.m_nLaunchedCharaBytes = 0;
   cCharaIds::Regather();
   ItemList.clear();
+  scene.m_nLaunchedBytes = 0;
   HeroVector.clear();
 }
 

@@ -50,10 +50,15 @@ struct LaunchBoundTest : SceneTest {
 
   // The same carrying `flows` more flows of 25 waits that only a flow
   // command would start: a boss's long definition, none of it run.
-  static cEdChara RichSelfSummoner(int x, int flows) {
+  static cEdCmd Wait() {
     cEdCmd wait;
     wait.kind = kWait;
     wait.Validate();
+    return wait;
+  }
+
+  static cEdChara RichSelfSummoner(int x, int flows) {
+    const cEdCmd wait = Wait();
     cEdFlow idle;
     idle.trigger = kTriggerByFlowCommand;
     idle.cmds.assign(25, wait);
@@ -72,6 +77,7 @@ struct LaunchBoundTest : SceneTest {
   static std::size_t LaunchedBytesHeld() {
     std::size_t bytes = 0;
     for (const cCpuChara& c : CharaList) bytes += c.removed ? 0 : c.launchedBytes;
+    for (const cItem& item : ItemList) bytes += item.removed ? 0 : item.launchedBytes;
     return bytes;
   }
 };
@@ -116,8 +122,8 @@ TEST_F(LaunchBoundTest, LargeDefinitionsStopAtTheByteBoundWhichFollowsRemovals) 
     for (int frame = 0; frame < frames; ++frame) {
       scene->StatePlay();
       for (const cCpuChara& c : CharaList) each = std::max(each, c.launchedBytes);
-      ASSERT_LT(scene->m_nLaunchedCharaBytes, kBytes + each) << "frame " << frame;
-      ASSERT_EQ(scene->m_nLaunchedCharaBytes, LaunchedBytesHeld()) << "frame " << frame;
+      ASSERT_LT(scene->m_nLaunchedBytes, kBytes + each) << "frame " << frame;
+      ASSERT_EQ(scene->m_nLaunchedBytes, LaunchedBytesHeld()) << "frame " << frame;
     }
   };
   play(60);
@@ -130,16 +136,54 @@ TEST_F(LaunchBoundTest, LargeDefinitionsStopAtTheByteBoundWhichFollowsRemovals) 
   for (cCpuChara& c : CharaList)
     if (c.launchedBytes != 0 && leaving.size() * 2 < most) leaving.push_back(&c);
   for (cCpuChara* c : leaving) scene->RemoveChara(*c);
-  EXPECT_EQ(scene->m_nLaunchedCharaBytes, LaunchedBytesHeld());
+  EXPECT_EQ(scene->m_nLaunchedBytes, LaunchedBytesHeld());
   EXPECT_LT(CharaList.size(), most);
   play(60);
   EXPECT_EQ(CharaList.size(), most);
   EXPECT_EQ(scene->State(), kStagePlay);
   const std::string log = dir.Read("Report_Game.txt");
-  EXPECT_EQ(Notices(log, "launched characters hold"), 1u) << log;
+  EXPECT_EQ(Notices(log, "launched characters and items hold"), 1u) << log;
   // A new attempt starts from nothing held.
   Build();
-  EXPECT_EQ(scene->m_nLaunchedCharaBytes, 0u);
+  EXPECT_EQ(scene->m_nLaunchedBytes, 0u);
+}
+
+// Items carrying long command lists stop by what they hold as well, under
+// the same total, which the items that leave take down.
+TEST_F(LaunchBoundTest, LargeItemsStopAtTheByteBound) {
+  cEdItem rich;
+  rich.cmds.assign(200, Wait());
+  stage.itemPalette = {cEdItem(), rich};
+  KeepLoadedCopies();
+  Build();
+  ASSERT_TRUE(scene->Built());
+  cHero& hero = HeroVector.front();
+  cEdShot d;
+  d.nShotCount = 1;
+  d.nRefKind = 2;
+  d.nSummonPalette = 1;
+  d.nSummonIndex = 1;
+  constexpr std::size_t kBytes = std::size_t{1} << 20;
+  SetLaunchBoundForTest(kBound * 4);
+  SetLaunchBytesBoundForTest(kBytes);
+  auto summon = [&] {
+    for (std::size_t i = 0; i < kBound * 2; ++i) SummonItems(hero, 0, d);
+  };
+  summon();
+  const std::size_t most = ItemList.size();
+  EXPECT_LT(most, kBound);
+  ASSERT_FALSE(ItemList.empty());
+  const std::size_t each = ItemList.back().launchedBytes;
+  ASSERT_GT(each, 200 * sizeof(cEdCmd));
+  EXPECT_GE(most, kBytes / each);
+  EXPECT_EQ(scene->m_nLaunchedBytes, LaunchedBytesHeld());
+  std::vector<cItem*> leaving;
+  for (cItem& item : ItemList)
+    if (leaving.size() * 2 < most) leaving.push_back(&item);
+  for (cItem* item : leaving) scene->RemoveItem(*item);
+  EXPECT_EQ(scene->m_nLaunchedBytes, LaunchedBytesHeld());
+  summon();
+  EXPECT_EQ(ItemList.size(), most);
 }
 
 // Every launch site holds to the bound: shots, swords and items past it are

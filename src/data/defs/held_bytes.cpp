@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/defs/chara.h"
+#include "data/defs/item.h"
 #include "data/event/command.h"
 #include "data/event/flow.h"
 
@@ -59,4 +60,9 @@ std::size_t HeldBytes(const cEdFlow& flow) {
 std::size_t HeldBytes(const cEdChara& chara) {
   return sizeof(chara) + TableBytes(chara) + TextBytes(chara.name) + PlainListBytes(chara.switches) +
          RecordListBytes(chara.conds) + RecordListBytes(chara.flows);
+}
+
+std::size_t HeldBytes(const cEdItem& item) {
+  return sizeof(item) + TableBytes(item) + TextBytes(item.name) + PlainListBytes(item.switches) +
+         RecordListBytes(item.conds) + RecordListBytes(item.cmds);
 }

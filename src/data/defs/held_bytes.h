@@ -10,7 +10,9 @@
 class cEdChara;
 class cEdCmd;
 class cEdFlow;
+class cEdItem;
 
 std::size_t HeldBytes(const cEdChara& chara);
+std::size_t HeldBytes(const cEdItem& item);
 std::size_t HeldBytes(const cEdFlow& flow);
 std::size_t HeldBytes(const cEdCmd& cmd);
