@@ -31,16 +31,23 @@ struct LaunchBoundTest : SceneTest {
     SceneTest::TearDown();
   }
 
+  // One of the stage palette's first entry, beside the summoner.
+  static cEdShot SummonFirstEntry() {
+    cEdShot d;
+    d.nShotCount = 1;
+    d.nRefKind = 2;  // from the summoner
+    d.nSummonPalette = 1;
+    d.nSummonIndex = 1;
+    return d;
+  }
+
   // Summons the stage palette's first character (itself) beside itself.
   static cEdChara SelfSummoner(int x) {
     cEdCmd summon;
     summon.kind = kSummonChara;
     summon.Validate();
     CreateSubRecord(summon.shot);
-    summon.shot->nShotCount = 1;
-    summon.shot->nRefKind = 2;  // from the summoner
-    summon.shot->nSummonPalette = 1;
-    summon.shot->nSummonIndex = 1;
+    *summon.shot = SummonFirstEntry();
     cEdFlow flow;
     flow.cmds = {summon};
     cEdChara walker = CpuEntry(x);
@@ -158,11 +165,7 @@ TEST_F(LaunchBoundTest, LargeItemsStopAtTheByteBound) {
   Build();
   ASSERT_TRUE(scene->Built());
   cHero& hero = HeroVector.front();
-  cEdShot d;
-  d.nShotCount = 1;
-  d.nRefKind = 2;
-  d.nSummonPalette = 1;
-  d.nSummonIndex = 1;
+  cEdShot d = SummonFirstEntry();
   constexpr std::size_t kBytes = std::size_t{1} << 20;
   SetLaunchBoundForTest(kBound * 4);
   SetLaunchBytesBoundForTest(kBytes);
@@ -196,11 +199,7 @@ TEST_F(LaunchBoundTest, ShotsSwordsAndItemsStopAtTheBound) {
   Build();
   ASSERT_TRUE(scene->Built());
   cHero& hero = HeroVector.front();
-  cEdShot d;
-  d.nShotCount = 1;
-  d.nRefKind = 2;
-  d.nSummonPalette = 1;
-  d.nSummonIndex = 1;
+  cEdShot d = SummonFirstEntry();
   SetLaunchBoundForTest(3);
   struct Case {
     const char* what;
