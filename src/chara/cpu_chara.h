@@ -46,11 +46,12 @@ class cCpuChara : public cChara {
   std::int32_t rangeWidenedX = 0, rangeWidenedY = 0;
   std::int32_t activated = 0;
   std::int32_t spare4[2] = {};
-  // What it held when launched (0 placed), counted against the stage's bound.
-  std::size_t launchedBytes = 0;
   // Last: the appearance and wake tests read the small members above, next
   // to the definition's end, every sub-step.
   cItem item;
+  // What it held when launched (0 placed), counted against the stage's
+  // bound; after the members every sub-step reads.
+  std::size_t launchedBytes = 0;
 
   // The member lists (chara/member_visit.h).
   template <class V>
