@@ -28,7 +28,10 @@ struct Attempt {
   std::size_t runBytes = 0;
   bool runBudgetSpent = false;
   std::uint64_t runUnwritten = 0;  // lines past the run's budget
+  std::uint64_t serial = 1;        // advanced as each attempt ends
 };
+
+constexpr std::size_t kNotWritten = static_cast<std::size_t>(-1);
 
 Attempt& Current() {
   static Attempt attempt;
@@ -47,6 +50,30 @@ bool TakeFromRunBudget(Attempt& a, const std::string& line) {
   return false;
 }
 
+// Notes a formatted line under the attempt's lock: a repeat counted, or
+// the line taken in; true when it is to be written, within the run's
+// budget too (text may then become the attempt budget's line). `line` gets
+// its place, or kNotWritten.
+bool Note(Attempt& a, std::string& text, std::size_t& line) {
+  auto found = a.index.find(text);
+  if (found != a.index.end()) {
+    line = found->second;
+    ++a.noted[line].repeats;
+    return false;
+  }
+  line = kNotWritten;
+  if (a.bytes + text.size() + 1 > kAttemptNoticeBytes) {
+    if (a.unwritten++ > 0) return false;
+    text = "further notices of this attempt are counted, not logged";
+    return TakeFromRunBudget(a, text);
+  }
+  line = a.noted.size();
+  a.bytes += text.size() + 1;
+  a.index.emplace(text, line);
+  a.noted.push_back({text, 0});
+  return TakeFromRunBudget(a, text);
+}
+
 }  // namespace
 
 void AttemptNotice(const char* format, ...) {
@@ -55,24 +82,37 @@ void AttemptNotice(const char* format, ...) {
   std::string text = VStrFormat(format, args);
   va_end(args);
   Attempt& a = Current();
+  std::size_t line = 0;
   {
     std::lock_guard<std::mutex> lock(a.mutex);
-    auto found = a.index.find(text);
-    if (found != a.index.end()) {
-      ++a.noted[found->second].repeats;
-      return;
-    }
-    if (a.bytes + text.size() + 1 > kAttemptNoticeBytes) {
-      if (a.unwritten++ > 0) return;
-      text = "further notices of this attempt are counted, not logged";
-    } else {
-      a.bytes += text.size() + 1;
-      a.index.emplace(text, a.noted.size());
-      a.noted.push_back({text, 0});
-    }
-    if (!TakeFromRunBudget(a, text)) return;
+    if (!Note(a, text, line)) return;
   }
   GameLog("%s", text.c_str());
+}
+
+void FrequentNotice::operator()(const char* format, ...) {
+  Attempt& a = Current();
+  {
+    std::lock_guard<std::mutex> lock(a.mutex);
+    if (attempt_ == a.serial) {
+      if (line_ == kNotWritten)
+        ++a.unwritten;
+      else
+        ++a.noted[line_].repeats;
+      return;
+    }
+  }
+  va_list args;
+  va_start(args, format);
+  std::string text = VStrFormat(format, args);
+  va_end(args);
+  bool write = false;
+  {
+    std::lock_guard<std::mutex> lock(a.mutex);
+    write = Note(a, text, line_);
+    attempt_ = a.serial;
+  }
+  if (write) GameLog("%s", text.c_str());
 }
 
 void EndAttemptNotices() {
@@ -95,6 +135,7 @@ void EndAttemptNotices() {
     a.index.clear();
     a.bytes = 0;
     a.unwritten = 0;
+    ++a.serial;
   }
   for (const std::string& line : lines) GameLog("%s", line.c_str());
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "base/log.h"
 
@@ -29,3 +30,16 @@ void EndAttemptNotices();
 // the run's budget left out (nothing when none), then the counts of the
 // closing notices' repeats. The next notice starts a new run.
 void EndRunNotices();
+
+// A notice that data can raise thousands of times a frame (a refused
+// launch): its line is formatted and noted as AttemptNotice's the first
+// time in an attempt; after that, until the attempt ends, a raise only
+// counts one more repeat, without formatting or looking the line up.
+class FrequentNotice {
+ public:
+  void operator()(const char* format, ...) QM_PRINTF(2, 3);
+
+ private:
+  std::uint64_t attempt_ = 0;  // the attempt it was noted in; 0 none
+  std::size_t line_ = 0;       // its place among that attempt's lines
+};

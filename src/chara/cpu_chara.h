@@ -4,6 +4,7 @@
 // moves inside the outer bounds of the map.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "chara/chara.h"
@@ -48,6 +49,9 @@ class cCpuChara : public cChara {
   // Last: the appearance and wake tests read the small members above, next
   // to the definition's end, every sub-step.
   cItem item;
+  // What it held when launched (0 placed), counted against the stage's
+  // bound; after the members every sub-step reads.
+  std::size_t launchedBytes = 0;
 
   // The member lists (chara/member_visit.h).
   template <class V>
@@ -58,6 +62,7 @@ class cCpuChara : public cChara {
     v.Ints(&C::inRange, &C::awake, &C::rangeWidenedX, &C::rangeWidenedY, &C::activated, &C::spare4);
     v(&C::item);
     v(NotHashed{&C::indicatorCounter});
+    v(NeitherCopiedNorHashed{&C::launchedBytes});
   }
 };
 

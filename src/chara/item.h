@@ -3,6 +3,7 @@
 // its event commands read the copy and never the palette.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,9 @@ class cItem : public cStageObj {
 
   cEdItem def;
   std::int32_t carried = 0;
+  // What it held when launched (0 placed or carried), counted against the
+  // stage's bound.
+  std::size_t launchedBytes = 0;
 
   // The member lists (chara/member_visit.h); the copy is the compiler's.
   template <class V>
@@ -44,5 +48,6 @@ class cItem : public cStageObj {
   static void VisitState(V& v) {
     v(&cItem::def);
     v.Ints(&cItem::carried);
+    v(NotHashed{&cItem::launchedBytes});
   }
 };

@@ -129,7 +129,8 @@ void CreateCharaAtLaunch(CpuCharaList& list, double px, double py, int group, in
   const int copies = Copies(definition.copies);
   cSceneStage* scene = StageScene();
   for (int i = 0; i < copies; ++i) {
-    if (!RoomToLaunch(LaunchedKind::kChara, list.size())) return;
+    if (!RoomToLaunchHolding(LaunchedKind::kChara, list.size(), scene != nullptr ? scene->m_nLaunchedBytes : 0))
+      return;
     cEdChara copy = definition;
     copy.facing = static_cast<std::uint8_t>(facing);
     copy.group = static_cast<std::int8_t>(group);
@@ -154,14 +155,19 @@ void CreateCharaAtLaunch(CpuCharaList& list, double px, double py, int group, in
     listed.life = LaunchLife(launch);
     listed.relay = launch.bHitTrigger;
     listed.relayKey = static_cast<std::uint8_t>(launch.nHitTriggerKey);
-    if (scene != nullptr) scene->GroupObjects(listed.group).push_back(&listed);
+    if (scene != nullptr) {
+      scene->GroupObjects(listed.group).push_back(&listed);
+      listed.launchedBytes = LaunchedCharaBytes(listed);
+      scene->m_nLaunchedBytes += listed.launchedBytes;
+    }
     ++*idCounter;
   }
 }
 
 void CreateItemAtLaunch(std::list<cItem>& list, double px, double py, const cEdShot& launch,
                         const cEdItem& definition, std::int32_t* idCounter) {
-  if (!RoomToLaunch(LaunchedKind::kItem, list.size())) return;
+  cSceneStage* scene = StageScene();
+  if (!RoomToLaunchHolding(LaunchedKind::kItem, list.size(), scene != nullptr ? scene->m_nLaunchedBytes : 0)) return;
   cEdItem copy = definition;
   cItem item;
   item.InitFromDef(*idCounter, copy, 0);
@@ -172,6 +178,10 @@ void CreateItemAtLaunch(std::list<cItem>& list, double px, double py, const cEdS
   item.KeepInAreaYByMode(2);
   item.life = LaunchLife(launch);
   list.push_back(item);
+  if (scene != nullptr) {
+    list.back().launchedBytes = LaunchedItemBytes(list.back());
+    scene->m_nLaunchedBytes += list.back().launchedBytes;
+  }
   ++*idCounter;
 }
 

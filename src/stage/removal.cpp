@@ -38,7 +38,11 @@ void cSceneStage::RemoveShot(cShot& shot) {
 void cSceneStage::PurgeRemoved() {
   if (m_bPurgeCharas) {
     for (CharaGroup& group : m_vecGroupObj) group.remove_if([](const cChara* c) { return c->removed != 0; });
-    CharaList.remove_if([](const cCpuChara& c) { return c.removed != 0; });
+    CharaList.remove_if([this](const cCpuChara& c) {
+      if (c.removed == 0) return false;
+      m_nLaunchedBytes -= c.launchedBytes;
+      return true;
+    });
     cCrowdIndex::Regather();
     cCharaIds::Regather();
   }
@@ -46,6 +50,12 @@ void cSceneStage::PurgeRemoved() {
     for (ShotGroup& group : m_vecGroupShot) group.remove_if([](const cShot* s) { return s->removed != 0; });
     ShotList.remove_if([](const cShot& shot) { return shot.removed != 0; });
   }
-  if (m_bPurgeItems) ItemList.remove_if([](const cItem& item) { return item.removed != 0; });
+  if (m_bPurgeItems) {
+    ItemList.remove_if([this](const cItem& item) {
+      if (item.removed == 0) return false;
+      m_nLaunchedBytes -= item.launchedBytes;
+      return true;
+    });
+  }
   m_bPurgeCharas = m_bPurgeShots = m_bPurgeItems = 0;
 }

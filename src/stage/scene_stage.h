@@ -286,6 +286,9 @@ class cSceneStage : public cScene {
   std::int32_t m_bRemoveChara = 0;
   std::int32_t m_bRemoveBlockChara = 0;
   std::int32_t m_bRemoveItem = 0;
+  // What the launched characters and items in CharaList and ItemList hold,
+  // for the launch bound.
+  std::size_t m_nLaunchedBytes = 0;
   std::vector<std::int32_t> m_vecChangedCell;  // cells toggled by launched blocks; lives with the scene
   std::int32_t m_nFramesSinceStart = 0;
   std::int32_t m_nNextPart = 0;

@@ -59,6 +59,7 @@ void ClearStageObjects(cSceneStage& scene) {
   CharaList.clear();
   cCharaIds::Regather();
   ItemList.clear();
+  scene.m_nLaunchedBytes = 0;
   HeroVector.clear();
 }
 

@@ -90,4 +90,27 @@ TEST_F(AttemptNoticesTest, TheRunsAttemptsTogetherWriteNoMoreThanItsBudget) {
   EXPECT_EQ(LineCount(Log()), linesOfOne);
 }
 
+// A notice raised thousands of times a frame is written like any other:
+// once an attempt, its repeats (however they were raised) counted at the
+// end, again in the next attempt; past the budget, counted as not logged.
+TEST_F(AttemptNoticesTest, AFrequentNoticeIsWrittenAndCountedAsAnyOther) {
+  FrequentNotice refused;
+  for (int i = 0; i < 1000; ++i) refused("launch refused: %d held", 5);
+  AttemptNotice("launch refused: %d held", 5);
+  EndAttemptNotices();
+  EXPECT_EQ(Log(), "launch refused: 5 held\nlaunch refused: 5 held: 1000 more times this attempt\n");
+  ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+  refused("launch refused: %d held", 7);
+  EXPECT_EQ(Log(), "launch refused: 7 held\n");
+  EndAttemptNotices();
+  ASSERT_TRUE(CreateGameLog("Report_Game.txt"));
+  int filler = 0;
+  while (Log().find("further notices") == std::string::npos) AttemptNotice("filler %d", filler++);
+  for (int i = 0; i < 10; ++i) refused("launch refused: %d held", 9);
+  const std::string during = Log();
+  EXPECT_EQ(during.find("launch refused"), std::string::npos);
+  EndAttemptNotices();
+  EXPECT_EQ(Log().substr(during.size()), "11 notices of this attempt not logged\n");
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 // well-formed data but as heavy as a careless project can make it, for
 // measuring whether the player keeps going under it. Beside it,
 // summons.stg4_000: one walker that summons a walker like itself every
-// frame, each summoned one doing the same.
+// frame, each summoned one doing the same; and richsummons.stg4_000, the
+// same walker carrying a boss's long definition: 40 flows of 25 commands
+// that never run.
 //
 // It holds flows that restart themselves and each other every frame, three
 // nested loops of the largest count, 128 gunners that fire 127 lasting
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "data/data_context.h"
+#include "data/event/flow_trigger.h"
 #include "data/event/sub_records.h"
 #include "data/stage/stage_data.h"
 #include "make_sample/sample_defs.h"
@@ -27,12 +30,14 @@ namespace {
 
 constexpr const char* kStageFile = "default\\stg4\\hostile.stg4_000";
 constexpr const char* kSummonsStageFile = "default\\stg4\\summons.stg4_000";
+constexpr const char* kRichSummonsStageFile = "default\\stg4\\richsummons.stg4_000";
+constexpr int kIdleFlows = 40, kIdleFlowCommands = 25;
 constexpr int kWidth = 1000, kHeight = 15;
 constexpr int kGunners = 128;
 constexpr int kMostShots = 127;  // the shot count is one signed byte
 
 // Flow command kinds.
-enum Kind { kWait = 1, kShot = 11, kSummonChara = 14, kFlowOp = 16, kWarp = 20, kCode = 37, kLoop = 39 };
+enum Kind { kWait = 1, kStraight = 2, kShot = 11, kSummonChara = 14, kFlowOp = 16, kWarp = 20, kCode = 37, kLoop = 39 };
 enum FlowOp { kStart = 0 };
 enum FlowScope { kThisFlow = 0, kFlowsWithId = 2 };
 
@@ -190,9 +195,26 @@ cStageData Hostile() {
   return s;
 }
 
+// A boss's move set that only a flow command would start: straight moves
+// and waits, and a volley every fifth command.
+cEdFlow IdleFlow() {
+  cEdFlow f = SampleFlow(kTriggerByFlowCommand, {});
+  for (int i = 0; i < kIdleFlowCommands; ++i) {
+    if (i % 5 == 4) {
+      f.cmds.push_back(Volley().cmds.front());
+      continue;
+    }
+    cEdCmd c = Cmd(i % 2 ? kWait : kStraight, {}, 5);
+    if (c.kind == kStraight) CreateSubRecord(c.move);
+    f.cmds.push_back(c);
+  }
+  return f;
+}
+
 // A walker on the ground that summons the stage palette's first character,
-// itself, beside itself on every frame.
-cStageData SelfSummoning() {
+// itself, beside itself on every frame; `idleFlows` more flows of moves,
+// waits and volleys that only a flow command would start.
+cStageData SelfSummoning(int idleFlows) {
   cStageData s = GroundStage("self-summoning", 40);
   cEdCmd summon = Instant(kSummonChara);
   CreateSubRecord(summon.shot);
@@ -203,6 +225,7 @@ cStageData SelfSummoning() {
   cEdChara walker = SampleChara("walker", 31, 1);
   walker.activityRange = 3;
   walker.flows = {Flow({summon})};
+  walker.flows.insert(walker.flows.end(), static_cast<std::size_t>(idleFlows), IdleFlow());
   s.charaPalette = {cEdChara(), walker};
   s.placedCharas.push_back(Placed(walker, 20, kHeight - 3));
   return s;
@@ -232,7 +255,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_hostile: cannot use %s\n", argv[1]);
     return 1;
   }
-  if (!Write(Hostile(), kStageFile) || !Write(SelfSummoning(), kSummonsStageFile)) return 1;
-  std::printf("make_hostile: wrote %s and %s into %s\n", kStageFile, kSummonsStageFile, argv[1]);
+  if (!Write(Hostile(), kStageFile) || !Write(SelfSummoning(0), kSummonsStageFile) ||
+      !Write(SelfSummoning(kIdleFlows), kRichSummonsStageFile))
+    return 1;
+  std::printf("make_hostile: wrote %s, %s and %s into %s\n", kStageFile, kSummonsStageFile, kRichSummonsStageFile,
+              argv[1]);
   return 0;
 }
