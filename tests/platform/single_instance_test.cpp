@@ -246,17 +246,18 @@ TEST(RuntimeFolder, AFolderOnlyTheUsersPrivateGroupCanWriteToServes) {
   std::filesystem::remove(homeState + "/quillmoth/game.lock");
   const std::string lockFolder = homeState + "/quillmoth";
   ASSERT_EQ(0, ::chmod(homeState.c_str(), 0755));
-  struct LockFolderCase {
+  struct FolderCase {
     platform::PrivateGroupQuery group;
     mode_t mode;
     const char* reason;  // "" when it serves
-  } lockFolderCases[] = {
+  };
+  const FolderCase lockFolderCases[] = {
       {PrivateGroup, 0775, ""},
       {PrivateGroup, 0770, ""},
       {SharedGroup, 0775, "can be written by its group (gid "},
       {PrivateGroup, 0777, "can be written by every user"},
   };
-  for (const LockFolderCase& c : lockFolderCases) {
+  for (const FolderCase& c : lockFolderCases) {
     ScopedGroupAnswer answer(c.group);
     ASSERT_EQ(0, ::chmod(lockFolder.c_str(), c.mode));
     std::string problem;
@@ -265,15 +266,11 @@ TEST(RuntimeFolder, AFolderOnlyTheUsersPrivateGroupCanWriteToServes) {
       EXPECT_NE(problem.find(lockFolder + " " + c.reason), std::string::npos) << std::oct << c.mode << "\n" << problem;
   }
   std::filesystem::remove(lockFolder);
-  struct Case {
-    platform::PrivateGroupQuery group;
-    mode_t mode;
-    const char* reason;
-  } cases[] = {
+  const FolderCase stateFolderCases[] = {
       {SharedGroup, 0775, "can be written by its group (gid "},
       {PrivateGroup, 0777, "can be written by every user"},
   };
-  for (const Case& c : cases) {
+  for (const FolderCase& c : stateFolderCases) {
     ScopedGroupAnswer answer(c.group);
     ASSERT_EQ(0, ::chmod(homeState.c_str(), c.mode));
     std::string problem;
