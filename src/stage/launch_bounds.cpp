@@ -1,47 +1,26 @@
 #include "stage/launch_bounds.h"
 
-#include "base/attempt_notices.h"
+#include "base/stage_holdings.h"
 #include "chara/cpu_chara.h"
 #include "chara/item.h"
 #include "data/defs/held_bytes.h"
 
 namespace {
 
-std::size_t boundForTest = 0;
-std::size_t bytesBoundForTest = 0;
-
-struct KindBound {
-  std::size_t bound;
-  const char* what;
-  FrequentNotice& refused;
-};
-
-KindBound BoundOf(LaunchedKind kind) {
-  static FrequentNotice charas, shots, items;
+Held HeldOf(LaunchedKind kind) {
   switch (kind) {
-    case LaunchedKind::kChara: return {kMaxStageCharas, "characters", charas};
-    case LaunchedKind::kShot: return {kMaxStageShots, "shots", shots};
-    default: return {kMaxStageItems, "items", items};
+    case LaunchedKind::kChara: return Held::kCharas;
+    case LaunchedKind::kShot: return Held::kShots;
+    default: return Held::kItems;
   }
 }
 
 }  // namespace
 
-bool RoomToLaunch(LaunchedKind kind, std::size_t held) {
-  KindBound b = BoundOf(kind);
-  if (boundForTest != 0) b.bound = boundForTest;
-  if (held < b.bound) return true;
-  b.refused("launch refused: the stage holds %zu %s, its most", held, b.what);
-  return false;
-}
+bool RoomToLaunch(LaunchedKind kind, std::size_t held) { return RoomToHold(HeldOf(kind), held); }
 
 bool RoomToLaunchHolding(LaunchedKind kind, std::size_t held, std::size_t launchedBytes) {
-  if (!RoomToLaunch(kind, held)) return false;
-  const std::size_t bound = bytesBoundForTest != 0 ? bytesBoundForTest : kMaxLaunchedBytes;
-  if (launchedBytes < bound) return true;
-  static FrequentNotice refused;
-  refused("launch refused: the stage's launched characters and items hold %zu MB, their most", launchedBytes >> 20);
-  return false;
+  return RoomToLaunch(kind, held) && RoomToHold(Held::kLaunchedBytes, launchedBytes);
 }
 
 std::size_t LaunchedCharaBytes(const cCpuChara& chara) {
@@ -55,6 +34,8 @@ std::size_t LaunchedCharaBytes(const cCpuChara& chara) {
 
 std::size_t LaunchedItemBytes(const cItem& item) { return sizeof(item) - sizeof(item.def) + HeldBytes(item.def); }
 
-void SetLaunchBoundForTest(std::size_t bound) { boundForTest = bound; }
+void SetLaunchBoundForTest(std::size_t bound) {
+  for (Held kind : {Held::kCharas, Held::kShots, Held::kItems}) SetHeldBoundForTest(kind, bound);
+}
 
-void SetLaunchBytesBoundForTest(std::size_t bytes) { bytesBoundForTest = bytes; }
+void SetLaunchBytesBoundForTest(std::size_t bytes) { SetHeldBoundForTest(Held::kLaunchedBytes, bytes); }

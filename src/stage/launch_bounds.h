@@ -6,18 +6,14 @@
 // its own copy of its definition, which a boss's long flows make a thousand
 // times a walker's. A launch past a bound is refused and noted once an
 // attempt in the game log. Summoned blocks need no bound: each takes a cell
-// of the map.
+// of the map. The bounds themselves are rows of the stage's one account
+// (base/stage_holdings.h).
 #pragma once
 
 #include <cstddef>
 
 class cCpuChara;
 class cItem;
-
-constexpr std::size_t kMaxStageCharas = 20000;
-constexpr std::size_t kMaxStageShots = 200000;
-constexpr std::size_t kMaxStageItems = 50000;
-constexpr std::size_t kMaxLaunchedBytes = std::size_t{512} << 20;
 
 enum class LaunchedKind { kChara, kShot, kItem };
 
