@@ -41,7 +41,8 @@ end
 # ThreadSanitizer: a second small build, of the shell's tests and the
 # program they start, whose threads (window, game, modal loops, mixer and
 # MIDI stream) only it can watch. The shell's cases with no second thread
-# ran in the suite and are left out here. Two halves side by side.
+# ran in the suite and are left out here, as are the runs in oddly named
+# game folders, which watch paths. Two halves side by side.
 TSAN_BUILD="${QM_TSAN_BUILD_DIR:-$ROOT/build/tsan}"
 begin "TSan build"
 cmake -S . -B "$TSAN_BUILD" -G Ninja \
@@ -54,7 +55,7 @@ end
 
 begin "TSan tests"
 TSAN_FILTER="-FilePatterns.*:WindowData.*:WindowPlacement.*:SingleInstance.*:EditorNotices.*"
-TSAN_FILTER+=":Program.MalformedTestSeamsAreRefusedAtStart:StoryWalk.*"
+TSAN_FILTER+=":Program.MalformedTestSeamsAreRefusedAtStart:StoryWalk.*:GameFolderNames.*"
 tsan_logs="$(mktemp -d)"
 tsan_pids=()
 for shard in 0 1; do

@@ -123,6 +123,93 @@ TEST(HostPaths, TheCacheFollowsCreateRenameAndDeleteThroughTheLayer) {
   EXPECT_EQ(platform::ToHostPath("user_data\\outside.TXT"), "User_Data/Outside.txt");
 }
 
+// The game names the current folder by its code-page form, a letter the
+// code page lacks shown as '?', and builds absolute paths from it: every
+// file operation under it must reach the real folder.
+TEST(HostPaths, PathsBuiltFromTheCurrentFoldersFormLeadBackToIt) {
+  qmtest::TempDir dir;
+  const std::string base = dir.path();  // ASCII
+  struct Case {
+    std::string name;  // host bytes
+    std::string form;  // CP932
+  };
+  const Case cases[] = {
+      {"café", "caf?"},
+      {"jürgen", "j?rgen"},
+      {"mañana", "ma?ana"},
+      {"😀", "?"},
+      {"ゲーム〜", Sjis("ゲーム～")},  // U+301C: its CP932 form reads back as U+FF5E
+      {"ゲーム", Sjis("ゲーム")},
+      {"caf\xE9", "caf?"},                      // Latin-1: neither UTF-8 nor CP932 text
+      {Sjis("ゲーム"), Sjis("ゲーム")},          // CP932 bytes: shown as they are
+      {"what?", "what?"},                        // a real question mark
+      {"a/é/b", "a/?/b"},                        // the substitute deeper on the way
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::Cp932ToUtf8(c.form));
+    // A folder of its own for each row: two of them name the same CP932 name.
+    const std::string within = std::to_string(++row) + "/" + c.name + "/g";
+    const std::string game = base + "/" + within;
+    std::error_code ec;
+    fs::create_directories(game + "/Data/Stg4", ec);
+    if (ec) continue;  // a file system that refuses names that are not UTF-8
+    dir.Write(within + "/Data/Stg4/A.stg4_000", "stage");
+    qmtest::CurrentFolder inGame(within);
+
+    const std::string form = base + "/" + std::to_string(row) + "/" + c.form + "/g";
+    EXPECT_EQ(platform::CurrentDirectory(), form);
+    const std::string stage = platform::FullPathName("data\\stg4\\a.stg4_000");
+    EXPECT_EQ(stage, form + "/data/stg4/a.stg4_000");
+    EXPECT_EQ(platform::ToHostPath(stage), game + "/Data/Stg4/A.stg4_000");
+    EXPECT_EQ(platform::ToHostPath(platform::CurrentDirectory()), game);  // the file dialog lists it
+    std::string windows = stage;
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    const std::string relative = "..\\..\\" + c.form.substr(c.form.find_last_of('/') + 1) + "\\g\\data";
+    for (const std::string& path : {windows, form + "/../g/./DATA/stg4/A.STG4_000",
+                                     platform::FullPathName(relative + "\\stg4\\a.stg4_000")}) {
+      std::vector<std::uint8_t> bytes;
+      EXPECT_TRUE(platform::ReadWholeFile(path, bytes)) << path;
+      EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "stage") << path;
+    }
+
+    // Made, written, renamed and removed in the real folder.
+    ASSERT_TRUE(platform::MakeDirectory(form + "\\user_data"));
+    EXPECT_TRUE(fs::is_directory(game + "/user_data"));
+    ASSERT_TRUE(platform::WriteFileAtomic(form + "\\user_data\\a.dat", "save", 4));
+    ASSERT_TRUE(platform::RenameFile(form + "\\user_data\\a.dat", form + "\\user_data\\b.dat"));
+    EXPECT_EQ(dir.Read(within + "/user_data/b.dat"), "save");
+    EXPECT_TRUE(platform::RemoveFile(form + "/user_data/b.dat"));
+    EXPECT_FALSE(fs::exists(game + "/user_data/b.dat"));
+  }
+}
+
+// The current folder's way wins over a folder whose real name is its form;
+// elsewhere a real name wins, and a name shown with '?' is found by that form.
+TEST(HostPaths, ANameShownWithASubstituteIsFoundByItsFormAfterRealNames) {
+  qmtest::TempDir dir;
+  dir.Write("café/g/own.txt", "own");
+  dir.Write("caf?/g/other.txt", "other");
+  dir.Write("x/a?b.txt", "real");
+  dir.Write("x/aéb.txt", "substituted");
+  dir.Write("x/ñ.txt", "n");
+  EXPECT_EQ(platform::paths::CodePageName("aéb.txt"), "a?b.txt");
+  EXPECT_EQ(platform::paths::CodePageName(Sjis("表")), Sjis("表"));
+  {
+    qmtest::CurrentFolder inGame("café/g");
+    EXPECT_EQ(platform::ToHostPath(platform::FullPathName("own.txt")), dir.path() + "/café/g/own.txt");
+    EXPECT_EQ(platform::ToHostPath(platform::FullPathName("..\\..\\CAF?\\g")), dir.path() + "/café/g");
+    EXPECT_EQ(platform::ToHostPath(platform::FullPathName("..\\..\\x\\a?b.txt")), dir.path() + "/x/a?b.txt");
+    EXPECT_EQ(platform::ToHostPath(platform::FullPathName("..\\..\\x\\?.TXT")), dir.path() + "/x/ñ.txt");
+  }
+  {
+    qmtest::CurrentFolder inGame("caf?/g");
+    EXPECT_EQ(platform::ToHostPath(platform::FullPathName("other.txt")), dir.path() + "/caf?/g/other.txt");
+  }
+  ASSERT_TRUE(platform::RemoveFile("x\\a?b.txt"));
+  EXPECT_EQ(platform::ToHostPath("x\\a?b.txt"), "x/aéb.txt");
+}
+
 bool AbandonBeforeRename(const char*) { return false; }
 
 mode_t ModeOf(const std::string& hostPath) {

@@ -483,6 +483,38 @@ TEST_F(Dialogs, FileDialogsReturnWindowsPathsAndKeepTheWorkingFolder) {
   EXPECT_FALSE(SaveFileDialog(owner, file, "data\\stg4\\", "t", filter, "stg4_001", 0));
 }
 
+// Under a folder shown with '?', the browser lists the real folder, names a
+// file shown with '?' so, and what it returns opens that file.
+TEST_F(Dialogs, FileDialogsListAndChooseUnderAFolderShownWithASubstitute) {
+  dir.Write("café/data/stg4/ñ.stg4_000", "stage");
+  dir.Write("café/data/stg4/" + Sjis("表") + ".stg4_001", "raw");  // CP932 bytes, not UTF-8
+  qmtest::CurrentFolder inGame("café");
+  const char filter[] = "StageFile ( *.stg4_* )\0*.stg4_*\0";
+  char file[MAX_PATH];
+  struct Case {
+    const char* answer;  // UTF-8, typed into the name field
+    const char* content;
+  } cases[] = {{"?.stg4_000", "stage"}, {"表.stg4_001", "raw"}};
+  std::string folderLine;
+  LRESULT listed = 0;
+  platform::SetDialogStartedHookForTest([&](HWND dialog) {
+    platform::GetControlText(platform::GetDlgItem(dialog, 1091), folderLine);
+    listed = SendMessageA(platform::GetDlgItem(dialog, 1120), LB_GETCOUNT, 0, 0);
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Answers(std::string(c.answer) + "\n");
+    ASSERT_TRUE(OpenFileDialog(owner, file, sizeof file, "data\\stg4\\", "t", filter, nullptr, 0, nullptr));
+    EXPECT_EQ(folderLine, platform::WindowsFullPath(dir.path()) + "\\caf?\\data\\stg4");
+    EXPECT_EQ(listed, 3) << "[..], both files";
+    EXPECT_EQ(std::string(file), platform::WindowsFullPath(platform::CurrentDirectory()) + "\\data\\stg4\\" +
+                                     platform::Utf8ToCp932(c.answer));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(file, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.content);
+  }
+}
+
 TEST(FilePatterns, MatchIgnoringCaseAcrossTheList) {
   EXPECT_TRUE(platform::MatchesFilePatterns("A.STG4_003", "*.stg4_*;*.rpl4_*"));
   EXPECT_TRUE(platform::MatchesFilePatterns("x.rpl4_829", "*.stg4_*;*.rpl4_*"));

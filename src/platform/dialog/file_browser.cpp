@@ -8,6 +8,7 @@
 
 #include "platform/dialog/dialog_box.h"
 #include "platform/os/files.h"
+#include "platform/os/path_cache.h"
 #include "platform/dialog/message_box.h"
 #include "platform/os/text.h"
 
@@ -71,9 +72,7 @@ void Fill(HWND dialog, Browser& b) {
   std::vector<Entry> files;
   std::error_code ec;
   for (fs::directory_iterator it(ToHostPath(b.folder), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string raw = it->path().filename().string();
-    std::string name = Utf8ToCp932(raw);
-    if (name.empty()) name = raw;
+    const std::string name = paths::CodePageName(it->path().filename().string());
     std::error_code typeError;
     if (it->is_directory(typeError)) {
       folders.push_back(Entry{name, true});

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "platform/os/path_cache.h"
-#include "platform/os/text.h"
 
 namespace platform {
 
@@ -123,7 +122,7 @@ bool IsAbsolutePath(std::string_view winPath) {
   return !winPath.empty() && (winPath[0] == '/' || winPath[0] == '\\');
 }
 
-std::string CurrentDirectory() { return Utf8ToCp932(paths::CurrentHostDirectory()); }
+std::string CurrentDirectory() { return paths::CurrentDirectoryForm(); }
 
 std::string FullPathName(std::string_view winPath) {
   std::string base = IsAbsolutePath(winPath) ? std::string() : CurrentDirectory();

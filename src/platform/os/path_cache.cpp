@@ -8,6 +8,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/os/text.h"
@@ -26,7 +27,32 @@ struct Listing {
   std::unordered_map<std::string, std::string> exact;    // name -> name
   std::unordered_map<std::string, std::string> folded;   // folded UTF-8 -> name
   std::unordered_map<std::string, std::string> rawCp932; // folded raw bytes -> name (non-UTF-8 names)
+  // Names that their code-page form does not lead back to, by that form
+  // folded; made at the first lookup the other maps miss.
+  std::unordered_map<std::string, std::string> shown;
+  bool shownMade = false;
 };
+
+// A name whose code-page form leads back to it through the exact, folded
+// or raw-bytes match needs no entry by its form.
+bool FormLeadsBack(const std::string& name, const std::string& form) {
+  return IsValidUtf8(name) ? Cp932ToUtf8(form) == name : form == name;
+}
+
+// The key each secondary map files a name under, if any.
+std::optional<std::string> FoldedKey(const std::string& name) {
+  if (!IsValidUtf8(name)) return std::nullopt;
+  return FoldUtf8(name);
+}
+std::optional<std::string> RawKey(const std::string& name) {
+  if (IsValidUtf8(name)) return std::nullopt;
+  return FoldCp932(name);
+}
+std::optional<std::string> ShownKey(const std::string& name) {
+  std::string form = CodePageName(name);
+  if (FormLeadsBack(name, form)) return std::nullopt;
+  return FoldCp932(form);
+}
 
 std::mutex cacheMutex;
 std::map<std::string, Listing>& Cache() {
@@ -34,33 +60,46 @@ std::map<std::string, Listing>& Cache() {
   return *cache;
 }
 
+using KeyOf = std::optional<std::string> (*)(const std::string& name);
+
+void File(std::unordered_map<std::string, std::string>& m, KeyOf keyOf, const std::string& name) {
+  if (std::optional<std::string> key = keyOf(name)) m.emplace(std::move(*key), name);
+}
+
 void AddName(Listing& l, const std::string& name) {
   l.exact.emplace(name, name);
-  if (IsValidUtf8(name)) {
-    l.folded.emplace(FoldUtf8(name), name);
-  } else {
-    l.rawCp932.emplace(FoldCp932(name), name);
-  }
+  File(l.folded, &FoldedKey, name);
+  File(l.rawCp932, &RawKey, name);
+  if (l.shownMade) File(l.shown, &ShownKey, name);
+}
+
+void MakeShown(Listing& l) {
+  if (l.shownMade) return;
+  l.shownMade = true;
+  std::vector<std::string> names;
+  for (const auto& [name, _] : l.exact) names.push_back(name);
+  std::sort(names.begin(), names.end());  // among names of one form, the same one wins on every run
+  for (const std::string& name : names) File(l.shown, &ShownKey, name);
 }
 
 void RemoveName(Listing& l, const std::string& name) {
   if (!l.exact.erase(name)) return;
-  auto drop = [&](std::unordered_map<std::string, std::string>& m, const std::string& key) {
-    auto it = m.find(key);
+  auto drop = [&](std::unordered_map<std::string, std::string>& m, KeyOf keyOf) {
+    const std::optional<std::string> key = keyOf(name);
+    if (!key) return;
+    auto it = m.find(*key);
     if (it == m.end() || it->second != name) return;
     m.erase(it);
-    // Another entry may fold to the same key.
+    // Another entry may have the same key: the first of them in order takes it.
+    const std::string* next = nullptr;
     for (auto& [n, _] : l.exact) {
-      bool utf8 = IsValidUtf8(n);
-      if (&m == &l.folded && utf8 && FoldUtf8(n) == key) m.emplace(key, n);
-      if (&m == &l.rawCp932 && !utf8 && FoldCp932(n) == key) m.emplace(key, n);
+      if ((!next || n < *next) && keyOf(n) == key) next = &n;
     }
+    if (next) m.emplace(*key, *next);
   };
-  if (IsValidUtf8(name)) {
-    drop(l.folded, FoldUtf8(name));
-  } else {
-    drop(l.rawCp932, FoldCp932(name));
-  }
+  drop(l.folded, &FoldedKey);
+  drop(l.rawCp932, &RawKey);
+  if (l.shownMade) drop(l.shown, &ShownKey);
 }
 
 bool ReadListing(const std::string& dir, Listing& out) {
@@ -104,10 +143,13 @@ bool MayBeStale(const std::string& dir, const Listing& l) {
   return steady_clock::now() - l.readAt >= milliseconds(100);
 }
 
-const std::string* FindIn(const Listing& l, const std::string& utf8, std::string_view cp932) {
+const std::string* FindIn(Listing& l, const std::string& utf8, std::string_view cp932) {
   if (auto it = l.exact.find(utf8); it != l.exact.end()) return &it->second;
   if (auto it = l.folded.find(FoldUtf8(utf8)); it != l.folded.end()) return &it->second;
-  if (auto it = l.rawCp932.find(FoldCp932(cp932)); it != l.rawCp932.end()) return &it->second;
+  const std::string foldedCp932 = FoldCp932(cp932);
+  if (auto it = l.rawCp932.find(foldedCp932); it != l.rawCp932.end()) return &it->second;
+  MakeShown(l);
+  if (auto it = l.shown.find(foldedCp932); it != l.shown.end()) return &it->second;
   return nullptr;
 }
 
@@ -165,7 +207,67 @@ std::string AbsoluteKey(const std::string& hostPath) {
   return key;
 }
 
+// The current folder as the game names it, and the names on its way that
+// their code-page form does not lead back to. A path that reaches one of
+// those folders' parents and names the folder by its form means the current
+// folder's way, whatever else the parent holds: the game builds its absolute
+// paths from this form. Guarded by cacheMutex.
+struct OwnWay {
+  struct Step {
+    std::string parent;      // host path
+    std::string foldedForm;  // CP932
+    std::string name;        // host name
+  };
+  std::string host;
+  std::string form;
+  std::vector<Step> substituted;
+};
+
+OwnWay& Own() {
+  static auto* own = new OwnWay;
+  return *own;
+}
+
+const OwnWay& OwnWayOf(const std::string& cwd) {
+  OwnWay& own = Own();
+  if (own.host == cwd && !cwd.empty()) return own;
+  own = OwnWay{cwd, std::string(), {}};
+  std::string parent = "/";
+  for (size_t i = 0; i < cwd.size();) {
+    size_t j = cwd.find('/', i);
+    if (j == std::string::npos) j = cwd.size();
+    const std::string name = cwd.substr(i, j - i);
+    i = j + 1;
+    if (name.empty()) continue;
+    const std::string form = CodePageName(name);
+    own.form += "/" + form;
+    if (!FormLeadsBack(name, form)) own.substituted.push_back({parent, FoldCp932(form), name});
+    AppendComponent(parent, name);
+  }
+  if (own.form.empty() && !cwd.empty()) own.form.assign(1, '/');  // see PopComponent
+  return own;
+}
+
+const std::string* OwnWayEntry(const OwnWay& own, const std::string& dirKey, std::string_view cp932) {
+  for (const OwnWay::Step& step : own.substituted) {
+    if (step.parent == dirKey && step.foldedForm == FoldCp932(cp932)) return &step.name;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+std::string CodePageName(std::string_view hostName) {
+  std::string cp932;
+  if (!IsValidUtf8(hostName) && ConvertWhole("UTF-8", "CP932", hostName, cp932)) return std::string(hostName);
+  return Utf8ToCp932(hostName);
+}
+
+std::string CurrentDirectoryForm() {
+  const std::string cwd = CurrentHostDirectory();
+  std::lock_guard<std::mutex> lock(cacheMutex);
+  return OwnWayOf(cwd).form;
+}
 
 SplitPath Split(std::string_view p) {
   SplitPath out;
@@ -265,10 +367,12 @@ std::string CurrentHostDirectory() {
 
 std::string Resolve(std::string_view winPath) {
   SplitPath split = Split(winPath);
+  const std::string cwd = CurrentHostDirectory();
   std::string host = split.absolute ? "/" : "";
-  std::string key = split.absolute ? "/" : CurrentHostDirectory();
+  std::string key = split.absolute ? "/" : cwd;
   bool resolving = !key.empty();
   std::lock_guard<std::mutex> lock(cacheMutex);
+  const OwnWay& own = OwnWayOf(cwd);
   for (const std::string& part : split.parts) {
     if (part == "." || part == "..") {
       AppendComponent(host, part);
@@ -276,7 +380,9 @@ std::string Resolve(std::string_view winPath) {
       continue;
     }
     std::string utf8 = Cp932ToUtf8(part);
-    const std::string* existing = resolving ? Lookup(key, utf8, part) : nullptr;
+    const std::string* existing = nullptr;
+    if (resolving) existing = OwnWayEntry(own, key, part);
+    if (resolving && !existing) existing = Lookup(key, utf8, part);
     // Below a missing folder nothing exists: the rest keeps its converted names.
     if (!existing) resolving = false;
     const std::string& name = existing ? *existing : utf8;

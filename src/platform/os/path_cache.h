@@ -26,7 +26,8 @@ bool IsValidUtf8(std::string_view bytes);
 
 // The host path (UTF-8, relative when winPath is relative) of a
 // Windows-style path. Each component that exists in another case, or as a
-// non-UTF-8 name with the same CP932 bytes, resolves to the existing entry.
+// non-UTF-8 name with the same CP932 bytes, or whose CodePageName it is,
+// resolves to the existing entry.
 std::string Resolve(std::string_view winPath);
 
 // Keeps the cache in step with changes made through the file layer.
@@ -35,5 +36,17 @@ void NoteRemoved(const std::string& hostPath);
 
 // The current folder as a host path ("" when it cannot be read).
 std::string CurrentHostDirectory();
+
+// The name the game sees for a host name: its CP932 form, a letter that has
+// none shown as '?'. A name that is not UTF-8 shows its own bytes when they
+// are CP932 text. Resolve leads each such form back to the name: on the
+// current folder's way before any other match (the game builds its absolute
+// paths from the current folder's form), elsewhere after every other match
+// (a real '?' in a name matches that name).
+std::string CodePageName(std::string_view hostName);
+
+// The current folder as the game names it, CodePageName of each folder
+// ("" when it cannot be read).
+std::string CurrentDirectoryForm();
 
 }  // namespace platform::paths
