@@ -55,8 +55,8 @@
 
 namespace {
 
-// The folder the player writes its files into, user_data\, and its folders
-// (below).
+// Where the player writes its files: in it and in the folders that
+// kWrittenFolders (below) lists.
 constexpr const char* kUserData = "user_data";
 
 // The game's other standard folders, made at the start after the user's.
