@@ -38,6 +38,8 @@
 #include "data/tables/path_table.h"
 #include "data/worldmap/world_map.h"
 #include "records/option_data.h"
+#include "records/ranking.h"
+#include "records/save_slots.h"
 #include "media/font/font.h"
 #include "media/gfx/gfx.h"
 #include "platform/window/video_window.h"
@@ -53,11 +55,9 @@
 
 namespace {
 
-// The folders the player writes its files into: user_data\ and, inside
-// it, the story, challenge and free folders (saves and rankings) and rpl4
-// (replays).
+// Where the player writes its files: in it and in the folders that
+// kWrittenFolders (below) lists.
 constexpr const char* kUserData = "user_data";
-const std::vector<std::string> kUserDataFolders = {"story", "challenge", "free", "rpl4"};
 
 // The game's other standard folders, made at the start after the user's.
 const char* const kGameFolders[] = {
@@ -66,27 +66,45 @@ const char* const kGameFolders[] = {
     "wave", "bgm",
 };
 
-bool EndsWithNoCase(const std::string& name, const char* end) {
-  const size_t size = std::strlen(end);
-  return name.size() >= size && strcasecmp(name.c_str() + name.size() - size, end) == 0;
+bool SameFileName(const std::string& name, const char* path) {
+  std::string file = path;
+  StripDirectory(file);
+  return strcasecmp(name.c_str(), file.c_str()) == 0;
 }
 
-// The files the player writes in user_data\: saves, options, key
-// configuration, boot and window data (.dat), rankings (the stage's name
-// with "rkg" added) and replays.
+// The files the player writes in user_data\ itself: options, the start
+// dialog's choice and the window's place (the key configuration is only read).
 bool IsUserDataFileName(const std::string& name) {
-  return EndsWithNoCase(name, ".dat") || EndsWithNoCase(name, FileExtTable[3]) || IsReplayFileName(name.c_str());
+  return SameFileName(name, PathTable[kPathOption]) || SameFileName(name, PathTable[kPathBoot]) ||
+         SameFileName(name, kWindowDataPath);
 }
+
+bool IsStoryFileName(const std::string& name) { return IsSlotFileName(name) || IsRankingFileName(name); }
+
+bool IsChallengeFileName(const std::string& name) {
+  return SameFileName(name, PathTable[kPathChallenge]) || IsRankingFileName(name);
+}
+
+bool IsReplayName(const std::string& name) { return IsReplayFileName(name.c_str()); }
+
+// Each folder the player writes into, with the names it writes there:
+// user_data\, its story, challenge and free folders (saves and rankings)
+// and rpl4 (replays).
+const std::vector<platform::WrittenFolder> kWrittenFolders = {
+    {"", IsUserDataFileName}, {"story", IsStoryFileName}, {"challenge", IsChallengeFileName},
+    {"free", IsRankingFileName}, {"rpl4", IsReplayName},
+};
 
 // A kill during a save or the first-run copy leaves its temporary file or
-// folder behind; the next start removes them (the copy's folder beside
-// data\, the saves' files in the folders the player writes them into), each
-// with a log line. Only those: a user_data\ shared with other programs
-// keeps their files, and nothing below those folders is looked at.
+// folder behind; the next start removes them (the copy's marked folder
+// beside data\, the saves' files by the names the player gives them in the
+// folders it writes them into), each with a log line. Only those: a
+// user_data\ shared with other programs keeps their files, a folder of the
+// user's that looks like the copy's is kept, and nothing below those
+// folders is looked at.
 void RemoveLeftoversOfInterruptedWrites() {
   std::vector<std::string> removed = platform::RemoveInterruptedCopies(PathTable[kPathData]);
-  const std::vector<std::string> userData =
-      platform::RemoveInterruptedWrites(kUserData, kUserDataFolders, IsUserDataFileName);
+  const std::vector<std::string> userData = platform::RemoveInterruptedWrites(kUserData, kWrittenFolders);
   removed.insert(removed.end(), userData.begin(), userData.end());
   for (const std::string& path : removed)
     GameLog("%s : left by an interrupted write, removed", platform::Utf8ToCp932(path).c_str());
@@ -100,7 +118,8 @@ void RemoveLeftoversOfInterruptedWrites() {
 // before.
 void MakeStandardFolders() {
   platform::MakeDirectory(kUserData);
-  for (const std::string& folder : kUserDataFolders) platform::MakeDirectory(std::string(kUserData) + "\\" + folder);
+  for (const platform::WrittenFolder& folder : kWrittenFolders)
+    if (!folder.name.empty()) platform::MakeDirectory(std::string(kUserData) + "\\" + folder.name);
   for (const char* folder : kGameFolders) {
     std::string link;
     if (!platform::MakeDirectoryWithoutLinks(folder, &link) && !link.empty() && !platform::DirectoryExists(folder))
@@ -162,9 +181,9 @@ bool ChooseScreenMode(int& windowFlag) {
   if (!d3d && !SystemData.m_bFullColour && bpp == 8) allowed = !windowFlag;
   if (!allowed || (windowFlag && bpp != desktop)) {
     if (windowFlag && (bpp == 16 || bpp == 32)) {
-      ErrorBox(Sjis("画面モードが不正です！\nウインドウモードではSystem.iniの設定と画面の色の設定を合わせて下さい！"));
+      GameLogMsg("%s", Sjis("画面モードが不正です！\nウインドウモードではSystem.iniの設定と画面の色の設定を合わせて下さい！").c_str());
     } else {
-      ErrorBox(Sjis("画面モードが不正です！\nSystem.iniと画面の設定を見直して下さい！"));
+      GameLogMsg("%s", Sjis("画面モードが不正です！\nSystem.iniと画面の設定を見直して下さい！").c_str());
     }
     return false;
   }
@@ -187,6 +206,14 @@ bool StartDevice(int windowFlag, int showCommand) {
     if (start()) return true;
   }
   ErrorLog(Sjis("DDInit失敗").c_str());
+  GameLogAndStderr("Video : %s", "the drawing device did not start");
+  return false;
+}
+
+// A start-up picture that did not load, in the words the other pictures'
+// failures have; no box, as the design shows none here.
+bool PictureFailed(const char* path) {
+  GameLogAndStderr("%s", PictureFailedText(path).c_str());
   return false;
 }
 
@@ -195,14 +222,14 @@ bool StartDevice(int windowFlag, int showCommand) {
 bool LoadPaletteAndTransparentColour() {
   if (!DDLoadPaletteFromFile(Palette, SurfaceInfoTable[0].szFileName, 0)) {
     ErrorLog("DDLoadPaletteFromFile失敗");
-    return false;
+    return PictureFailed(SurfaceInfoTable[0].szFileName);
   }
   std::memcpy(PaletteBase, Palette, sizeof Palette);
   const BYTE* colour = SystemData.m_byTransparent;
   if (!SystemData.m_bFullColour || DDConfig.nBpp == 16) {
     if (!DDSetTransmit(SurfaceInfoTable[0].szFileName)) {
       ErrorLog("DDSetTransmit失敗");
-      return false;
+      return PictureFailed(SurfaceInfoTable[0].szFileName);
     }
     if (SystemData.m_bFullColour) {
       RGBTRIPLE key{colour[2], colour[1], colour[0]};
@@ -222,6 +249,12 @@ bool CreateProgramFonts() {
     if (info.nCacheMode == 2) info.nCacheMode = SystemIni.Direct3D == 1 ? SystemIni.D3D_FontCache : SystemIni.DD_FontCache;
   }
   if (!CreateFonts(FontTable, FontInfoTable, FONT_COUNT)) return false;
+  for (int i = 0; i < FONT_COUNT; ++i) {
+    if (FontTable[i].Glyphs()) continue;
+    // No installed font opens: no text would show, nor any box.
+    GameLogAndStderr("Fonts : no font opens for %s", FontTable[i].m_lpFace ? FontTable[i].m_lpFace : "");
+    return false;
+  }
   FontTable[1].m_bLetter = SystemData.m_bFontLetters;
   FontTable[1].m_bCentered = SystemData.m_nFontOption;
   return CreateDigitSurfaces(DigitSurfaces, DigitSurfaceInfo, FONT_COUNT, FontTable, FontInfoTable) != 0;
@@ -314,7 +347,10 @@ bool InitGame(const std::string& commandLine, int showCommand) {
     if (!BootData.m_nDontAsk) {
       // The dialog is drawn inside the program's window: show it (black) first.
       ShowWindow(MainWindow.Handle(), showCommand);
-      if (!RunStartDialog()) return false;
+      if (!RunStartDialog()) {
+        GameLogAndStderr("Start : %s", "the drawing mode was not chosen");
+        return false;
+      }
     }
     SystemIni.Direct3D = BootData.m_nDrawing == 1 ? 1 : 0;
   }
@@ -376,6 +412,7 @@ bool InitGame(const std::string& commandLine, int showCommand) {
   FillSoundTables();
   if (!DS_Init(g_hwnd, 22050, 8, 1)) {
     ErrorLog(Sjis("DS_Init失敗！").c_str());
+    GameLogAndStderr("Sound : %s", "the sound device did not start");
     return false;
   }
   ErrorLog("DSCreate");

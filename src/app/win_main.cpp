@@ -151,7 +151,7 @@ int WinMain(int argc, char** argv) {
                                         MainWindow.WindowSize().cx, MainWindow.WindowSize().cy,
                                         WindowProcThunk);
   if (!hwnd) {
-    ErrorBox(Sjis("ウインドウが生成出来ません！"));
+    GameLogMsg("%s", Sjis("ウインドウが生成出来ません！").c_str());
     return FailedStart(StartReached::kVideo);
   }
   MainWindow.SetHandle(hwnd);

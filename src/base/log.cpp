@@ -105,6 +105,15 @@ bool GameLogMsg(const char* format, ...) {
   return ok;
 }
 
+bool GameLogAndStderr(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = VStrFormat(format, args);
+  va_end(args);
+  std::fprintf(stderr, "quillmoth: %s\n", platform::Cp932ToUtf8(text).c_str());
+  return AppendLine(text);
+}
+
 void SetErrorLog(int on, const char* fileName) {
   std::lock_guard<std::mutex> lock(logMutex);
   errorLogOn.store(on);

@@ -28,6 +28,10 @@ bool GameLog(const char* format, ...) QM_PRINTF(1, 2);
 bool GameLogErr(const char* format, ...) QM_PRINTF(1, 2);
 // GameLogErr, then the text in an error box.
 bool GameLogMsg(const char* format, ...) QM_PRINTF(1, 2);
+// GameLog, and the same text as one line on standard error ("quillmoth: "
+// and the text in UTF-8): a failure that shows no box still says why where
+// the one who started the program looks.
+bool GameLogAndStderr(const char* format, ...) QM_PRINTF(1, 2);
 
 void SetErrorLog(int on, const char* fileName);
 void ErrorLog(const char* text);

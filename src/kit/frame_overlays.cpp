@@ -44,11 +44,12 @@ void DrawFpsText(int showFps, const char* text) {
 bool LoadHueTables(int colourSet) {
   const std::string blendPath = StrFormat("bmp\\hbt\\hbt%02d.dat", colourSet);
   if (!DDLoadBlendTable(BlendTable, blendPath.c_str())) {
-    ErrorBoxF(Sjis("%s の読み込みに失敗！").c_str(), blendPath.c_str());
+    GameLogMsg("%s", PictureFailedText(blendPath.c_str()).c_str());
     return false;
   }
   if (!DDLoadPaletteFromFile(Palette, SurfaceInfoTable[0].szFileName, 0)) {
     ErrorLog("DDLoadPaletteFromFile失敗");
+    GameLogAndStderr("%s", PictureFailedText(SurfaceInfoTable[0].szFileName).c_str());
     return false;
   }
   PALETTEENTRY source[256];

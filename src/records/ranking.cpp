@@ -1,5 +1,10 @@
 #include "records/ranking.h"
 
+#include <strings.h>
+
+#include <cstdio>
+#include <string_view>
+
 #include "base/log.h"
 #include "base/path_helpers.h"
 #include "base/format.h"
@@ -123,6 +128,21 @@ bool MakeRankingPath(std::string& out, int playMode, const std::string& stageNam
   }
   out = path;
   return true;
+}
+
+bool IsRankingFileName(const std::string& name) {
+  const std::string_view extension = FileExtTable[3];
+  if (name.size() < extension.size() ||
+      strcasecmp(name.c_str() + name.size() - extension.size(), extension.data()) != 0)
+    return false;
+  const std::string stage = name.substr(0, name.size() - extension.size());
+  if (stage.empty() || stage.back() == '.') return true;
+  // The course suffix alone: the numbers read back must write it again.
+  int var = 0, value = 0;
+  if (std::sscanf(stage.c_str(), "_c%d_%d", &var, &value) != 2) return false;
+  std::string suffix;
+  AddCourseSuffix(suffix, 1, var, value);
+  return stage == suffix;
 }
 
 bool LoadRankingFile(cRanking& ranking, int playMode, const std::string& stageName, int courseFlag,

@@ -72,6 +72,11 @@ extern cRanking Ranking;
 // modes and for a name that would not stay inside user_data.
 bool MakeRankingPath(std::string& out, int playMode, const std::string& stageName, int courseFlag,
                      int courseVar, int courseValue);
+// Whether a file name (no folder) has the form of MakeRankingPath's names:
+// "rkg" (any case) after a stage name ("NAME.", with or without its course
+// suffix), after the course suffix alone or after nothing (a stage path
+// without a '.').
+bool IsRankingFileName(const std::string& name);
 // True when read; otherwise the ranking is reset (a damaged file is
 // reported once and kept aside before the next save).
 bool LoadRankingFile(cRanking& ranking, int playMode, const std::string& stageName, int courseFlag,

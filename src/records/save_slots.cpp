@@ -1,9 +1,13 @@
 #include "records/save_slots.h"
 
+#include <strings.h>
+
 #include <algorithm>
+#include <string_view>
 
 #include "base/checked_at.h"
 #include "base/format.h"
+#include "base/path_helpers.h"
 #include "data/data_context.h"
 #include "data/system/system_data.h"
 #include "data/tables/path_table.h"
@@ -26,6 +30,17 @@ void MakeSlotFileName(std::string& out, int slot) {
   std::string number;
   FormatNumber(number, slot + 1, 2, true);
   FormatString(out, "%s%s.dat", PathTable[kPathStorySlot], number.c_str());
+}
+
+bool IsSlotFileName(const std::string& name) {
+  std::string stem = PathTable[kPathStorySlot];
+  StripDirectory(stem);
+  constexpr std::string_view kExtension = ".dat";
+  const size_t digits = name.size() - std::min(name.size(), stem.size() + kExtension.size());
+  return digits >= 2 && strncasecmp(name.c_str(), stem.c_str(), stem.size()) == 0 &&
+         std::all_of(name.begin() + stem.size(), name.begin() + stem.size() + digits,
+                     [](char c) { return c >= '0' && c <= '9'; }) &&
+         strcasecmp(name.c_str() + stem.size() + digits, kExtension.data()) == 0;
 }
 
 std::string SlotTimeText(const cSaveSlotInfo& info) {

@@ -27,6 +27,9 @@ extern std::vector<cSaveSlotInfo> SaveSlotList;
 
 // "user_data\story\StoryNN.dat" of slot index s (NN = s + 1, two digits).
 void MakeSlotFileName(std::string& out, int slot);
+// Whether a file name (no folder) has the form of MakeSlotFileName's names,
+// in any case.
+bool IsSlotFileName(const std::string& name);
 // Refreshes every entry from the slot files. A file that exists but does
 // not load lists as used, with what time was read.
 void ScanSaveSlots(std::vector<cSaveSlotInfo>& list);

@@ -325,6 +325,7 @@ TEST(AtomicCopy, CopiesAWholeFolderOrLeavesNoTarget) {
   dir.Write("default/System.dat", "sys");
   dir.Write("default/stg4/a.stg4_000", "stage");
   ASSERT_TRUE(platform::CopyFolderAtomic("default", "data"));
+  EXPECT_EQ(Names(dir.path() + "/data"), (std::vector<std::string>{"System.dat", "stg4"})) << "nothing but the copy";
   EXPECT_EQ(dir.Read("data/System.dat"), "sys");
   EXPECT_EQ(dir.Read("data/stg4/a.stg4_000"), "stage");
   EXPECT_TRUE(platform::DirectoryExists("data\\stg4"));  // the folder cache knows the new folder
@@ -384,49 +385,76 @@ TEST(AtomicCopy, CopiesPlainFilesAndFoldersOnlyAndNamesWhatItLeftOut) {
   EXPECT_FALSE(fs::exists(game + "/copy"));
 }
 
-bool WrittenByThePlayer(const std::string& name) {
-  return name.size() > 4 && name.compare(name.size() - 4, 4, ".dat") == 0;
+bool EndsInDat(const std::string& name) { return name.size() > 4 && name.compare(name.size() - 4, 4, ".dat") == 0; }
+bool IsOptionFile(const std::string& name) { return name == "Option.dat"; }
+
+// The first-run copy of default\ to data\, cut short before its rename as
+// by a kill; the name of the temporary folder it left.
+std::string InterruptedCopy(const qmtest::TempDir& dir) {
+  dir.Write("default/System.dat", "sys");
+  platform::SetAtomicWriteHookForTest(AbandonBeforeRename);
+  EXPECT_FALSE(platform::CopyFolderAtomic("default", "data"));
+  platform::SetAtomicWriteHookForTest(nullptr);
+  for (const std::string& name : Names(dir.path()))
+    if (name.rfind(".data.tmp-", 0) == 0) return name;
+  ADD_FAILURE() << "no temporary folder left";
+  return "";
 }
 
 // Only what the player's own writes leave is removed: the first-run copy's
-// folder beside data\, and plain files ".NAME.tmp-XXXXXX" of the files it
-// writes, in user_data\ and the folders inside it that the player writes
-// into, never below those nor through a link inside user_data\.
+// folder beside data\ (marked by the copy), and plain files
+// ".NAME.tmp-XXXXXX" of the files it writes, by each folder's own names, in
+// user_data\ and the folders inside it that the player writes into, never
+// below those nor through a link inside user_data\.
 TEST(AtomicWrite, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
   qmtest::TempDir dir;
-  const std::vector<std::string> leftovers = {".data.tmp-a1B2c3/System.dat", "user_data/.Option.dat.tmp-XyZ789",
-                                              "user_data/story/.Story01.dat.tmp-000000",
+  const std::string copy = InterruptedCopy(dir);
+  const std::vector<std::string> copyNames = Names(dir.path() + "/" + copy);
+  ASSERT_EQ(copyNames.size(), 2u) << "the copied file and the copy's marker";
+  const std::string marker = copyNames[0] == "System.dat" ? copyNames[1] : copyNames[0];
+  const std::vector<std::string> leftovers = {"user_data/.Option.dat.tmp-XyZ789", "user_data/story/.Story01.dat.tmp-000000",
                                               "user_data/Free/.Stage1.dat.tmp-Qw3Er4"};
   const std::vector<std::string> kept = {
       // Below the player's folders, or in a folder the player does not write into.
       "user_data/story/deep/.Story02.dat.tmp-Ab12Cd", "user_data/deep/er/.index.dat.tmp-Ab12Cd",
       "user_data/pictures/.thumbs.dat.tmp-Zz99Yy",
-      "user_data/Option.dat", "user_data/x.dat.tmp-a1B2c3", "user_data/.x.dat.tmp-a1B2c", "user_data/.x.dat.tmp-a1B2c!",
-      "user_data/.tmp-a1B2c3", "user_data/.Option.dat.tmp-a1B2\xc3\xa9", ".hidden", ".other.tmp-a1B2c3/file",
-      ".data.tmp-a1B2c3.txt", ".Option.dat.tmp-a1B2c3",
+      // Not the temporary form of a name the player writes in that folder.
+      "user_data/Option.dat", "user_data/Option.dat.tmp-a1B2c3", "user_data/.Option.dat.tmp-a1B2c",
+      "user_data/.Option.dat.tmp-a1B2c!", "user_data/.tmp-a1B2c3", "user_data/.Option.dat.tmp-a1B2\xc3\xa9",
+      "user_data/.places.dat.tmp-Ab12Cd", "user_data/.x.rkg.tmp-Ab12Cd", "user_data/story/.notes.txt.tmp-Ab12Cd",
+      ".hidden", ".other.tmp-a1B2c3/file", ".data.tmp-a1B2c3.txt", ".Option.dat.tmp-a1B2c3",
+      // The user's own folder named like the copy's, and one with a link for the marker.
+      ".data.tmp-backup/notes.txt", ".data.tmp-Qq1Ww2/System.dat",
       // Another program's temporary folder and file, in a folder the user shares.
       "user_data/.draft.tmp-Ab12Cd/chapter1.txt", "user_data/.notes.tmp-Zx9Yw8",
-      "user_data/.Option.dat.tmp-Ab12Cd/inside.dat", "outside/.Option.dat.tmp-Qq1Ww2", "outside/tree/.a.dat.tmp-Rr2Tt3"};
+      "user_data/.Option.dat.tmp-Ab12Cd/inside.dat", "outside/.Option.dat.tmp-Qq1Ww2", "outside/tree/.a.dat.tmp-Rr2Tt3",
+      "outside/marker"};
   for (const std::string& f : leftovers) dir.Write(f, "x");
   for (const std::string& f : kept) dir.Write(f, "x");
   const std::string base = dir.path();
+  ASSERT_TRUE(fs::copy_file(base + "/" + copy + "/" + marker, base + "/outside/marker",
+                            fs::copy_options::overwrite_existing));
+  ASSERT_EQ(0, ::symlink((base + "/outside/marker").c_str(), (base + "/.data.tmp-Qq1Ww2/" + marker).c_str()));
   ASSERT_EQ(0, ::symlink((base + "/outside/tree").c_str(), (base + "/.data.tmp-Zz9Yy8").c_str()));
   ASSERT_EQ(0, ::symlink((base + "/outside/.Option.dat.tmp-Qq1Ww2").c_str(),
-                         (base + "/user_data/.Key.dat.tmp-Pp0Oo9").c_str()));
+                         (base + "/user_data/.Option.dat.tmp-Pp0Oo9").c_str()));
   ASSERT_EQ(0, ::symlink((base + "/outside/tree").c_str(), (base + "/user_data/story/linked").c_str()));
   ASSERT_EQ(0, ::symlink((base + "/outside/tree").c_str(), (base + "/user_data/rpl4").c_str()));
 
-  EXPECT_EQ(platform::RemoveInterruptedCopies("data\\"), std::vector<std::string>{"./.data.tmp-a1B2c3"});
-  const std::vector<std::string> written = {"story", "free", "rpl4", "missing"};
-  std::vector<std::string> removed = platform::RemoveInterruptedWrites("user_data", written, WrittenByThePlayer);
+  EXPECT_EQ(platform::RemoveInterruptedCopies("data\\"), std::vector<std::string>{"./" + copy});
+  const std::vector<platform::WrittenFolder> written = {
+      {"", IsOptionFile}, {"story", EndsInDat}, {"free", EndsInDat}, {"rpl4", EndsInDat}, {"missing", EndsInDat}};
+  std::vector<std::string> removed = platform::RemoveInterruptedWrites("user_data", written);
   std::sort(removed.begin(), removed.end());
   EXPECT_EQ(removed, (std::vector<std::string>{"user_data/.Option.dat.tmp-XyZ789",
                                                "user_data/Free/.Stage1.dat.tmp-Qw3Er4",
                                                "user_data/story/.Story01.dat.tmp-000000"}));
+  EXPECT_FALSE(fs::exists(fs::path(base) / copy));
   for (const std::string& f : leftovers) EXPECT_FALSE(fs::exists(fs::path(base) / f)) << f;
   for (const std::string& f : kept) EXPECT_TRUE(fs::exists(fs::path(base) / f)) << f;
-  for (const char* link :
-       {".data.tmp-Zz9Yy8", "user_data/.Key.dat.tmp-Pp0Oo9", "user_data/story/linked", "user_data/rpl4"})
+  const std::vector<std::string> links = {".data.tmp-Zz9Yy8", "user_data/.Option.dat.tmp-Pp0Oo9",
+                                          "user_data/story/linked", "user_data/rpl4", ".data.tmp-Qq1Ww2/" + marker};
+  for (const std::string& link : links)
     EXPECT_TRUE(fs::is_symlink(fs::path(base) / link)) << link;
 
   // A user_data\ that is itself a link (the user keeps the saves elsewhere)
@@ -435,7 +463,7 @@ TEST(AtomicWrite, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
   dir.Write("saves/.notes.tmp-Zx9Yw8", "x");
   fs::rename(base + "/user_data", base + "/old_user_data");
   ASSERT_EQ(0, ::symlink((base + "/saves").c_str(), (base + "/user_data").c_str()));
-  EXPECT_EQ(platform::RemoveInterruptedWrites("user_data\\", written, WrittenByThePlayer),
+  EXPECT_EQ(platform::RemoveInterruptedWrites("user_data\\", written),
             std::vector<std::string>{"user_data/.Option.dat.tmp-Mm3Nn4"});
   EXPECT_TRUE(fs::exists(base + "/saves/.notes.tmp-Zx9Yw8"));
 }

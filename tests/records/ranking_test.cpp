@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/path_helpers.h"
 #include "records/records_fixture.h"
 #include "platform/os/text.h"
 #include "support/record_bytes.h"
@@ -123,12 +124,21 @@ TEST_F(RankingTest, RankingPaths) {
       {2, "..\\..\\x.", 0, true, "user_data\\free\\x.rkg"},
       {2, Sjis("表."), 0, true, "user_data\\free\\" + Sjis("表.") + "rkg"},  // 0x5C trail byte
       {2, "..", 0, true, "user_data\\free\\..rkg"},
+      {2, "", 0, true, "user_data\\free\\rkg"},  // a stage path without a '.'
+      {0, "", 1, true, "user_data\\story\\_c005_2rkg"},
   };
   for (const Case& c : cases) {
     std::string out = "unchanged";
     EXPECT_EQ(MakeRankingPath(out, c.mode, c.name, c.flag, 5, 2), c.ok) << c.name;
-    if (c.ok) EXPECT_EQ(out, c.path);
+    if (!c.ok) continue;
+    EXPECT_EQ(out, c.path);
+    // The start's clean-up knows the name as a ranking's.
+    StripDirectory(out);
+    EXPECT_TRUE(IsRankingFileName(out)) << out;
   }
+  for (const char* other : {"forest.rkgs", "forest.dat", "forestrkg", "_c5_2rkg", "_c005_2xrkg", "rk"})
+    EXPECT_FALSE(IsRankingFileName(other)) << other;
+  EXPECT_TRUE(IsRankingFileName("Forest.RKG")) << "a folder copied from Windows keeps its names' case";
 }
 
 TEST_F(RankingTest, LoadAndSaveFiles) {

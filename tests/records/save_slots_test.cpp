@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "base/path_helpers.h"
 #include "records/records_fixture.h"
 #include "platform/os/local_time.h"
 #include "support/record_bytes.h"
@@ -30,6 +31,16 @@ TEST_F(SaveSlotsTest, SlotFileNames) {
   EXPECT_EQ(name, "user_data\\story\\Story01.dat");
   MakeSlotFileName(name, 98);
   EXPECT_EQ(name, "user_data\\story\\Story99.dat");
+  // The start's clean-up knows every slot's name, and only those.
+  for (int slot = 0; slot < kSaveSlots; ++slot) {
+    MakeSlotFileName(name, slot);
+    StripDirectory(name);
+    EXPECT_TRUE(IsSlotFileName(name)) << name;
+  }
+  EXPECT_TRUE(IsSlotFileName("STORY07.Dat")) << "a folder copied from Windows keeps its names' case";
+  for (const char* other : {"Story1.dat", "Story.dat", "Storyab.dat", "Story01.dat.bak", "xStory01.dat", "Story01.da",
+                            "Story01", "Challenge.dat"})
+    EXPECT_FALSE(IsSlotFileName(other)) << other;
 }
 
 TEST_F(SaveSlotsTest, SaveScanAndLoad) {

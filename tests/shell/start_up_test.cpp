@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "data/data_context.h"
 #include "data/palette/palette.h"
 #include "data/stage/stage_data.h"
+#include "platform/os/files.h"
 #include "platform/os/text.h"
 #include "program_runner.h"
 #include "support/temp_dir.h"
@@ -39,8 +41,7 @@ struct Outcome {
 };
 
 Outcome RunIn(const qmtest::TempDir& dir, const std::string& answers = "",
-              const std::vector<std::string>& args = {}) {
-  std::vector<std::string> more;
+              const std::vector<std::string>& args = {}, std::vector<std::string> more = {}) {
   if (!answers.empty()) {
     dir.Write("answers.txt", answers);
     more.push_back("QUILLMOTH_ANSWERS=" + dir.path() + "/answers.txt");
@@ -94,23 +95,71 @@ TEST(StartUp, FirstStartAsksToCreateTheDataFolder) {
   }
 }
 
-// What kills left behind (a first-run copy cut short, a save cut short) is
-// removed by the next start, which then copies the data whole.
-TEST(StartUp, LeftoversOfInterruptedWritesAreRemoved) {
+bool AbandonBeforeRename(const char*) { return false; }
+
+// What kills left behind (a first-run copy cut short, saves cut short) is
+// removed by the next start, which then copies the data whole; only that:
+// the temporary forms of the names the player writes, each in the folder it
+// writes them into, and the copy's own folder, not what other programs or
+// the user keep under names of the same look.
+TEST(StartUp, OnlyTheLeftoversOfThePlayersOwnInterruptedWritesAreRemoved) {
+  namespace fs = std::filesystem;
   qmtest::TempDir dir;
   CopySampleGame(dir.path(), true);
-  dir.Write(".data.tmp-Ab12cd/System.dat", "");
-  dir.Write("user_data/story/.Story01.dat.tmp-Zz9Yy8", "half a save");
-  dir.Write("user_data/story/Story01.dat.keep", "not ours");
+  platform::SetAtomicWriteHookForTest(AbandonBeforeRename);  // a kill just before the rename
+  ASSERT_FALSE(platform::CopyFolderAtomic("default", "data"));
+  platform::SetAtomicWriteHookForTest(nullptr);
+  std::string copy;
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    if (e.path().filename().string().rfind(".data.tmp-", 0) == 0) copy = e.path().filename().string();
+  ASSERT_FALSE(copy.empty());
+
+  const struct {
+    std::string path;
+    bool removed;
+  } cases[] = {
+      {copy + "/System.dat", true},
+      {"user_data/.Option.dat.tmp-Ab12Cd", true},
+      {"user_data/.boot.DAT.tmp-Ab12Cd", true},  // a folder copied from Windows keeps its names' case
+      {"user_data/.Window.dat.tmp-Ab12Cd", true},
+      {"user_data/story/.Story07.dat.tmp-Zz9Yy8", true},
+      {"user_data/story/.もり_c001_2.rkg.tmp-Zz9Yy8", true},
+      {"user_data/challenge/.Challenge.dat.tmp-Zz9Yy8", true},
+      {"user_data/challenge/.もり.rkg.tmp-Zz9Yy8", true},
+      {"user_data/free/.stage1.rkg.tmp-Qw3Er4", true},
+      {"user_data/free/.rkg.tmp-Qw3Er4", true},  // a stage path without a '.'
+      {"user_data/rpl4/.stage1__2026__01_02__03_04.rpl4_829.tmp-Qw3Er4", true},
+      // Another program's files in a user_data\ it shares, and the user's own folder.
+      {"user_data/.places.dat.tmp-Ab12Cd", false},
+      {"user_data/.x.rkg.tmp-Ab12Cd", false},
+      {".data.tmp-backup/notes.txt", false},
+      // The player's names, but not in the folder it writes them into, or not
+      // written by it at all (the key configuration is only read).
+      {"user_data/.Story01.dat.tmp-Ab12Cd", false},
+      {"user_data/free/.Story01.dat.tmp-Ab12Cd", false},
+      {"user_data/rpl4/.Option.dat.tmp-Ab12Cd", false},
+      {"user_data/story/.Story1.dat.tmp-Ab12Cd", false},
+      {"user_data/story/.Storybook.dat.tmp-Ab12Cd", false},
+      {"user_data/story/.x.rkgs.tmp-Ab12Cd", false},
+      {"user_data/free/._c1_2rkg.tmp-Ab12Cd", false},
+      {"user_data/.KeyConfig.dat.tmp-Ab12Cd", false},
+      // Not the temporary form mkstemp makes.
+      {"user_data/.Option.dat.tmp-Ab12C", false},
+      {"user_data/.Option.dat.tmp-Ab12Cd7", false},
+      {"user_data/story/Story01.dat.keep", false},
+  };
+  for (const auto& c : cases)
+    if (!fs::exists(dir.path() + "/" + c.path)) dir.Write(c.path, "left");
   Outcome o = RunIn(dir, "yes\n");
   EXPECT_EQ(o.exitCode, 0) << o.err;
-  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/.data.tmp-Ab12cd"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/user_data/story/.Story01.dat.tmp-Zz9Yy8"));
-  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/user_data/story/Story01.dat.keep"));
-  EXPECT_GT(std::filesystem::file_size(dir.path() + "/data/System.dat"), 0u);
-  EXPECT_TRUE(Has(o.log, ".Story01.dat.tmp-Zz9Yy8 : left by an interrupted write, removed")) << o.log;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+  for (const auto& c : cases) {
+    EXPECT_EQ(fs::exists(dir.path() + "/" + c.path), !c.removed) << c.path;
+    if (c.path.rfind(copy, 0) != 0)
+      EXPECT_EQ(Has(o.log, c.path + " : left by an interrupted write, removed"), c.removed) << c.path << "\n" << o.log;
+  }
+  EXPECT_FALSE(fs::exists(dir.path() + "/" + copy));
+  EXPECT_TRUE(Has(o.log, "./" + copy + " : left by an interrupted write, removed")) << o.log;
+  EXPECT_GT(fs::file_size(dir.path() + "/data/System.dat"), 0u);
 }
 
 // Links in a game folder never reach outside it. The first-run copy leaves
@@ -185,37 +234,68 @@ TEST(StartUp, LinksInTheGameFolderNeverReachOutsideIt) {
   }
 }
 
-// Each damaged or missing file ends the start with its own message and exit
-// code 1, never a crash or a hang: the files of the start-up sequence, and
-// the title's pictures, which the first scene loads.
-TEST(StartUp, DamagedFilesEndTheStartWithTheirMessage) {
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// Every start that fails ends with exit code 1, never a crash or a hang,
+// and says why (the file, when a file is the cause) both on standard error,
+// once (a box's own line, or a line of its own where no box shows), and in
+// the game log: the files of the start-up sequence, the settings, the
+// questions declined, and the title's pictures, which the first scene loads.
+TEST(StartUp, EveryFailedStartSaysWhyOnStandardErrorAndInTheGameLog) {
   struct Case {
-    const char* file;
-    const char* bytes;  // null: the file is removed
-    std::size_t size;
-    const char* message;
-    bool startUpFile;
+    const char* file;   // replaced by `bytes`, or removed when `bytes` is null
+    const char* bytes;
+    std::size_t size;   // of `bytes`; 0: up to its first null
+    const char* answers;
+    const char* reason;
+    bool loadsDone;     // refused after the start-up's loads
+    const char* fileEnv = nullptr;  // a variable given the file's path
+    const char* arg = nullptr;      // the command line
   } cases[] = {
-      {"data/System.dat", "\x3d\x03\x00\x00\x07", 5, "data\\System.dat の読み込みに失敗", true},
-      {"data/WorldMap.dat", "\x3d\x03\x00\x00\xff\xff\xff\x7f", 8, "data\\WorldMap.dat のロードに失敗！", true},
-      {"data/CommonPalette.cplt4", "", 0, "data\\CommonPalette.cplt4 のロードに失敗！", true},
-      {"data/database/Sound.dat", "\x3d\x03\x00\x00\x01\x00\x00\x00", 8, "データベースの読み込みに失敗", true},
-      {"bmp/Debug.bmp", "BM broken", 9, "bmp\\Debug.bmp の読み込みに失敗！", true},
-      {"bmp/Title.bmp", nullptr, 0, "bmp\\Title.bmp の読み込みに失敗！", false},
+      {"data/System.dat", "\x3d\x03\x00\x00\x07", 5, "", "data\\System.dat の読み込みに失敗", false},
+      {"data/WorldMap.dat", "\x3d\x03\x00\x00\xff\xff\xff\x7f", 8, "", "data\\WorldMap.dat のロードに失敗！", false},
+      {"data/CommonPalette.cplt4", "", 0, "", "data\\CommonPalette.cplt4 のロードに失敗！", false},
+      {"data/database/Sound.dat", "\x3d\x03\x00\x00\x01\x00\x00\x00", 8, "",
+       "data\\database\\Sound.dat の読み込みに失敗しました！", false},
+      {"data/database/Anime.dat", "\xff\x7f\x00\x00\x00\x00\x00\x00", 8, "",
+       "ソフトより上位のバージョンのファイルは使用できません", false},  // a newer editor's
+      {"bmp/plt/Palette.bmp", nullptr, 0, "", "bmp\\plt\\Palette.bmp の読み込みに失敗！", false},
+      {"bmp/plt/Palette.bmp", "BM broken", 0, "", "bmp\\plt\\Palette.bmp の読み込みに失敗！", false},
+      {"bmp/Debug.bmp", "BM broken", 0, "", "bmp\\Debug.bmp の読み込みに失敗！", false},
+      {"bmp/Symbol.bmp", nullptr, 0, "", "bmp\\Symbol.bmp の読み込みに失敗！", false},
+      {"bmp/Title.bmp", nullptr, 0, "", "bmp\\Title.bmp の読み込みに失敗！", true},
+      {"System.ini", "WindowMode=1\nBpp=16\nExit\n", 0, "", "画面モードが不正です！", false},
+      {"System.ini", "Direct3D=2\nWindowMode=1\nExit\n", 0, "cancel\n", "the drawing mode was not chosen", false},
+      {"data", nullptr, 0, "no\n", "「data」フォルダの作成に失敗", false},
+      {"fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", 0, "",
+       "Fonts : no font opens for ＭＳ", false, "FONTCONFIG_FILE"},
+      {"data/stg4/broken.stg4_000", "\x3d\x03\x00\x00\x07", 5, "", "data\\stg4\\broken.stg4_000 が破損しています", true,
+       nullptr, "data\\stg4\\broken.stg4_000"},
   };
   for (const Case& c : cases) {
     qmtest::TempDir dir;
-    CopySampleGame(dir.path());
+    CopySampleGame(dir.path(), std::string(c.file) == "data");
     if (c.bytes) {
-      dir.Write(c.file, std::string(c.bytes, c.size));
+      dir.Write(c.file, std::string(c.bytes, c.size ? c.size : std::strlen(c.bytes)));
     } else {
       std::filesystem::remove(dir.path() + "/" + c.file);
     }
-    Outcome o = RunIn(dir);
-    ASSERT_TRUE(o.ended) << c.file;
-    EXPECT_EQ(o.exitCode, 1) << c.file;
-    EXPECT_TRUE(Has(o.err, c.message)) << c.file << "\n" << o.err;
-    EXPECT_EQ(Has(o.log, "CommonPalette : data"), !c.startUpFile) << c.file;
+    std::vector<std::string> env;
+    if (c.fileEnv) env.push_back(std::string(c.fileEnv) + "=" + dir.path() + "/" + c.file);
+    std::vector<std::string> args;
+    if (c.arg) args.push_back(c.arg);
+    Outcome o = RunIn(dir, c.answers, args, env);
+    const std::string what = std::string(c.file) + ": " + c.reason;
+    ASSERT_TRUE(o.ended) << what;
+    EXPECT_EQ(o.exitCode, 1) << what;
+    EXPECT_EQ(Count(o.err, c.reason), 1u) << what << "\n" << o.err;
+    EXPECT_TRUE(Has(o.log, c.reason)) << what << "\n" << o.log;
+    EXPECT_TRUE(Has(o.log, "Start : failed")) << what << "\n" << o.log;
+    EXPECT_EQ(Has(o.log, "CommonPalette : data"), c.loadsDone) << what;
   }
 }
 

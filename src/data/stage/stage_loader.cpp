@@ -89,7 +89,7 @@ int CheckStageTrailer(const char* path) {
   const bool hasRoom = bytes.size() >= 8;
   if (hasRoom) std::memcpy(&word, bytes.data() + bytes.size() - 4, 4);
   if (!hasRoom || word != kStageTrailer) {
-    ErrorBoxF("%s%s%s", Sjis("ステージファイル ").c_str(), path, Sjis(" が破損しています！").c_str());
+    GameLogMsg("%s%s%s", Sjis("ステージファイル ").c_str(), path, Sjis(" が破損しています！").c_str());
     return 0;
   }
   return 1;
@@ -125,8 +125,8 @@ bool ReadOnLoaderThread(const std::shared_ptr<cStageData>& stage, const std::str
     delete hold;
   }
   if (stage->loaderDone == 0) {
-    ErrorBoxF("%s%s%s", Sjis("ステージファイル ").c_str(), path.c_str(),
-              Sjis(" の読み込みに失敗しました！").c_str());
+    GameLogMsg("%s%s%s", Sjis("ステージファイル ").c_str(), path.c_str(),
+               Sjis(" の読み込みに失敗しました！").c_str());
     return false;
   }
   return true;
@@ -152,7 +152,7 @@ int LoadStageFile(const char* name, int resolve, cStageData* settingsCopy, cEdCh
   scratch->resolveFlag = resolve;
   if (!ReadOnLoaderThread(scratch, path)) return 0;
   if (!scratch->HasHero()) {
-    ErrorBox(Sjis("主人公が配置されていないのでプレイできません！"));
+    GameLogMsg("%s", Sjis("主人公が配置されていないのでプレイできません！").c_str());
     return 0;
   }
   *live = *scratch;

@@ -116,6 +116,8 @@ void LinkSurfaceTables() {
   t[68].lpLink = &t[67];
 }
 
+std::string PictureFailedText(const char* path) { return std::string(path ? path : "") + Sjis(" の読み込みに失敗！"); }
+
 bool DDLoadSurfaces(DDSURFACEDATA* table, const int* indices, int count) {
   if (!table || !indices) return false;
   const DDSURFACEINFO* infos = DDConfig.lpSurfaceInfoTable ? DDConfig.lpSurfaceInfoTable : SurfaceInfoTable;
@@ -133,7 +135,7 @@ bool DDLoadSurfaces(DDSURFACEDATA* table, const int* indices, int count) {
       DDCheckSurfaceError(r);
       // Every failure counts, not only the three codes the check knows.
       if (r != 0 && !info.bOptional) {
-        ErrorBoxF(Sjis("%s の読み込みに失敗！").c_str(), info.szFileName);
+        GameLogMsg("%s", PictureFailedText(info.szFileName).c_str());
         return false;
       }
     } else if (!DDCreateSurface(sd, info.nWidth, info.nHeight, info.bColorKey, info.nMemoryKind, info.nMemoryType,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <list>
+#include <string>
 #include <vector>
 
 #include "media/gfx/gfx_types.h"
@@ -17,7 +18,12 @@ DDSURFACEINFO SetSurfaceDef(const char* fileName, int colorKey, int memoryKind, 
                             int height);
 // Fills SurfaceInfoTable with the program's set-up (done once at start).
 void SetupSurfaceInfoTable();
+// Loads the listed surfaces; a picture that does not load (and is not
+// optional) is named in the game log and a box, and ends the load (false).
 bool DDLoadSurfaces(DDSURFACEDATA* table, const int* indices, int count);
+// "NAME の読み込みに失敗！": the report of a picture, or a table of the
+// pictures' folder, that did not load (CP932).
+std::string PictureFailedText(const char* path);
 void LinkSurfaceTables();
 
 bool DDAddSurface(std::vector<DDSURFACEDATA>& surfaces, std::vector<DDSURFACEINFO>& infos, int width, int height,

@@ -42,6 +42,12 @@ bool WriteAll(int fd, const void* data, size_t size) {
 constexpr std::string_view kTempTag = ".tmp-";
 constexpr size_t kTempSuffix = 6;  // the XXXXXX that mkstemp and mkdtemp fill
 
+// The first thing a folder copy writes into its temporary folder, and the
+// last it removes before the rename: a folder of the temporary name holds
+// it only when the copy made it.
+constexpr const char* kCopyMarkerName = ".quillmoth-copy-in-progress";
+constexpr std::string_view kCopyMarkerText = "quillmoth: a folder copy in progress\n";
+
 // A host path without the slashes at its end, so that a link named as a
 // folder ("data/") is looked at, not its target.
 std::string HostTarget(std::string_view winPath) {
@@ -220,6 +226,30 @@ mode_t CurrentUmask() {
   return mask;
 }
 
+bool WriteCopyMarker(const std::string& tempFolder) {
+  const std::string path = tempFolder + "/" + kCopyMarkerName;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  const bool ok = WriteAll(fd, kCopyMarkerText.data(), kCopyMarkerText.size());
+  return ::close(fd) == 0 && ok;
+}
+
+// Whether the real folder `hostFolder` holds the copy's marker as a plain
+// file with its text; no link on the way is followed.
+bool HoldsCopyMarker(const std::string& hostFolder) {
+  const int folderFd = ::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folderFd < 0) return false;
+  const int fd = ::openat(folderFd, kCopyMarkerName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  ::close(folderFd);
+  if (fd < 0) return false;
+  struct stat st {};
+  std::string text(kCopyMarkerText.size() + 1, '\0');
+  ssize_t n = -1;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) n = ::read(fd, text.data(), text.size());
+  ::close(fd);
+  return n == static_cast<ssize_t>(kCopyMarkerText.size()) && text.compare(0, n, kCopyMarkerText) == 0;
+}
+
 bool RenameAllowed(const std::string& tempHostPath) {
   AtomicWriteHook hook = beforeRenameHook.load();
   return !hook || hook(tempHostPath.c_str());
@@ -272,10 +302,11 @@ bool CopyFolderAtomic(std::string_view from, std::string_view to, std::vector<st
   if (!::mkdtemp(temp.data())) return false;
 
   std::vector<char> buffer(1 << 18);
-  bool ok = CopyPlainTree(source, temp, buffer, skipped);
+  bool ok = WriteCopyMarker(temp) && CopyPlainTree(source, temp, buffer, skipped);
   if (leftOut) leftOut->insert(leftOut->end(), skipped.begin(), skipped.end());
   ok = ok && ::chmod(temp.c_str(), FolderMode(sourceStat.st_mode)) == 0 && SyncTree(temp);
   if (ok && !RenameAllowed(temp)) return false;  // as a crash here: the temporary folder stays
+  ok = ok && ::unlink((temp + "/" + kCopyMarkerName).c_str()) == 0 && SyncPath(temp, O_DIRECTORY);
   if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
     fs::remove_all(temp, ec);
     return false;
@@ -293,7 +324,7 @@ std::vector<std::string> RemoveInterruptedCopies(std::string_view to) {
   for (const fs::path& path : Entries(folder.empty() ? "." : folder, ec)) {
     std::error_code entryError;
     if (TempTarget(path.filename().string()) != name ||
-        fs::symlink_status(path, entryError).type() != fs::file_type::directory)
+        fs::symlink_status(path, entryError).type() != fs::file_type::directory || !HoldsCopyMarker(path.string()))
       continue;
     fs::remove_all(path, entryError);
     if (entryError) continue;
@@ -303,19 +334,21 @@ std::vector<std::string> RemoveInterruptedCopies(std::string_view to) {
   return removed;
 }
 
-std::vector<std::string> RemoveInterruptedWrites(std::string_view folder, const std::vector<std::string>& inside,
-                                                 WrittenFileName written) {
+std::vector<std::string> RemoveInterruptedWrites(std::string_view folder, const std::vector<WrittenFolder>& written) {
   std::vector<std::string> removed;
   const std::string host = HostTarget(folder);
   const int folderFd = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd < 0) return removed;
-  RemoveTempFilesIn(folderFd, host, written, removed);
-  for (const std::string& name : inside) {
+  for (const WrittenFolder& inner : written) {
+    if (inner.name.empty()) {
+      RemoveTempFilesIn(folderFd, host, inner.written, removed);
+      continue;
+    }
     // The name as it is on disk (in any case), opened only as a real folder.
-    const std::string hostName = SplitHostPath(HostTarget(std::string(folder) + "\\" + name)).second;
+    const std::string hostName = SplitHostPath(HostTarget(std::string(folder) + "\\" + inner.name)).second;
     const int innerFd = ::openat(folderFd, hostName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (innerFd < 0) continue;
-    RemoveTempFilesIn(innerFd, host + "/" + hostName, written, removed);
+    RemoveTempFilesIn(innerFd, host + "/" + hostName, inner.written, removed);
     ::close(innerFd);
   }
   ::close(folderFd);

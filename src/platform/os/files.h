@@ -68,21 +68,31 @@ using AtomicWriteHook = bool (*)(const char* tempHostPath);
 void SetAtomicWriteHookForTest(AtomicWriteHook hook);
 
 // Removes the temporary folders of CopyFolderAtomic copies to `to` that a
-// crash or a kill cut short: real folders named ".TO.tmp-XXXXXX" beside it,
-// with what they hold. The host paths of what it removed.
+// crash or a kill cut short: real folders named ".TO.tmp-XXXXXX" beside it
+// (XXXXXX as mkdtemp fills it) that hold the copy's own marker, which it
+// writes before anything else, with what they hold. A folder of that name
+// without the marker is the user's and is kept. The host paths of what it
+// removed.
 std::vector<std::string> RemoveInterruptedCopies(std::string_view to);
 
 // Whether NAME is the name of a file that WriteFileAtomic may have written.
 using WrittenFileName = bool (*)(const std::string& name);
 
+// A folder someone writes files into with WriteFileAtomic, and the names of
+// those files there. `name` is a folder inside the one cleaned (one level,
+// any case), "" for that folder itself.
+struct WrittenFolder {
+  std::string name;
+  WrittenFileName written;
+};
+
 // Removes the temporary files of WriteFileAtomic writes that a crash or a
-// kill cut short, in the folder and in the folders `inside` it (names, one
-// level, any case), never below them: plain files named ".NAME.tmp-XXXXXX"
-// (XXXXXX as mkstemp fills it) where `written(NAME)`. Nothing else is
+// kill cut short, in the folder and the folders inside it that `written`
+// lists, never below them: plain files named ".NAME.tmp-XXXXXX" (XXXXXX as
+// mkstemp fills it) where that folder's `written(NAME)`. Nothing else is
 // removed, and no link inside the folder is followed (the folder itself may
 // be one). The host paths of what it removed.
-std::vector<std::string> RemoveInterruptedWrites(std::string_view folder, const std::vector<std::string>& inside,
-                                                 WrittenFileName written);
+std::vector<std::string> RemoveInterruptedWrites(std::string_view folder, const std::vector<WrittenFolder>& written);
 
 // True for a path that starts at the root ('/' or '\').
 bool IsAbsolutePath(std::string_view winPath);
