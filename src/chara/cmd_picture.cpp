@@ -133,6 +133,23 @@ bool AppendPictureSurface(StageServices& stage, const std::string& file, int sca
   return false;
 }
 
+// A picture file's size from its header; the file asked last (a picture
+// shown on every frame, by every walker) is answered without reading again.
+bool PictureFileSize(const std::string& file, int& width, int& height) {
+  struct Known {
+    std::string file;
+    int width = 0, height = 0;
+  };
+  thread_local Known last;
+  if (file != last.file || last.file.empty()) {
+    if (!AcceptGameDataName(file) || !platform::ReadBitmapSize(file, width, height)) return false;
+    last = {file, width, height};
+  }
+  width = last.width;
+  height = last.height;
+  return true;
+}
+
 // Moves the last surface and creation record to list position i.
 void MoveLastSurfaceTo(StageServices& stage, std::size_t i) {
   std::list<DDSURFACEDATA>& surfaces = stage.PictureSurfaces();
@@ -182,9 +199,7 @@ void PictureCmdEvent(const EventCommandContext& ctx) {
     return RoomToHold(Held::kPictureBytes, held - std::min(held, counted + replacedBytes), adding);
   };
   int width = 0, height = 0;
-  if (AcceptGameDataName(entry.file) && platform::ReadBitmapSize(entry.file, width, height) &&
-      !roomFor(DDSurfaceBytesFor(width, height), 0))
-    return;
+  if (PictureFileSize(entry.file, width, height) && !roomFor(DDSurfaceBytesFor(width, height), 0)) return;
   if (!AppendPictureSurface(*stage, entry.file, scale)) return;
   const std::size_t last = stage->PictureSurfaces().size() - 1;
   if (const std::size_t adding = SurfaceBytesAt(*stage, last); !roomFor(adding, adding)) {

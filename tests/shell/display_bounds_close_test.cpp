@@ -47,7 +47,7 @@ TEST(DisplayBoundsClose, AStageAtItsBoundsPlaysOnAndClosesInOrder) {
   shelltest::CopySampleGame(dir.path());
   ASSERT_TRUE(shelltest::SaveStageWithHeroFlow("data\\stg4\\field.stg4_000", "data\\stg4\\flood.stg4_000", Flood()));
   std::filesystem::create_directories(dir.path() + "/run");
-  dir.Write("input.txt", "60 ESCAPE\n");
+  dir.Write("input.txt", "300 ESCAPE\n");
   shelltest::ProgramRun run({"data\\stg4\\flood.stg4_000"},
                             {"XDG_RUNTIME_DIR=" + dir.path() + "/run", "SDL_VIDEODRIVER=dummy",
                              "SDL_AUDIODRIVER=dummy", "QUILLMOTH_CLOCK=virtual", "QUILLMOTH_FRAMES=100000",

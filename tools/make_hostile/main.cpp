@@ -11,8 +11,9 @@
 // message window of 2,000 characters every frame, which stays until the
 // stage ends and does not stop the game; placedmessages.stg4_000, four
 // placed walkers doing the same without summons; pictures.stg4_000 and
-// effects.stg4_000, the self-summoning walker showing a picture (until the
-// stage ends) or starting an effect at itself every frame.
+// effectstarts.stg4_000 (the sample has an effects stage), the
+// self-summoning walker showing a picture (until the stage ends) or
+// starting an effect at itself every frame.
 //
 // It holds flows that restart themselves and each other every frame, three
 // nested loops of the largest count, 128 gunners that fire 127 lasting
@@ -41,7 +42,7 @@ constexpr const char* kRichSummonsStageFile = "default\\stg4\\richsummons.stg4_0
 constexpr const char* kMessagesStageFile = "default\\stg4\\messages.stg4_000";
 constexpr const char* kPlacedMessagesStageFile = "default\\stg4\\placedmessages.stg4_000";
 constexpr const char* kPicturesStageFile = "default\\stg4\\pictures.stg4_000";
-constexpr const char* kEffectsStageFile = "default\\stg4\\effects.stg4_000";
+constexpr const char* kEffectsStageFile = "default\\stg4\\effectstarts.stg4_000";
 constexpr int kMessageChars = 2000, kMessageLine = 80;
 constexpr int kIdleFlows = 40, kIdleFlowCommands = 25;
 constexpr int kWidth = 1000, kHeight = 15;
