@@ -29,9 +29,10 @@ constexpr std::array<HeldBound, kKinds> kBounds = {{
     {256, "picture refused: the stage shows %zu pictures, its most", false},
     {std::size_t{256} << 20, "picture refused: the stage's pictures hold %zu MB, their most", true},
     {4096, "effect refused: the stage plays %zu effects, its most", false},
-    // Each character's own list: an animation started on every frame that
-    // loops, or outlasts its flow, stays.
-    {64, "animation refused: a character plays %zu animations, its most", false},
+    // Each character's own list: an animation started on every frame stays
+    // until it ends, one that loops for ever (the sample's parade holds 30
+    // at once on a character).
+    {128, "animation refused: a character plays %zu animations, its most", false},
 }};
 
 std::array<std::size_t, kKinds> boundsForTest{};
