@@ -36,6 +36,9 @@ cEdCmd Command(int kind, std::vector<std::int32_t> params, std::string text = {}
   return c;
 }
 
+// For six frames.
+cEdCmd BriefMessage(std::string text) { return Command(kMessageKind, {0, 0, 0, 0, 0, 0, 2, 1}, std::move(text)); }
+
 // Until the stage ends, with an ID when `id` is 0 or more.
 cEdCmd Message(std::string text, int id = -1) {
   cEdCmd c = Command(kMessageKind, {0, 0, 0, 0, 0, 0, 1}, std::move(text));
@@ -49,6 +52,8 @@ cEdCmd Message(std::string text, int id = -1) {
 cEdCmd Picture(int number, int id = -1) {
   return Command(kPictureKind, {number, 0, 0, 0, 0, 0, 1, 100, 1, 0, 0, 0, id >= 0 ? 1 : 0, id >= 0 ? id : 0});
 }
+
+cEdCmd BriefPicture(int number) { return Command(kPictureKind, {number, 0, 0, 0, 0, 0, 1, 100, 2, 1}); }
 
 cEdCmd Effect() { return Command(kEffectKind, {1, 1, 0, 0, 0, 0, 100, 0}); }
 
@@ -228,6 +233,34 @@ TEST_F(DisplayBoundsTest, ReplacingThroughAnIdWorksAtTheBound) {
   const std::string log = dir.Read("Report_Game.txt");
   EXPECT_EQ(Notices(log, "message refused"), 1u) << log;
   EXPECT_EQ(Notices(log, "picture refused"), 1u) << log;
+}
+
+// Windows and pictures that end by themselves give back what they held:
+// at a byte bound that three of each fill, three more show once they are
+// gone.
+TEST_F(DisplayBoundsTest, TheByteTotalsFollowWindowsAndPicturesThatEnd) {
+  Build();
+  ASSERT_TRUE(scene->Built());
+  scene->SetState(kStagePlay);
+  const TEXTSIZE size = MeasureMsgText(kWideText);
+  SetHeldBoundForTest(Held::kMsgWindowBytes, DDSurfaceBytesFor(size.cx, size.cy) * 3);
+  SetHeldBoundForTest(Held::kPictureBytes, DDSurfaceBytesFor(16, 8) * 3);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 5; ++i) {
+      Run(BriefMessage(kWideText));
+      Run(BriefPicture(2));
+    }
+    EXPECT_EQ(scene->m_lstMsgWnd.size(), 3u);
+    EXPECT_EQ(scene->m_lstPicture.size(), 3u);
+    EXPECT_EQ(Off_MsgBytes, Sum(Off_Msg));
+    EXPECT_EQ(PictureSurfaceBytes, Sum(PictureSurfaces));
+    for (int frame = 0; frame < 10; ++frame) scene->StatePlay();
+    EXPECT_TRUE(scene->m_lstMsgWnd.empty());
+    EXPECT_TRUE(scene->m_lstPicture.empty());
+    EXPECT_EQ(Off_MsgBytes, 0u);
+    EXPECT_EQ(PictureSurfaceBytes, 0u);
+  }
 }
 
 }  // namespace
