@@ -4,6 +4,7 @@
 // screen-effect kind at mid-run values (entry k is kind k).
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 #include <list>
 #include <vector>
@@ -35,6 +36,7 @@ class BenchHost : public cDisplayHost {
   std::vector<int>& StageVariables() override { return stage; }
   std::list<DDSURFACEDATA>& MsgSurfaces() override { return surfaces; }
   std::list<DDSURFACEINFO>& MsgSurfaceInfos() override { return infos; }
+  std::size_t& MsgSurfaceBytes() override { return surfaceBytes; }
   DDSURFACEDATA* EffectSheet(int) override { return nullptr; }
   int VideoStretch() const override { return 0; }
   void DrawBackgrounds(DDSURFACEDATA* target, int) override { DDBlt(target, 0, 0, 640, 480, picture, 0, 0, 0); }
@@ -43,6 +45,7 @@ class BenchHost : public cDisplayHost {
   std::vector<int> common = std::vector<int>(1001, 12345), stage = std::vector<int>(1001, -42);
   std::list<DDSURFACEDATA> surfaces;
   std::list<DDSURFACEINFO> infos;
+  std::size_t surfaceBytes = 0;
   DDSURFACEDATA* picture = nullptr;
 };
 

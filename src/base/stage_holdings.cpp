@@ -22,6 +22,17 @@ constexpr std::array<HeldBound, kKinds> kBounds = {{
     {50000, "launch refused: the stage holds %zu items, its most", false},
     {std::size_t{512} << 20, "launch refused: the stage's launched characters and items hold %zu MB, their most",
      true},
+    // A game shows a few windows and pictures at once, each of a screen or
+    // less; every one of them is drawn each frame.
+    {1024, "message refused: the stage shows %zu message windows, its most", false},
+    {std::size_t{128} << 20, "message refused: the stage's message windows hold %zu MB, their most", true},
+    {256, "picture refused: the stage shows %zu pictures, its most", false},
+    {std::size_t{256} << 20, "picture refused: the stage's pictures hold %zu MB, their most", true},
+    {4096, "effect refused: the stage plays %zu effects, its most", false},
+    // Each character's own list: an animation started on every frame stays
+    // until it ends, one that loops for ever (the sample's parade holds 30
+    // at once on a character).
+    {128, "animation refused: a character plays %zu animations, its most", false},
 }};
 
 std::array<std::size_t, kKinds> boundsForTest{};

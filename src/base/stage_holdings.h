@@ -17,6 +17,13 @@ enum class Held {
   kShots,          // shots on the stage
   kItems,          // items on the stage, placed and launched
   kLaunchedBytes,  // what launched characters and items hold together
+  // The stage's display lists: message windows, pictures and effect objects.
+  kMsgWindows,      // message windows and icons on the stage
+  kMsgWindowBytes,  // the message windows' surfaces
+  kPictures,        // pictures shown
+  kPictureBytes,    // the pictures' surfaces
+  kEffects,         // effect objects playing
+  kFlowAnimes,      // animations one character's flows and commands play at once
   kCount
 };
 

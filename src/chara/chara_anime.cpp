@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "base/checked_at.h"
+#include "base/stage_holdings.h"
 #include "chara/chara.h"
 #include "data/system/stage_settings.h"
 #include "data/data_context.h"
@@ -63,7 +64,7 @@ void cChara::StartFlowAnimes() {
   for (const cRunFlow& flow : runFlows) {
     if (!flow.bRun || flow.bPause) continue;
     for (const AnimSchedule& rec : flow.vecAnimSched) {
-      if (rec.startTime != flow.nElapsed) continue;
+      if (rec.startTime != flow.nElapsed || !RoomToHold(Held::kFlowAnimes, flowAnimes.size())) continue;
       const AnimPatternSteps* prepared = PreparedAnime(rec.anime);
       AnimPatternSteps steps = prepared ? *prepared : AnimPatternSteps{};
       if (rec.commandFrames > 1 && rec.hold) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/checked_at.h"
+#include "base/stage_holdings.h"
 #include "chara/chara.h"
 #include "chara/chara_world.h"
 #include "chara/cmd_handlers.h"
@@ -106,6 +107,7 @@ void EffectCmdEvent(const EventCommandContext& ctx) {
   at.x = std::clamp(at.x, -kFarthest, kFarthest);
   at.y = std::clamp(at.y, -kFarthest, kFarthest);
   const int modal = P(cmd, 7);
+  if (!RoomToHold(Held::kEffects, stage->Effects().size())) return;
   stage->Effects().emplace_back(EffectObjRecord{number, at.x, at.y, at.width, at.height, modal});
   if (!modal) return;
   stage->SetWait(kWaitEffect, 0, EffectWaitFrames(entry), 0);

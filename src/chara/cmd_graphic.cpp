@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/checked_at.h"
+#include "base/stage_holdings.h"
 #include "chara/chara.h"
 #include "chara/cmd_handlers.h"
 #include "chara/run_flow.h"
@@ -46,6 +47,7 @@ void AnimeSetCmd(const CommandContext& ctx) {
 namespace {
 
 void PlayAnime(cChara& chara, const cEdCmd& cmd, int key) {
+  if (!RoomToHold(Held::kFlowAnimes, chara.flowAnimes.size())) return;
   AnimPatternSteps steps;
   if (const PreparedTables* t = CurrentData().prepared) steps = CheckedAt(t->animePatterns, P(cmd, 0));
   FlowAnime entry;

@@ -4,6 +4,8 @@
 //
 // The scene's picture list and the surface lists beside it always change
 // together, element for element.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <list>
@@ -11,7 +13,9 @@
 #include "base/checked_at.h"
 #include "base/closing_notice.h"
 #include "base/log.h"
+#include "base/path_helpers.h"
 #include "base/shell_state.h"
+#include "base/stage_holdings.h"
 #include "chara/chara.h"
 #include "chara/chara_world.h"
 #include "chara/cmd_handlers.h"
@@ -27,6 +31,7 @@
 #include "media/gfx/surface_table.h"
 #include "media/gfx/video_memory.h"
 #include "platform/os/messages.h"
+#include "platform/window/bitmap_file.h"
 #include "platform/os/text.h"
 #include "display/display_math.h"
 #include "display/picture_obj.h"
@@ -53,18 +58,31 @@ long FindPictureById(const std::list<cPictureObj>& pictures, int id) {
   return -1;
 }
 
-// The picture at a list position with its surface and creation record.
-void ErasePictureAt(StageServices& stage, std::size_t i) {
-  std::list<cPictureObj>& pictures = stage.Pictures();
-  if (i < pictures.size()) pictures.erase(At(pictures, i));
+// What the surface at a list position holds; 0 past the list's end.
+std::size_t SurfaceBytesAt(StageServices& stage, std::size_t i) {
+  std::list<DDSURFACEDATA>& surfaces = stage.PictureSurfaces();
+  return i < surfaces.size() ? DDSurfaceBytes(&*At(surfaces, i)) : 0;
+}
+
+// The surface and creation record at a list position.
+void ReleaseSurfaceAt(StageServices& stage, std::size_t i) {
   std::list<DDSURFACEDATA>& surfaces = stage.PictureSurfaces();
   std::list<DDSURFACEINFO>& infos = stage.PictureSurfaceInfos();
   if (i < surfaces.size()) {
+    std::size_t& held = stage.PictureSurfaceBytes();
+    held -= std::min(held, SurfaceBytesAt(stage, i));
     auto s = At(surfaces, i);
     DDReleaseSurface(&*s);
     surfaces.erase(s);
   }
   if (i < infos.size()) infos.erase(At(infos, i));
+}
+
+// The picture at a list position with its surface and creation record.
+void ErasePictureAt(StageServices& stage, std::size_t i) {
+  std::list<cPictureObj>& pictures = stage.Pictures();
+  if (i < pictures.size()) pictures.erase(At(pictures, i));
+  ReleaseSurfaceAt(stage, i);
 }
 
 // Removes a picture that may already have ended by itself.
@@ -100,7 +118,10 @@ bool AppendPictureSurface(StageServices& stage, const std::string& file, int sca
   surfaces.emplace_back();
   infos.push_back(SetSurfaceDef(file.c_str(), 1, memoryKind, 0, 0, 0, 0, 0, 0, 0, 0));
   DDSURFACEDATA& sd = surfaces.back();
-  if (DDCreateSurfaceFromFile(&sd, file.c_str(), 1, DDConfig.nBpp, memoryKind, 0, 0, 0, 0, 0, 0) == 0) return true;
+  if (DDCreateSurfaceFromFile(&sd, file.c_str(), 1, DDConfig.nBpp, memoryKind, 0, 0, 0, 0, 0, 0) == 0) {
+    stage.PictureSurfaceBytes() += DDSurfaceBytes(&sd);
+    return true;
+  }
   DDReleaseSurface(&sd);
   surfaces.pop_back();
   infos.pop_back();
@@ -110,6 +131,23 @@ bool AppendPictureSurface(StageServices& stage, const std::string& file, int sca
     GameLogMsg(Sjis("%s 読み込み失敗！").c_str(), file.c_str());
   PostMessageA(g_hwnd.load(), WM_CLOSE, 0, 0);
   return false;
+}
+
+// A picture file's size from its header; the file asked last (a picture
+// shown on every frame, by every walker) is answered without reading again.
+bool PictureFileSize(const std::string& file, int& width, int& height) {
+  struct Known {
+    std::string file;
+    int width = 0, height = 0;
+  };
+  thread_local Known last;
+  if (file != last.file || last.file.empty()) {
+    if (!AcceptGameDataName(file) || !platform::ReadBitmapSize(file, width, height)) return false;
+    last = {file, width, height};
+  }
+  width = last.width;
+  height = last.height;
+  return true;
 }
 
 // Moves the last surface and creation record to list position i.
@@ -149,8 +187,25 @@ void PictureCmdEvent(const EventCommandContext& ctx) {
   }
   const cEdPicture& entry = CheckedAt(GameDatabase.pictures, number);
   const int scale = P(cmd, 7);
-  // A picture that cannot be loaded changes nothing: no picture, no wait.
+  // Past the stage's bounds, as for a picture that cannot be loaded,
+  // nothing changes: no picture, no wait; one it would replace stays.
+  // The size comes from the file's header first, so that a stage at its
+  // bound reads no more pictures; then from the surface made.
+  const std::size_t replaced = found >= 0 ? 1 : 0;
+  if (!RoomToHold(Held::kPictures, stage->Pictures().size() - replaced)) return;
+  const std::size_t replacedBytes = found >= 0 ? SurfaceBytesAt(*stage, static_cast<std::size_t>(found)) : 0;
+  auto roomFor = [&](std::size_t adding, std::size_t counted) {
+    const std::size_t held = stage->PictureSurfaceBytes();
+    return RoomToHold(Held::kPictureBytes, held - std::min(held, counted + replacedBytes), adding);
+  };
+  int width = 0, height = 0;
+  if (PictureFileSize(entry.file, width, height) && !roomFor(DDSurfaceBytesFor(width, height), 0)) return;
   if (!AppendPictureSurface(*stage, entry.file, scale)) return;
+  const std::size_t last = stage->PictureSurfaces().size() - 1;
+  if (const std::size_t adding = SurfaceBytesAt(*stage, last); !roomFor(adding, adding)) {
+    ReleaseSurfaceAt(*stage, last);
+    return;
+  }
   const DDSURFACEDATA& surface = stage->PictureSurfaces().back();
 
   const int position = P(cmd, 1);

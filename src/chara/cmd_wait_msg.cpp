@@ -1,10 +1,13 @@
 // The game wait and the message commands: windows in the stage's message
 // list, and the modal wait on thPause that stops the game while one shows.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
 
 #include "base/checked_at.h"
+#include "base/stage_holdings.h"
 #include "chara/chara.h"
 #include "chara/chara_math.h"
 #include "chara/chara_world.h"
@@ -17,6 +20,7 @@
 #include "display/display_host.h"
 #include "display/msg_text.h"
 #include "display/msg_wnd.h"
+#include "media/gfx/surface.h"
 #include "chara/sound_requests.h"
 
 namespace {
@@ -139,6 +143,22 @@ void GameWait(const cEdCmd& cmd) {
   RemovePlaced(*stage, placed);
 }
 
+// The size of the text window the command shows.
+TEXTSIZE ShownSize(const cEdCmd& cmd, cDisplayHost& host) {
+  if (!P(cmd, kExpand)) return MeasureMsgText(cmd.text);
+  std::string shown = cmd.text;
+  if (P(cmd, kExpand)) ExpandMsgText(shown, host.CommonVariables(), host.StageVariables());
+  return MeasureMsgText(shown);
+}
+
+// Whether the stage's window surfaces take one of `size`, in place of
+// `replaced` when there is one.
+bool RoomForSurface(StageServices& stage, const cMsgWnd* replaced, const TEXTSIZE& size) {
+  std::size_t bytes = stage.DisplayHost().MsgSurfaceBytes();
+  if (replaced != nullptr) bytes -= std::min(bytes, DDSurfaceBytes(replaced->surface));
+  return RoomToHold(Held::kMsgWindowBytes, bytes, DDSurfaceBytesFor(size.cx, size.cy));
+}
+
 void Message(cChara& chara, const cEdCmd& cmd, int followsKeyWait) {
   StageServices* stage = Stage();
   if (!stage || stage->Closing()) return;
@@ -150,29 +170,31 @@ void Message(cChara& chara, const cEdCmd& cmd, int followsKeyWait) {
   const int closeById = P(cmd, kCloseById);
   const int hasId = P(cmd, kHasId);
   const int id = P(cmd, kId);
-  WindowList::iterator reuse = windows.end();
-  WindowList::iterator insertAt = windows.end();
+  WindowList::iterator found = windows.end();
   if (hasId) {
-    WindowList::iterator found = windows.begin();
+    found = windows.begin();
     while (found != windows.end() && !(found->hasId && found->id == id)) ++found;
-    if (found == windows.end()) {
-      if (closeById) return;
-    } else if (closeById) {
-      RemoveWindow(windows, found, host);
+    if (closeById) {
+      if (found != windows.end()) RemoveWindow(windows, found, host);
       return;
-    } else {
-      std::string shown = cmd.text;
-      if (P(cmd, kExpand)) ExpandMsgText(shown, host.CommonVariables(), host.StageVariables());
-      const TEXTSIZE size = MeasureMsgText(shown);
-      if (size.cx == found->width && size.cy == found->height) {
-        reuse = found;
-      } else {
-        found->ReleaseSurface(host);
-        insertAt = windows.erase(found);
-      }
     }
   } else if (closeById) {
     return;
+  }
+  // Past the stage's bounds a new window is not shown, and one it would
+  // replace stays; the count is asked first, before the text is measured.
+  if (found == windows.end() && !RoomToHold(Held::kMsgWindows, windows.size())) return;
+  const TEXTSIZE size = ShownSize(cmd, host);
+  WindowList::iterator reuse = windows.end();
+  WindowList::iterator insertAt = windows.end();
+  if (found != windows.end() && size.cx == found->width && size.cy == found->height) {
+    reuse = found;
+  } else {
+    if (!RoomForSurface(*stage, found != windows.end() ? &*found : nullptr, size)) return;
+    if (found != windows.end()) {
+      found->ReleaseSurface(host);
+      insertAt = windows.erase(found);
+    }
   }
 
   const MsgWndParams p = MessageWindow(chara, cmd, followsKeyWait);

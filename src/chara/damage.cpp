@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/stage_holdings.h"
 #include "chara/chara.h"
 #include "chara/chara_world.h"
 #include "chara/hero.h"
@@ -42,7 +43,7 @@ DisplayRect RectOf(const CharaBox& box) { return {box.left, box.top, box.right, 
 
 void AddHitEffect(int number, const DisplayRect& a, const DisplayRect& b, int sizeFactor) {
   StageServices* stage = Stage();
-  if (number == 0 || stage == nullptr) return;
+  if (number == 0 || stage == nullptr || !RoomToHold(Held::kEffects, stage->Effects().size())) return;
   cEffectObj effect;
   effect.CreateAt(number, a, b, sizeFactor);
   stage->Effects().push_back(effect);

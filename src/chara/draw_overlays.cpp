@@ -3,6 +3,7 @@
 // hit-area displays and its sight mask.
 #include <algorithm>
 
+#include "base/stage_holdings.h"
 #include "chara/cpu_chara.h"
 #include "chara/hero.h"
 #include "chara/stage_services.h"
@@ -37,7 +38,7 @@ void cCpuChara::ShowCarriedItemIcon(DDSURFACEDATA* target) {
 
 void cHero::SpawnEffect(int iconSheet, int iconCell, int iconRow) {
   StageServices* stage = Stage();
-  if (stage == nullptr) return;
+  if (stage == nullptr || !RoomToHold(Held::kMsgWindows, stage->MsgWindows().size())) return;
   MsgWndParams p;
   p.kind = 2;
   p.iconSheet = iconSheet;

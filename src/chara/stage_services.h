@@ -6,6 +6,7 @@
 // attaches a small fake.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -40,6 +41,8 @@ class StageServices {
   // The pictures' surfaces and creation records, in the pictures' order.
   virtual std::list<DDSURFACEDATA>& PictureSurfaces() = 0;
   virtual std::list<DDSURFACEINFO>& PictureSurfaceInfos() = 0;
+  // What the pictures' surfaces hold together (DDSurfaceBytes).
+  virtual std::size_t& PictureSurfaceBytes() = 0;
   // Every picture with its surface.
   virtual void ReleasePictures() = 0;
 

@@ -3,6 +3,7 @@
 // stage scene answers for itself; tests answer with a small stand-in.
 #pragma once
 
+#include <cstddef>
 #include <list>
 #include <vector>
 
@@ -38,6 +39,9 @@ class cDisplayHost {
   // The message windows' own surfaces (the list pair Off_Msg).
   virtual std::list<DDSURFACEDATA>& MsgSurfaces() = 0;
   virtual std::list<DDSURFACEINFO>& MsgSurfaceInfos() = 0;
+  // What those surfaces hold together (DDSurfaceBytes), kept by the windows
+  // that make and release them.
+  virtual std::size_t& MsgSurfaceBytes() = 0;
 
   // Sheet i of the effect pictures, null when there is none.
   virtual DDSURFACEDATA* EffectSheet(int index) = 0;

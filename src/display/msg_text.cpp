@@ -101,9 +101,31 @@ void ExpandMsgText(std::string& s, std::vector<int>& common, std::vector<int>& s
 
 Font& MsgFont() { return FontTable[1]; }
 
+namespace {
+
+// A fixed pitch measures by characters and lines alone: the text measured
+// last (a message shown on every frame, by every walker) is answered again
+// without counting its characters.
+struct FixedPitchMeasure {
+  std::string text;
+  int spacing = 0, lineHeight = 0;
+  TEXTSIZE size{0, 0};
+};
+
+}  // namespace
+
 TEXTSIZE MeasureMsgText(const std::string& text) {
   Font& font = MsgFont();
-  TEXTSIZE size = font.m_nSpacing != 0 ? font.GetTextSize(text.c_str()) : font.GetTextExtent(text.c_str());
+  TEXTSIZE size;
+  if (font.m_nSpacing != 0) {
+    thread_local FixedPitchMeasure last;
+    if (last.spacing != font.m_nSpacing || last.lineHeight != font.m_nLineHeight || last.text != text) {
+      last = {text, font.m_nSpacing, font.m_nLineHeight, font.GetTextSize(text.c_str())};
+    }
+    size = last.size;
+  } else {
+    size = font.GetTextExtent(text.c_str());
+  }
   size.cx += 2;
   size.cy += 2;
   return size;

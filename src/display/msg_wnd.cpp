@@ -10,6 +10,7 @@
 #include "media/gfx/back_end.h"
 #include "media/gfx/blit.h"
 #include "media/gfx/fill.h"
+#include "media/gfx/surface.h"
 #include "media/gfx/surface_table.h"
 #include "media/gfx/video_memory.h"
 #include "platform/os/messages.h"
@@ -131,6 +132,7 @@ bool cMsgWnd::CreateSurfaceAt(cDisplayHost& host, int position) {
   if (at >= 0 && static_cast<size_t>(at) < surfaces.size()) {
     surface = &*std::next(surfaces.begin(), at);
     surfaceInfo = &*std::next(infos.begin(), at);
+    host.MsgSurfaceBytes() += DDSurfaceBytes(surface);
   }
   if (!ok) PostMessageA(g_hwnd.load(), WM_CLOSE, 0, 0);
   return ok;
@@ -146,7 +148,13 @@ int cMsgWnd::SurfacePosition(cDisplayHost& host) const {
 }
 
 void cMsgWnd::ReleaseSurface(cDisplayHost& host) {
-  if (surface != nullptr) DDRemoveListSurface(host.MsgSurfaces(), host.MsgSurfaceInfos(), surface);
+  // Only a surface still in the list is read: a stage's clear may have
+  // emptied it first.
+  if (surface != nullptr && SurfacePosition(host) >= 0) {
+    std::size_t& held = host.MsgSurfaceBytes();
+    held -= std::min(held, DDSurfaceBytes(surface));
+    DDRemoveListSurface(host.MsgSurfaces(), host.MsgSurfaceInfos(), surface);
+  }
   surface = nullptr;
   surfaceInfo = nullptr;
 }

@@ -23,6 +23,7 @@ class cSceneServices : public StageServices {
   std::list<cEffectObj>& Effects() override { return scene_.m_lstEffect; }
   std::list<DDSURFACEDATA>& PictureSurfaces() override { return ::PictureSurfaces; }
   std::list<DDSURFACEINFO>& PictureSurfaceInfos() override { return ::PictureSurfaceInfos; }
+  std::size_t& PictureSurfaceBytes() override { return ::PictureSurfaceBytes; }
   void ReleasePictures() override { scene_.ReleasePictures(); }
   void SetWait(int mode, int waitForKey, int frames, int noDelay) override {
     scene_.SetWait(mode, waitForKey, frames, noDelay);

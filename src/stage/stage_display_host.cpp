@@ -15,6 +15,7 @@ std::vector<int>& cStageDisplayHost::CommonVariables() { return Progress.m_vecVa
 std::vector<int>& cStageDisplayHost::StageVariables() { return scene_.m_vecStageVar; }
 std::list<DDSURFACEDATA>& cStageDisplayHost::MsgSurfaces() { return Off_Msg; }
 std::list<DDSURFACEINFO>& cStageDisplayHost::MsgSurfaceInfos() { return Off_MsgInfo; }
+std::size_t& cStageDisplayHost::MsgSurfaceBytes() { return Off_MsgBytes; }
 
 DDSURFACEDATA* cStageDisplayHost::EffectSheet(int index) {
   std::vector<DDSURFACEDATA>& sheets = EffectSheets.surfaces;

@@ -19,6 +19,7 @@ class cStageDisplayHost : public cDisplayHost {
   std::vector<int>& StageVariables() override;
   std::list<DDSURFACEDATA>& MsgSurfaces() override;
   std::list<DDSURFACEINFO>& MsgSurfaceInfos() override;
+  std::size_t& MsgSurfaceBytes() override;
   DDSURFACEDATA* EffectSheet(int index) override;
   int VideoStretch() const override;
   void DrawBackgrounds(DDSURFACEDATA* target, int layer) override;

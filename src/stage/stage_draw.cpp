@@ -77,6 +77,7 @@ void cSceneStage::DrawPictures(DDSURFACEDATA* target, int layer, int frozen) {
     }
     picture = m_lstPicture.erase(picture);
     if (surface != PictureSurfaces.end()) {
+      PictureSurfaceBytes -= std::min(PictureSurfaceBytes, DDSurfaceBytes(&*surface));
       DDReleaseSurface(&*surface);
       surface = PictureSurfaces.erase(surface);
     }

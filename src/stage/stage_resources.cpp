@@ -26,6 +26,8 @@ std::list<DDSURFACEDATA> PictureSurfaces;
 std::list<DDSURFACEINFO> PictureSurfaceInfos;
 std::list<DDSURFACEDATA> Off_Msg;
 std::list<DDSURFACEINFO> Off_MsgInfo;
+std::size_t PictureSurfaceBytes = 0;
+std::size_t Off_MsgBytes = 0;
 
 namespace {
 
@@ -129,18 +131,26 @@ void cSceneStage::LoadEffectImages() {
           "エフェクト %s 読み込み失敗！");
 }
 
-void cSceneStage::ReleasePictures() {
+void ReleasePictureSurfaces() {
   DDReleaseSurfaceList(PictureSurfaces);
   PictureSurfaces.clear();
   PictureSurfaceInfos.clear();
-  m_lstPicture.clear();
+  PictureSurfaceBytes = 0;
 }
 
-void cSceneStage::ReleaseMsgSurfaces() {
+void ReleaseMsgSurfaceList() {
   DDReleaseSurfaceList(Off_Msg);
   Off_Msg.clear();
   Off_MsgInfo.clear();
+  Off_MsgBytes = 0;
 }
+
+void cSceneStage::ReleasePictures() {
+  ReleasePictureSurfaces();
+  m_lstPicture.clear();
+}
+
+void cSceneStage::ReleaseMsgSurfaces() { ReleaseMsgSurfaceList(); }
 
 namespace {
 
@@ -218,10 +228,6 @@ void ReleaseStagePictures() {
   ReleaseSet(CharaExcSheets);
   ReleaseSet(SwordSheets);
   ReleaseSet(EffectSheets);
-  DDReleaseSurfaceList(PictureSurfaces);
-  PictureSurfaces.clear();
-  PictureSurfaceInfos.clear();
-  DDReleaseSurfaceList(Off_Msg);
-  Off_Msg.clear();
-  Off_MsgInfo.clear();
+  ReleasePictureSurfaces();
+  ReleaseMsgSurfaceList();
 }

@@ -5,6 +5,7 @@
 // picture objects and message windows, released when a stage is rebuilt.
 #pragma once
 
+#include <cstddef>
 #include <list>
 #include <vector>
 
@@ -26,6 +27,13 @@ extern std::list<DDSURFACEDATA> PictureSurfaces;
 extern std::list<DDSURFACEINFO> PictureSurfaceInfos;
 extern std::list<DDSURFACEDATA> Off_Msg;
 extern std::list<DDSURFACEINFO> Off_MsgInfo;
+// What each of those two lists' surfaces hold together (DDSurfaceBytes):
+// added where a surface is made, taken off where it is released.
+extern std::size_t PictureSurfaceBytes;
+extern std::size_t Off_MsgBytes;
+// Each pair of lists emptied, its surfaces released, its total zeroed.
+void ReleasePictureSurfaces();
+void ReleaseMsgSurfaceList();
 
 // The hero's sight mask (surface 65) and its circular brush (66): a
 // covering of palette colour 16 twice the screen plus the hole, with a

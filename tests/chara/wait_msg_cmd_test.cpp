@@ -49,6 +49,7 @@ class FakeStage : public StageServices {
   std::list<cEffectObj> effects;
   std::list<DDSURFACEDATA> pictureSurfaces;
   std::list<DDSURFACEINFO> pictureInfos;
+  std::size_t pictureBytes = 0;
   CharaGroup group;
   bool closing = false;
   std::vector<WaitCall> waits;
@@ -68,6 +69,7 @@ class FakeStage : public StageServices {
   std::list<cEffectObj>& Effects() override { return effects; }
   std::list<DDSURFACEDATA>& PictureSurfaces() override { return pictureSurfaces; }
   std::list<DDSURFACEINFO>& PictureSurfaceInfos() override { return pictureInfos; }
+  std::size_t& PictureSurfaceBytes() override { return pictureBytes; }
   void ReleasePictures() override { pictures.clear(); }
   void SetWait(int mode, int waitForKey, int frames, int noDelay) override {
     waits.push_back({mode, waitForKey, frames, noDelay});

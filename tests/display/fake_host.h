@@ -3,6 +3,7 @@
 // effect sheets, all set by the test.
 #pragma once
 
+#include <cstddef>
 #include <list>
 #include <map>
 #include <vector>
@@ -29,6 +30,7 @@ class FakeHost : public cDisplayHost {
   std::vector<int>& StageVariables() override { return stage; }
   std::list<DDSURFACEDATA>& MsgSurfaces() override { return msgSurfaces; }
   std::list<DDSURFACEINFO>& MsgSurfaceInfos() override { return msgInfos; }
+  std::size_t& MsgSurfaceBytes() override { return msgBytes; }
   DDSURFACEDATA* EffectSheet(int index) override {
     auto it = sheets.find(index);
     return it == sheets.end() ? nullptr : it->second;
@@ -44,6 +46,7 @@ class FakeHost : public cDisplayHost {
   std::vector<int> common, stage;
   std::list<DDSURFACEDATA> msgSurfaces;
   std::list<DDSURFACEINFO> msgInfos;
+  std::size_t msgBytes = 0;
   std::map<int, DDSURFACEDATA*> sheets;
   int videoStretch = 0;
   std::vector<int> backgroundCalls;

@@ -19,7 +19,7 @@
 #include "data/event/flow.h"
 #include "platform/os/clock.h"
 #include "platform/os/text.h"
-#include "scene_fixture.h"
+#include "display_scene_fixture.h"
 #include "display/msg_text.h"
 #include "stage/stage_display_host.h"
 
@@ -29,17 +29,12 @@ using namespace msgcmd;
 
 constexpr int kWitnessFrames = 1000;
 
-struct WaitMsgTest : SceneTest {
+struct WaitMsgTest : DisplaySceneTest {
   cCpuChara stranger;  // acts without being on the stage
 
-  std::unique_ptr<gfxtest::GfxEnv> env;
-
   void SetUp() override {
-    SceneTest::SetUp();
-    env = std::make_unique<gfxtest::GfxEnv>(gfxtest::kD3D32);
-    ASSERT_TRUE(env->ok);
-    // The message font: fixed 8-dot spacing, 16-dot lines.
-    MsgFont().Create(Sjis("ＭＳ ゴシック").c_str(), 0, 16, 8, 16, 241, nullptr, 1, 240, nullptr, 0);
+    DisplaySceneTest::SetUp();
+    if (HasFatalFailure()) return;
     Build();
     ASSERT_TRUE(scene->Built());
     platform::SetVirtualClockForTest(true);
@@ -50,9 +45,7 @@ struct WaitMsgTest : SceneTest {
     AppActive = 1;
     scene->m_lstMsgWnd.clear();
     scene->ReleaseMsgSurfaces();
-    MsgFont().Release();
-    env.reset();
-    SceneTest::TearDown();
+    DisplaySceneTest::TearDown();
   }
 
   cHero& Hero() { return HeroVector.front(); }

@@ -7,6 +7,14 @@
 // same walker carrying a boss's long definition: 40 flows of 25 commands
 // that never run.
 //
+// The display slips: messages.stg4_000, the self-summoning walker opening a
+// message window of 2,000 characters every frame, which stays until the
+// stage ends and does not stop the game; placedmessages.stg4_000, four
+// placed walkers doing the same without summons; pictures.stg4_000 and
+// effectstarts.stg4_000 (the sample has an effects stage), the
+// self-summoning walker showing a picture (until the stage ends) or
+// starting an effect at itself every frame.
+//
 // It holds flows that restart themselves and each other every frame, three
 // nested loops of the largest count, 128 gunners that fire 127 lasting
 // shots each every frame, a summoner that calls 127 children (which carry
@@ -31,13 +39,30 @@ namespace {
 constexpr const char* kStageFile = "default\\stg4\\hostile.stg4_000";
 constexpr const char* kSummonsStageFile = "default\\stg4\\summons.stg4_000";
 constexpr const char* kRichSummonsStageFile = "default\\stg4\\richsummons.stg4_000";
+constexpr const char* kMessagesStageFile = "default\\stg4\\messages.stg4_000";
+constexpr const char* kPlacedMessagesStageFile = "default\\stg4\\placedmessages.stg4_000";
+constexpr const char* kPicturesStageFile = "default\\stg4\\pictures.stg4_000";
+constexpr const char* kEffectsStageFile = "default\\stg4\\effectstarts.stg4_000";
+constexpr int kMessageChars = 2000, kMessageLine = 80;
 constexpr int kIdleFlows = 40, kIdleFlowCommands = 25;
 constexpr int kWidth = 1000, kHeight = 15;
 constexpr int kGunners = 128;
 constexpr int kMostShots = 127;  // the shot count is one signed byte
 
 // Flow command kinds.
-enum Kind { kWait = 1, kStraight = 2, kShot = 11, kSummonChara = 14, kFlowOp = 16, kWarp = 20, kCode = 37, kLoop = 39 };
+enum Kind {
+  kWait = 1,
+  kStraight = 2,
+  kShot = 11,
+  kSummonChara = 14,
+  kFlowOp = 16,
+  kMessage = 19,
+  kWarp = 20,
+  kEffect = 29,
+  kPicture = 32,
+  kCode = 37,
+  kLoop = 39
+};
 enum FlowOp { kStart = 0 };
 enum FlowScope { kThisFlow = 0, kFlowsWithId = 2 };
 
@@ -211,10 +236,20 @@ cEdFlow IdleFlow() {
   return f;
 }
 
+cEdChara Walker(std::vector<cEdCmd> everyFrame) {
+  cEdChara walker = SampleChara("walker", 31, 1);
+  walker.activityRange = 3;
+  cEdFlow flow = Flow({});
+  flow.cmds = std::move(everyFrame);
+  walker.flows = {flow};
+  return walker;
+}
+
 // A walker on the ground that summons the stage palette's first character,
-// itself, beside itself on every frame; `idleFlows` more flows of moves,
-// waits and volleys that only a flow command would start.
-cStageData SelfSummoning(int idleFlows) {
+// itself, beside itself on every frame and runs `alsoEachFrame` after it;
+// `idleFlows` more flows of moves, waits and volleys that only a flow
+// command would start.
+cStageData SelfSummoning(int idleFlows, std::vector<cEdCmd> alsoEachFrame = {}) {
   cStageData s = GroundStage("self-summoning", 40);
   cEdCmd summon = Instant(kSummonChara);
   CreateSubRecord(summon.shot);
@@ -222,12 +257,34 @@ cStageData SelfSummoning(int idleFlows) {
   summon.shot->nRefKind = 2;  // beside the summoner
   summon.shot->nSummonPalette = 1;
   summon.shot->nSummonIndex = 1;
-  cEdChara walker = SampleChara("walker", 31, 1);
-  walker.activityRange = 3;
-  walker.flows = {Flow({summon})};
+  alsoEachFrame.insert(alsoEachFrame.begin(), summon);
+  cEdChara walker = Walker(alsoEachFrame);
   walker.flows.insert(walker.flows.end(), static_cast<std::size_t>(idleFlows), IdleFlow());
   s.charaPalette = {cEdChara(), walker};
   s.placedCharas.push_back(Placed(walker, 20, kHeight - 3));
+  return s;
+}
+
+// A message window of 2,000 characters over the screen's centre that stays
+// until the stage ends and does not stop the game.
+cEdCmd LongMessage() {
+  cEdCmd c = Instant(kMessage, {0, 0, 0, 0, 0, 0, 1});
+  for (int i = 0; i < kMessageChars; ++i) c.text += i % kMessageLine == kMessageLine - 1 ? '\n' : 'M';
+  return c;
+}
+
+// The database's first picture at the screen's centre, in front of the
+// map, until the stage ends.
+cEdCmd LastingPicture() { return Instant(kPicture, {1, 0, 0, 0, 0, 0, 1, 100, 1, 0, 0, 1}); }
+
+// The database's first effect at the acting character.
+cEdCmd EffectAtSelf() { return Instant(kEffect, {1, 1, 0, 0, 0, 0, 100, 0}); }
+
+// Four walkers placed apart, each opening the long message every frame.
+cStageData PlacedMessages() {
+  cStageData s = GroundStage("placed messages", 40);
+  const cEdChara walker = Walker({LongMessage()});
+  for (int i = 0; i < 4; ++i) s.placedCharas.push_back(Placed(walker, 8 + i * 8, kHeight - 3));
   return s;
 }
 
@@ -258,7 +315,14 @@ int main(int argc, char** argv) {
   if (!Write(Hostile(), kStageFile) || !Write(SelfSummoning(0), kSummonsStageFile) ||
       !Write(SelfSummoning(kIdleFlows), kRichSummonsStageFile))
     return 1;
+  if (!Write(SelfSummoning(0, {LongMessage()}), kMessagesStageFile) ||
+      !Write(PlacedMessages(), kPlacedMessagesStageFile) ||
+      !Write(SelfSummoning(0, {LastingPicture()}), kPicturesStageFile) ||
+      !Write(SelfSummoning(0, {EffectAtSelf()}), kEffectsStageFile))
+    return 1;
   std::printf("make_hostile: wrote %s, %s and %s into %s\n", kStageFile, kSummonsStageFile, kRichSummonsStageFile,
               argv[1]);
+  std::printf("make_hostile: wrote %s, %s, %s and %s into %s\n", kMessagesStageFile, kPlacedMessagesStageFile,
+              kPicturesStageFile, kEffectsStageFile, argv[1]);
   return 0;
 }

@@ -424,3 +424,13 @@ bool CreateMirror(DDSURFACEDATA* target, DDSURFACEDATA* source, int mirrorWidth,
   }
   return true;
 }
+
+std::size_t DDSurfaceBytesFor(int width, int height) {
+  if (width <= 0 || height <= 0) return 0;
+  DDAdjustTextureSize(width, height);
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+std::size_t DDSurfaceBytes(const DDSURFACEDATA* sd) {
+  return sd != nullptr ? DDSurfaceBytesFor(sd->nAllocWidth, sd->nAllocHeight) : 0;
+}

@@ -2,6 +2,8 @@
 // end, linked and mirrored sprite cells, texture sizes and the release.
 #pragma once
 
+#include <cstddef>
+
 #include "media/gfx/gfx_types.h"
 
 void ClearSurfaceData(DDSURFACEDATA* sd);
@@ -26,3 +28,9 @@ int DDCheckTextureSize(int width, int height);
 // The pixel buffer a record draws with: the texture's level (Direct3D) or
 // the DirectDraw surface; null when it has none.
 SoftSurface* DDSurfacePixels(DDSURFACEDATA* sd);
+
+// What a surface's pixels hold: four bytes a pixel of its allocated size (a
+// texture's rounded size); 0 for a record without pixels. The same for a
+// surface of a size about to be made on the current device.
+std::size_t DDSurfaceBytes(const DDSURFACEDATA* sd);
+std::size_t DDSurfaceBytesFor(int width, int height);
