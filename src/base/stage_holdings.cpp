@@ -22,6 +22,10 @@ constexpr std::array<HeldBound, kKinds> kBounds = {{
     {50000, "launch refused: the stage holds %zu items, its most", false},
     {std::size_t{512} << 20, "launch refused: the stage's launched characters and items hold %zu MB, their most",
      true},
+    // A character's flows are walked on every sub-step; a definition holds
+    // tens of them.
+    {4096, "flows not added: a character holds %zu flows, its most", false},
+    {std::size_t{256} << 20, "flows not added: the flows added to characters hold %zu MB, their most", true},
 }};
 
 std::array<std::size_t, kKinds> boundsForTest{};

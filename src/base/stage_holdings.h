@@ -17,6 +17,9 @@ enum class Held {
   kShots,          // shots on the stage
   kItems,          // items on the stage, placed and launched
   kLaunchedBytes,  // what launched characters and items hold together
+  // Flows added to characters during play (the hero included):
+  kCharaFlows,      // flows one character holds, counted when flows are added to it
+  kAddedFlowBytes,  // what the flows added to the stage's characters hold together
   kCount
 };
 
