@@ -1,7 +1,8 @@
 // The expression language and a frame of flows: 500 computer characters with
 // six always-on flows each (conditions of every kind, a status operation and
-// a code command) at four sub-steps per frame; and a frame of 500 characters
-// whose flows move them, jump and shoot on a live stage scene.
+// a code command) at four sub-steps per frame; flows added one at a time to
+// a character; and a frame of 500 characters whose flows move them, jump and
+// shoot on a live stage scene.
 #include <benchmark/benchmark.h>
 
 #include <list>
@@ -146,6 +147,31 @@ void BM_FlowFrame500(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FlowFrame500)->Unit(benchmark::kMillisecond);
+
+// A thousand flows added one at a time (an item's flow change taken every
+// frame) to a character that already holds the argument's count of flows.
+void BM_AddFlows1000(benchmark::State& state) {
+  static BenchWorld world;
+  DataContextScope scope(world.context);
+  const std::vector<cEdFlow> six = SixFlows();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto c = std::make_unique<cCpuChara>();
+    BenchWorld::Prepare(*c, 1);
+    for (int i = 0; i < state.range(0); ++i) c->def.flows.push_back(six[static_cast<std::size_t>(i % 6)]);
+    c->AddFlows(c->def.flows, 0, 0);
+    state.ResumeTiming();
+    for (int i = 0; i < 1000; ++i) {
+      std::vector<cEdFlow> one = {six[static_cast<std::size_t>(i % 6)]};
+      c->AddFlows(one, 1, -1);
+    }
+    benchmark::DoNotOptimize(c->runFlows.size());
+    state.PauseTiming();
+    c.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_AddFlows1000)->Arg(100)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 // A live stage scene of 40 x 20 blocks at four sub-steps with a hero, for
 // the handlers that need the scene (shots, swords).

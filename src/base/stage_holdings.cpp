@@ -33,6 +33,10 @@ constexpr std::array<HeldBound, kKinds> kBounds = {{
     // until it ends, one that loops for ever (the sample's parade holds 30
     // at once on a character).
     {128, "animation refused: a character plays %zu animations, its most", false},
+    // A character's flows are walked on every sub-step; a definition holds
+    // tens of them.
+    {4096, "flows not added: a character holds %zu flows, its most", false},
+    {std::size_t{256} << 20, "flows not added: the flows added to characters hold %zu MB, their most", true},
 }};
 
 std::array<std::size_t, kKinds> boundsForTest{};

@@ -24,6 +24,9 @@ enum class Held {
   kPictureBytes,    // the pictures' surfaces
   kEffects,         // effect objects playing
   kFlowAnimes,      // animations one character's flows and commands play at once
+  // Flows added to characters during play (the hero included):
+  kCharaFlows,      // flows one character holds, counted when flows are added to it
+  kAddedFlowBytes,  // what the flows added to the stage's characters hold together
   kCount
 };
 

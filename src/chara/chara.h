@@ -197,6 +197,8 @@ class cChara : public cStageObj {
   int AddFlows(std::vector<cEdFlow>& list, int insert, int index);
   // Points the running flows at this character's own definition copy.
   void RebindFlows();
+  // The same for the flow at `index` alone.
+  void RebindFlow(std::size_t index);
   void NoteFlowTriggers();
   void SetFlowList(const std::vector<cRunFlow>& flows);
   void RemoveFlow(int index);

@@ -1,16 +1,20 @@
 // A character's flow list: running flows built from its own copy of the
 // flow definitions, with their command instances scaled by the character's
 // level, and the removal of flows.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "base/checked_at.h"
+#include "base/stage_holdings.h"
 #include "chara/chara.h"
 #include "chara/chara_world.h"
 #include "chara/flow_settings.h"
+#include "chara/held_added_flow.h"
 #include "chara/loop_expand.h"
 #include "chara/run_flow.h"
 #include "data/data_context.h"
@@ -28,6 +32,19 @@ std::int32_t Wrap32(std::int64_t v) { return static_cast<std::int32_t>(static_ca
 
 std::int32_t Param(const cEdCmd& cmd, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < cmd.params.size() ? cmd.params[static_cast<std::size_t>(i)] : 0;
+}
+
+// Moving a flow keeps its lists' storage: the running flows' pointers into
+// its commands and key conditions stay good, only pointers to the flow
+// itself must follow it.
+static_assert(std::is_nothrow_move_constructible_v<cEdFlow> && std::is_nothrow_move_assignable_v<cEdFlow>);
+
+// Room in `list` for `adding` more, growing it by half again at least, so
+// that adding one at a time moves the list a bounded number of times.
+template <class T>
+void ReserveGrowing(std::vector<T>& list, std::size_t adding) {
+  const std::size_t need = list.size() + adding;
+  if (need > list.capacity()) list.reserve(std::max(need, list.capacity() + list.capacity() / 2));
 }
 
 // Frames of an animation's lead-in: the durations before its first held
@@ -153,13 +170,26 @@ void SetupCircle(cRunCmd& inst, const cEdMove& m, int level, int facing, int S) 
 
 int cChara::AddFlows(std::vector<cEdFlow>& list, int insert, int index) {
   const int given = static_cast<int>(list.size());
+  // Flows added during play stay within the stage's bounds: the
+  // character's count of flows, asked before any unrolling, then what the
+  // added flows hold. A refused change adds none of its flows.
+  if (insert && !RoomToHold(Held::kCharaFlows, runFlows.size(), list.size())) return 0;
   std::vector<HeldExpansion> held;
   held.reserve(list.size());
   for (cEdFlow& flow : list) held.push_back(ExpandLoops(flow.cmds));
+  std::vector<std::size_t> addedBytes;
+  if (insert) {
+    std::size_t adding = 0;
+    for (const cEdFlow& flow : list) adding += addedBytes.emplace_back(AddedFlowBytes(flow));
+    if (!RoomToHold(Held::kAddedFlowBytes, AddedFlowBytesHeld(), adding)) return 0;
+  }
   int base = 0;
   std::vector<cEdFlow>* defs = &def.flows;
+  const cEdFlow* storage = def.flows.data();
   if (insert) {
     const int count = static_cast<int>(def.flows.size());
+    ReserveGrowing(def.flows, list.size());
+    ReserveGrowing(runFlows, list.size());
     if (index >= 0 && index < count) {
       def.flows.insert(def.flows.begin() + index, list.begin(), list.end());
       runFlows.insert(runFlows.begin() + index, static_cast<std::size_t>(given), cRunFlow());
@@ -184,6 +214,7 @@ int cChara::AddFlows(std::vector<cEdFlow>& list, int insert, int index) {
     run.nTrigger = flow.trigger;
     run.nKey = flowSerial++;
     run.held = std::move(held[static_cast<std::size_t>(j)]);
+    if (insert) run.added = HeldAddedFlow(addedBytes[static_cast<std::size_t>(j)]);
     run.vecKeyCond.clear();
     for (cEdKeyCond& key : flow.keyConds) run.vecKeyCond.push_back(&key);
     run.vecCmd.assign(flow.cmds.size(), cRunCmd());
@@ -231,26 +262,39 @@ int cChara::AddFlows(std::vector<cEdFlow>& list, int insert, int index) {
     // they match.
     if (insert && !flow.keyMode) run.bKeyLatch = 1;
   }
-  if (insert) RebindFlows();
-  else NoteFlowTriggers();
+  if (insert) {
+    // Only what the insertion moved is bound again, so that an add costs
+    // what it adds: the flows after it shifted; the ones before it moved
+    // only when the list did.
+    const std::size_t paired = std::min(runFlows.size(), def.flows.size());
+    const std::size_t first = static_cast<std::size_t>(base), after = first + static_cast<std::size_t>(given);
+    if (def.flows.data() != storage)
+      for (std::size_t i = 0; i < first && i < paired; ++i) runFlows[i].lpFlow = &def.flows[i];
+    for (std::size_t i = after; i < paired; ++i) RebindFlow(i);
+    for (std::size_t i = first; i < after; ++i) flowTriggers |= FlowTriggerBit(runFlows[i].nTrigger);
+  } else {
+    NoteFlowTriggers();
+  }
   for (int j = 0; j < given; ++j) BuildAnimSchedule(runFlows[static_cast<std::size_t>(base + j)]);
   return given;
 }
 
 void cChara::RebindFlows() {
   const std::size_t count = runFlows.size() < def.flows.size() ? runFlows.size() : def.flows.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    cRunFlow& run = runFlows[i];
-    cEdFlow& flow = def.flows[i];
-    run.nIndex = static_cast<std::int32_t>(i);
-    run.lpFlow = &flow;
-    run.nTrigger = flow.trigger;
-    run.vecKeyCond.resize(flow.keyConds.size());
-    for (std::size_t j = 0; j < flow.keyConds.size(); ++j) run.vecKeyCond[j] = &flow.keyConds[j];
-    for (std::size_t j = 0; j < run.vecCmd.size(); ++j)
-      run.vecCmd[j].Bind(j < flow.cmds.size() ? &flow.cmds[j] : nullptr);
-  }
+  for (std::size_t i = 0; i < count; ++i) RebindFlow(i);
   NoteFlowTriggers();
+}
+
+void cChara::RebindFlow(std::size_t index) {
+  cRunFlow& run = runFlows[index];
+  cEdFlow& flow = def.flows[index];
+  run.nIndex = static_cast<std::int32_t>(index);
+  run.lpFlow = &flow;
+  run.nTrigger = flow.trigger;
+  run.vecKeyCond.resize(flow.keyConds.size());
+  for (std::size_t j = 0; j < flow.keyConds.size(); ++j) run.vecKeyCond[j] = &flow.keyConds[j];
+  for (std::size_t j = 0; j < run.vecCmd.size(); ++j)
+    run.vecCmd[j].Bind(j < flow.cmds.size() ? &flow.cmds[j] : nullptr);
 }
 
 void cChara::NoteFlowTriggers() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "chara/held_added_flow.h"
 #include "chara/loop_expand.h"
 #include "data/event/param_catalogue.h"
 
@@ -176,6 +177,8 @@ class cRunFlow {
   ParamChangeList paramChanges;
   // The commands its loops added, counted for the stage while it exists.
   HeldExpansion held;
+  // What it holds when a command added it during play, counted likewise.
+  HeldAddedFlow added;
 
  private:
   // Starts the instance at i anew (cRunCmd::Reset), noting its time.

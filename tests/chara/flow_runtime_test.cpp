@@ -426,6 +426,56 @@ TEST_F(FlowRuntimeTest, HerosFlowChangesWaitForTheEndOfItsPass) {
   EXPECT_EQ(Hero().runFlows.size(), 1u);
 }
 
+// Flows added one at a time at the end (the list moving as it grows) and in
+// place of others (the flows after them shifting): every running flow
+// stays bound to its own definition, its commands and key conditions, and
+// the trigger filter answers every trigger some flow has.
+TEST_F(FlowRuntimeTest, AddedFlowsLeaveEveryFlowBoundToItsDefinition) {
+  auto flowWith = [](int trigger, int id, int commands) {
+    std::vector<cEdCmd> cmds;
+    for (int c = 0; c < commands; ++c) cmds.push_back(Cmd(kWait, {}, c + 1));
+    cEdFlow flow = Flow(trigger, cmds, id);
+    flow.keyConds.resize(static_cast<std::size_t>(commands % 3));
+    return flow;
+  };
+  auto change = [](int op, int id, std::vector<cEdFlow> flows) {
+    cEdCmd c = Cmd(1, {op, id});
+    c.family = cEdCmd::kEventFamily;
+    c.flows = std::move(flows);
+    return c;
+  };
+  auto expectBound = [](const cChara& c, const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_EQ(c.runFlows.size(), c.def.flows.size());
+    std::uint64_t triggers = 0;
+    for (std::size_t i = 0; i < c.runFlows.size(); ++i) {
+      const cRunFlow& run = c.runFlows[i];
+      const cEdFlow& flow = c.def.flows[i];
+      ASSERT_EQ(run.lpFlow, &flow) << i;
+      EXPECT_EQ(run.nIndex, static_cast<std::int32_t>(i));
+      EXPECT_EQ(run.nTrigger, flow.trigger) << i;
+      ASSERT_EQ(run.vecKeyCond.size(), flow.keyConds.size()) << i;
+      for (std::size_t k = 0; k < flow.keyConds.size(); ++k) EXPECT_EQ(run.vecKeyCond[k], &flow.keyConds[k]) << i;
+      ASSERT_EQ(run.vecCmd.size(), flow.cmds.size()) << i;
+      for (std::size_t j = 0; j < flow.cmds.size(); ++j) EXPECT_EQ(run.vecCmd[j].lpCmd, &flow.cmds[j]) << i;
+      triggers |= FlowTriggerBit(run.nTrigger);
+    }
+    EXPECT_EQ(c.flowTriggers, triggers);
+  };
+  Install(Hero(), {flowWith(22, 1, 2), flowWith(22, 2, 1), flowWith(22, 3, 4)});
+  for (int i = 0; i < 40; ++i) {
+    cEdCmd add = change(0, 0, {flowWith(i % 5 == 0 ? 30 + i / 5 : 22, 4 + i % 3, 1 + i % 4)});
+    ChangeFlowCmd(Hero(), add, true);
+  }
+  expectBound(Hero(), "appended");
+  cEdCmd replace = change(1, 2, {flowWith(40, 9, 3), flowWith(22, 9, 2), flowWith(41, 9, 5)});
+  ChangeFlowCmd(Hero(), replace, true);
+  ASSERT_EQ(Hero().runFlows.size(), 45u);
+  EXPECT_EQ(Hero().runFlows[1].lpFlow->id, 9);
+  EXPECT_EQ(Hero().runFlows[4].lpFlow->id, 3);
+  expectBound(Hero(), "replaced in the middle");
+}
+
 // A flow that the flow change adds while its keys are already held: one
 // that fires once per press waits for a new press; a continuous one fires
 // at once, as it would have kept firing.

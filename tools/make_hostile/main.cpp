@@ -5,7 +5,11 @@
 // summons.stg4_000: one walker that summons a walker like itself every
 // frame, each summoned one doing the same; and richsummons.stg4_000, the
 // same walker carrying a boss's long definition: 40 flows of 25 commands
-// that never run.
+// that never run. Two more give the hero flows without end: in
+// flowdoubling.stg4_000 placed walkers take, once, an item that adds to the
+// hero a flow taking that same item every frame, so that its flows double
+// each frame; in bigflows.stg4_000 they take, every frame, an item that
+// adds to the hero a flow of 5,000 commands.
 //
 // The display slips: messages.stg4_000, the self-summoning walker opening a
 // message window of 2,000 characters every frame, which stays until the
@@ -25,6 +29,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "data/data_context.h"
@@ -44,7 +49,11 @@ constexpr const char* kPlacedMessagesStageFile = "default\\stg4\\placedmessages.
 constexpr const char* kPicturesStageFile = "default\\stg4\\pictures.stg4_000";
 constexpr const char* kEffectsStageFile = "default\\stg4\\effectstarts.stg4_000";
 constexpr int kMessageChars = 2000, kMessageLine = 80;
+constexpr const char* kFlowDoublingStageFile = "default\\stg4\\flowdoubling.stg4_000";
+constexpr const char* kBigFlowsStageFile = "default\\stg4\\bigflows.stg4_000";
 constexpr int kIdleFlows = 40, kIdleFlowCommands = 25;
+constexpr int kBigFlowCommands = 5000;
+constexpr int kItemTakers = 4;
 constexpr int kWidth = 1000, kHeight = 15;
 constexpr int kGunners = 128;
 constexpr int kMostShots = 127;  // the shot count is one signed byte
@@ -58,11 +67,14 @@ enum Kind {
   kFlowOp = 16,
   kMessage = 19,
   kWarp = 20,
+  kTakeItem = 25,
   kEffect = 29,
   kPicture = 32,
   kCode = 37,
   kLoop = 39
 };
+// Event command kinds (an item's commands).
+enum EventKind { kChangeFlows = 1 };
 enum FlowOp { kStart = 0 };
 enum FlowScope { kThisFlow = 0, kFlowsWithId = 2 };
 
@@ -288,6 +300,40 @@ cStageData PlacedMessages() {
   return s;
 }
 
+// The stage item palette's first entry, got as if picked up.
+cEdCmd TakeStageItem() { return Cmd(kTakeItem, {1, 1}); }
+
+// An item whose one command adds `flow` to the hero.
+cEdItem FlowGivingItem(cEdFlow flow) {
+  cEdCmd add = SampleCmd(cEdCmd::kEventFamily, kChangeFlows, {0, 0});
+  add.flows = {std::move(flow)};
+  cEdItem item = SampleItem("flow giver", 1);
+  item.cmds = {add};
+  return item;
+}
+
+// Walkers on the ground running `flow`, and the item in the stage palette.
+cStageData ItemTakers(const char* name, cEdFlow flow, cEdItem item) {
+  cStageData s = GroundStage(name, 40);
+  s.itemPalette = {cEdItem(), std::move(item)};
+  cEdChara walker = SampleChara("walker", 31, 1);
+  walker.activityRange = 3;
+  walker.flows = {std::move(flow)};
+  for (int i = 0; i < kItemTakers; ++i) s.placedCharas.push_back(Placed(walker, 10 + i * 6, kHeight - 3));
+  return s;
+}
+
+cStageData FlowDoubling() {
+  return ItemTakers("flow doubling", Flow({TakeStageItem(), Cmd(kWait, {}, SHRT_MAX)}),
+                    FlowGivingItem(Flow({TakeStageItem()})));
+}
+
+cStageData BigFlows() {
+  cEdFlow big = Flow({});
+  big.cmds.assign(kBigFlowCommands, Cmd(kWait, {}, 1));
+  return ItemTakers("big flows", Flow({TakeStageItem()}), FlowGivingItem(std::move(big)));
+}
+
 bool Write(cStageData stage, const char* file) {
   DataContext context;
   context.liveStage = &stage;
@@ -313,15 +359,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!Write(Hostile(), kStageFile) || !Write(SelfSummoning(0), kSummonsStageFile) ||
-      !Write(SelfSummoning(kIdleFlows), kRichSummonsStageFile))
+      !Write(SelfSummoning(kIdleFlows), kRichSummonsStageFile) || !Write(FlowDoubling(), kFlowDoublingStageFile) ||
+      !Write(BigFlows(), kBigFlowsStageFile))
     return 1;
   if (!Write(SelfSummoning(0, {LongMessage()}), kMessagesStageFile) ||
       !Write(PlacedMessages(), kPlacedMessagesStageFile) ||
       !Write(SelfSummoning(0, {LastingPicture()}), kPicturesStageFile) ||
       !Write(SelfSummoning(0, {EffectAtSelf()}), kEffectsStageFile))
     return 1;
-  std::printf("make_hostile: wrote %s, %s and %s into %s\n", kStageFile, kSummonsStageFile, kRichSummonsStageFile,
-              argv[1]);
+  std::printf("make_hostile: wrote %s, %s, %s, %s and %s into %s\n", kStageFile, kSummonsStageFile,
+              kRichSummonsStageFile, kFlowDoublingStageFile, kBigFlowsStageFile, argv[1]);
   std::printf("make_hostile: wrote %s, %s, %s and %s into %s\n", kMessagesStageFile, kPlacedMessagesStageFile,
               kPicturesStageFile, kEffectsStageFile, argv[1]);
   return 0;
