@@ -5,7 +5,10 @@
 // summons.stg4_000: one walker that summons a walker like itself every
 // frame, each summoned one doing the same; and richsummons.stg4_000, the
 // same walker carrying a boss's long definition: 40 flows of 25 commands
-// that never run.
+// that never run. Beside them, two more self-summoning walkers:
+// animesummons.stg4_000, whose animation set (added to the game's
+// database) has 4 animations of 5,000 frames, and shotsummons.stg4_000,
+// whose walker also fires 16 piercing, harmless, lasting shots every frame.
 //
 // It holds flows that restart themselves and each other every frame, three
 // nested loops of the largest count, 128 gunners that fire 127 lasting
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "data/data_context.h"
+#include "data/database/database.h"
 #include "data/event/flow_trigger.h"
 #include "data/event/sub_records.h"
 #include "data/stage/stage_data.h"
@@ -31,6 +35,10 @@ namespace {
 constexpr const char* kStageFile = "default\\stg4\\hostile.stg4_000";
 constexpr const char* kSummonsStageFile = "default\\stg4\\summons.stg4_000";
 constexpr const char* kRichSummonsStageFile = "default\\stg4\\richsummons.stg4_000";
+constexpr const char* kAnimeSummonsStageFile = "default\\stg4\\animesummons.stg4_000";
+constexpr const char* kShotSummonsStageFile = "default\\stg4\\shotsummons.stg4_000";
+constexpr int kLongAnimeFrames = 5000;
+constexpr int kWalkerShots = 16;
 constexpr int kIdleFlows = 40, kIdleFlowCommands = 25;
 constexpr int kWidth = 1000, kHeight = 15;
 constexpr int kGunners = 128;
@@ -231,9 +239,50 @@ cStageData SelfSummoning(int idleFlows) {
   return s;
 }
 
-bool Write(cStageData stage, const char* file) {
+// The walker of a self-summoning stage, in its palette and placed.
+template <class Change>
+cStageData WithWalker(cStageData s, Change change) {
+  change(s.charaPalette[1]);
+  change(s.placedCharas.back());
+  return s;
+}
+
+// A set of the database's 4 animations, each of `frames` frames, appended
+// to the game folder's database (read into `db`); its index, or -1 when the
+// database could not be read or written.
+int AddLongAnimeSet(cDatabase& db, int frames) {
+  DataContext context;
+  context.database = &db;
+  DataContextScope scope(context);
+  if (!db.Load(DataFolder::kDefault)) return -1;
+  cEdAnimeSet set;
+  for (cEdAnime& a : set.animations) {
+    a.frames.assign(static_cast<std::size_t>(frames), cEdAnimeFrame());
+    for (int i = 0; i < frames; ++i) a.frames[static_cast<std::size_t>(i)].cell = i % 4;
+  }
+  db.animeSets.push_back(set);
+  if (!db.SaveFiles(DataFolder::kDefault)) return -1;
+  return static_cast<int>(db.animeSets.size()) - 1;
+}
+
+// The volley's shots, `count` of them, that hurt nothing, never end and
+// pierce every character.
+cEdCmd LastingHarmlessShots(int count) {
+  cEdCmd c = Volley().cmds.front();
+  c.noWait = 1;
+  cEdShot& s = *c.shot;
+  s.nShotCount = static_cast<std::int8_t>(count);
+  s.nPower = 0;
+  s.bPierceChara = 1;
+  s.bLifeLimit = 0;
+  return c;
+}
+
+// Saving validates a character's animation set against `database`'s.
+bool Write(cStageData stage, const char* file, cDatabase* database = nullptr) {
   DataContext context;
   context.liveStage = &stage;
+  context.database = database;
   DataContextScope scope(context);
   if (!stage.SaveFile(file)) {
     std::fprintf(stderr, "make_hostile: writing %s failed\n", file);
@@ -258,7 +307,18 @@ int main(int argc, char** argv) {
   if (!Write(Hostile(), kStageFile) || !Write(SelfSummoning(0), kSummonsStageFile) ||
       !Write(SelfSummoning(kIdleFlows), kRichSummonsStageFile))
     return 1;
-  std::printf("make_hostile: wrote %s, %s and %s into %s\n", kStageFile, kSummonsStageFile, kRichSummonsStageFile,
-              argv[1]);
+  cDatabase database;
+  const int longSet = AddLongAnimeSet(database, kLongAnimeFrames);
+  if (longSet < 0) {
+    std::fprintf(stderr, "make_hostile: adding an animation set to %s failed\n", argv[1]);
+    return 1;
+  }
+  auto longAnimes = [&](cEdChara& c) { c.animeSet = static_cast<std::int16_t>(longSet); };
+  auto firing = [](cEdChara& c) { c.flows.front().cmds.push_back(LastingHarmlessShots(kWalkerShots)); };
+  if (!Write(WithWalker(SelfSummoning(0), longAnimes), kAnimeSummonsStageFile, &database) ||
+      !Write(WithWalker(SelfSummoning(0), firing), kShotSummonsStageFile))
+    return 1;
+  std::printf("make_hostile: wrote %s, %s, %s, %s and %s into %s\n", kStageFile, kSummonsStageFile,
+              kRichSummonsStageFile, kAnimeSummonsStageFile, kShotSummonsStageFile, argv[1]);
   return 0;
 }
