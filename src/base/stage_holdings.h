@@ -17,6 +17,8 @@ enum class Held {
   kShots,          // shots on the stage
   kItems,          // items on the stage, placed and launched
   kLaunchedBytes,  // what launched characters and items hold together
+  // Shots: what each holds, its hit list included (the count is kShots).
+  kShotBytes,
   kCount
 };
 
