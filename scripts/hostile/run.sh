@@ -9,8 +9,8 @@
 # it off busy cores. The game folder (QM_GAME_DIR, build/hostile-game unless
 # set) is made afresh on every run. QM_HOSTILE_STAGE=summons plays the
 # self-summoning stage instead (hostile unless set); richsummons, messages,
-# placedmessages, pictures, effectstarts, flowdoubling and bigflows play the
-# others make_hostile writes.
+# placedmessages, pictures, effectstarts, flowdoubling, bigflows,
+# animesummons and shotsummons play the others make_hostile writes.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="${QM_BUILD_DIR:-$ROOT/build/release}"

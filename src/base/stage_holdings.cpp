@@ -15,10 +15,13 @@ struct HeldBound {
 };
 
 // A whole list of characters counts, so that a stage of 10,000 placed
-// characters can still launch as many.
+// characters can still launch as many. Shots are bounded by what their
+// passes cost: at 20,000 lasting, piercing shots over 20,000 characters a
+// frame still plays in about 0.3 s on one core (beyond it the passes cost
+// more than in proportion), ten times a dense bullet-hell screen.
 constexpr std::array<HeldBound, kKinds> kBounds = {{
     {20000, "launch refused: the stage holds %zu characters, its most", false},
-    {200000, "launch refused: the stage holds %zu shots, its most", false},
+    {20000, "launch refused: the stage holds %zu shots, its most", false},
     {50000, "launch refused: the stage holds %zu items, its most", false},
     {std::size_t{512} << 20, "launch refused: the stage's launched characters and items hold %zu MB, their most",
      true},
@@ -37,6 +40,7 @@ constexpr std::array<HeldBound, kKinds> kBounds = {{
     // tens of them.
     {4096, "flows not added: a character holds %zu flows, its most", false},
     {std::size_t{256} << 20, "flows not added: the flows added to characters hold %zu MB, their most", true},
+    {std::size_t{64} << 20, "shot refused: the stage's shots hold %zu MB, their most", true},
 }};
 
 std::array<std::size_t, kKinds> boundsForTest{};

@@ -27,6 +27,8 @@ enum class Held {
   // Flows added to characters during play (the hero included):
   kCharaFlows,      // flows one character holds, counted when flows are added to it
   kAddedFlowBytes,  // what the flows added to the stage's characters hold together
+  // Shots: what each holds, its hit list included (the count is kShots).
+  kShotBytes,
   kCount
 };
 

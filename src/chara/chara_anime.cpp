@@ -1,6 +1,8 @@
 // The basic animation set of a character, the animations its flows and
 // commands start over it, and the rule that picks which one is shown.
 #include <climits>
+#include <memory>
+#include <vector>
 
 #include "base/checked_at.h"
 #include "base/stage_holdings.h"
@@ -24,22 +26,61 @@ const AnimPatternSteps* PreparedAnime(int index) {
   return &CheckedAt(t->animePatterns, index);
 }
 
+ANIMSTEP SetStep(const cEdAnimeFrame& f) { return ANIMSTEP{f.cell, f.duration * 6, 1}; }
+constexpr ANIMSTEP kSetLoopStep{kAnimLoop, 0, 1};
+
+AnimPatternSet BuildSetPatterns(const cEdAnimeSet& set) {
+  auto patterns = std::make_shared<std::vector<AnimPatternSteps>>();
+  patterns->reserve(set.animations.size());
+  for (const cEdAnime& a : set.animations) {
+    AnimPatternSteps steps;
+    steps.reserve(a.frames.size() + 1);
+    for (const cEdAnimeFrame& f : a.frames) steps.push_back(SetStep(f));
+    steps.push_back(kSetLoopStep);
+    patterns->push_back(std::move(steps));
+  }
+  return patterns;
+}
+
+bool SameStep(const ANIMSTEP& a, const ANIMSTEP& b) {
+  return a.frame == b.frame && a.duration == b.duration && a.flag == b.flag;
+}
+
+// Whether `patterns` are what `set` builds now.
+bool BuiltFrom(const std::vector<AnimPatternSteps>& patterns, const cEdAnimeSet& set) {
+  if (patterns.size() != set.animations.size()) return false;
+  for (std::size_t i = 0; i < patterns.size(); ++i) {
+    const AnimPatternSteps& steps = patterns[i];
+    const std::vector<cEdAnimeFrame>& frames = set.animations[i].frames;
+    if (steps.size() != frames.size() + 1 || !SameStep(steps.back(), kSetLoopStep)) return false;
+    for (std::size_t k = 0; k < frames.size(); ++k)
+      if (!SameStep(steps[k], SetStep(frames[k]))) return false;
+  }
+  return true;
+}
+
+// The patterns of animation set `index`, made once and shared by every
+// character that shows the set: a copy each would multiply a set of long
+// animations by the crowd that shows it. The made set is checked against
+// the database's on each use (no allocation), so an edited or reloaded
+// database is built afresh; the cache holds one set per database entry.
+AnimPatternSet SharedSetPatterns(int index) {
+  const cEdAnimeSet& set = AnimeSetEntry(index);
+  const cDatabase* db = CurrentData().database;
+  if (!db || index < 0 || static_cast<std::size_t>(index) >= db->animeSets.size()) return BuildSetPatterns(set);
+  thread_local std::vector<AnimPatternSet> made;
+  if (made.size() < db->animeSets.size()) made.resize(db->animeSets.size());
+  AnimPatternSet& cached = made[static_cast<std::size_t>(index)];
+  if (!cached || !BuiltFrom(*cached, set)) cached = BuildSetPatterns(set);
+  return cached;
+}
+
 }  // namespace
 
 void cChara::SetAnimeSet(int index, int force) {
   if (!force && index == animeSet) return;
   animeSet = index;
-  const cEdAnimeSet& set = AnimeSetEntry(index);
-  std::vector<AnimPatternSteps> patterns;
-  patterns.reserve(set.animations.size());
-  for (const cEdAnime& a : set.animations) {
-    AnimPatternSteps steps;
-    steps.reserve(a.frames.size() + 1);
-    for (const cEdAnimeFrame& f : a.frames) steps.push_back(ANIMSTEP{f.cell, f.duration * 6, 1});
-    steps.push_back(ANIMSTEP{kAnimLoop, 0, 1});
-    patterns.push_back(std::move(steps));
-  }
-  anim.Create(patterns);
+  anim.Share(SharedSetPatterns(index));
   anim.SetPattern(0, 1);
 }
 

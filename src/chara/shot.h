@@ -115,6 +115,9 @@ class cShot : public cStageObj {
   std::uint8_t rewardKind = 0;  // an item given to the hero on a hit
   std::int16_t rewardIndex = 0;
 
+  // What the shot's launch and hits charged to the stage's shot bytes.
+  std::size_t heldBytes = 0;
+
   // The member lists (chara/member_visit.h). The two links sit in the run
   // of ints where the hash takes them, as ids.
   template <class V>
@@ -141,6 +144,7 @@ class cShot : public cStageObj {
     v(&C::hitList);
     v(NotHashed{&C::def});  // as launched; what play reads of it is below
     v(NeitherCopiedNorHashed{&C::linkPlaces});  // the copy is not registered
+    v(NeitherCopiedNorHashed{&C::heldBytes});
     v.Ints(&C::targetLink, &C::ownerLink, &C::consumed, &C::hitTrigger, &C::hitTriggerKey, &C::power, &C::impact,
            &C::hitEffect, &C::sizeFactor, &C::removeAfterHit, &C::pierceChara, &C::pierceBlock, &C::erasable,
            &C::eraseValue, &C::rewardKind, &C::rewardIndex);

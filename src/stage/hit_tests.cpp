@@ -24,6 +24,7 @@
 #include "stage/play_objects.h"
 #include "stage/crowd_index.h"
 #include "stage/hit_grid.h"
+#include "stage/launch_bounds.h"
 #include "stage/scene_stage.h"
 #include "chara/shot.h"
 #include "chara/sound_requests.h"
@@ -212,10 +213,9 @@ int cSceneStage::ShotsAgainstCharas() {
       SendSoundRequest(7);
       if (harmful) ch->SetInvincible();
     }
-    if (shot->projectile == 0) {
+    if (shot->projectile == 0 || (ch->def.blockChara ? shot->pierceBlock : shot->pierceChara) == 1) {
       shot->hitList.push_back(ch->id);
-    } else if ((ch->def.blockChara ? shot->pierceBlock : shot->pierceChara) == 1) {
-      shot->hitList.push_back(ch->id);
+      ChargeShotBytes(*shot, m_nShotBytes);
     } else {
       shot->removeAfterHit = 1;
     }

@@ -184,7 +184,7 @@ void SummonItems(cChara& chara, int inputKind, cEdShot& d) {
 void LaunchSword(ShotObjectList& list, cChara& chara, cEdShot& d) {
   cSceneStage* scene = StageScene();
   const cDatabase* db = CurrentData().database;
-  if (!scene || !db || !RoomToLaunch(LaunchedKind::kShot, list.size())) return;
+  if (!scene || !db || !RoomToFire(list.size(), scene->m_nShotBytes)) return;
   const cEdSwordPart& first = CheckedAt(CheckedAt(db->swordTypes, d.nMotion).parts, 0);
   SHOTLAUNCH record{};
   record.sizeFactor = d.nScale;
@@ -195,6 +195,7 @@ void LaunchSword(ShotObjectList& list, cChara& chara, cEdShot& d) {
   scene->m_nNextShotId = WrapAdd(scene->m_nNextShotId, 1);
   added.targetLink = nullptr;
   if (added.ownerLink) added.ownerLink->AddShotLink(&added, kShotOwnerLink);
+  ChargeShotBytes(added, scene->m_nShotBytes);
 }
 
 int AimAngle(int x, int y, cChara& chara, cEdShot& d, SHOTLAUNCH& record) {
@@ -227,7 +228,7 @@ void CreateLaunched(ShotObjectList* list, SHOTLAUNCH& record, cChara& chara, int
   if (!scene) return;
   switch (kind) {
     case kLaunchShot: {
-      if (!list || !RoomToLaunch(LaunchedKind::kShot, list->size())) return;
+      if (!list || !RoomToFire(list->size(), scene->m_nShotBytes)) return;
       cShot& added = BuildShot(*list, scene->m_vecGroupShot,
                                [&](cShot& shot) { shot.Init(scene->m_nNextShotId, chara, kLaunchShot, d, record); });
       scene->m_nNextShotId = WrapAdd(scene->m_nNextShotId, 1);
@@ -236,6 +237,7 @@ void CreateLaunched(ShotObjectList* list, SHOTLAUNCH& record, cChara& chara, int
       else
         added.targetLink = nullptr;
       if (added.ownerLink) added.ownerLink->AddShotLink(&added, kShotOwnerLink);
+      ChargeShotBytes(added, scene->m_nShotBytes);
       break;
     }
     case kLaunchBlock:

@@ -3,6 +3,7 @@
 #include "base/stage_holdings.h"
 #include "chara/cpu_chara.h"
 #include "chara/item.h"
+#include "chara/shot.h"
 #include "data/defs/held_bytes.h"
 
 namespace {
@@ -33,6 +34,16 @@ std::size_t LaunchedCharaBytes(const cCpuChara& chara) {
 }
 
 std::size_t LaunchedItemBytes(const cItem& item) { return sizeof(item) - sizeof(item.def) + HeldBytes(item.def); }
+
+bool RoomToFire(std::size_t held, std::size_t shotBytes) {
+  return RoomToLaunch(LaunchedKind::kShot, held) && RoomToHold(Held::kShotBytes, shotBytes);
+}
+
+void ChargeShotBytes(cShot& shot, std::size_t& total) {
+  const std::size_t bytes = sizeof(shot) + shot.hitList.capacity() * sizeof(std::int32_t);
+  total = total - shot.heldBytes + bytes;
+  shot.heldBytes = bytes;
+}
 
 void SetLaunchBoundForTest(std::size_t bound) {
   for (Held kind : {Held::kCharas, Held::kShots, Held::kItems}) SetHeldBoundForTest(kind, bound);

@@ -14,6 +14,7 @@
 
 class cCpuChara;
 class cItem;
+class cShot;
 
 enum class LaunchedKind { kChara, kShot, kItem };
 
@@ -28,6 +29,14 @@ bool RoomToLaunchHolding(LaunchedKind kind, std::size_t held, std::size_t launch
 // character's flows' run state, as its launch set it up.
 std::size_t LaunchedCharaBytes(const cCpuChara& chara);
 std::size_t LaunchedItemBytes(const cItem& item);
+
+// Whether a shot list holding `held` shots that hold `shotBytes` together
+// takes one more; when not, the refusal is noted.
+bool RoomToFire(std::size_t held, std::size_t shotBytes);
+// Brings what `shot` has charged to the stage's shot bytes (`total`) up to
+// what it holds now: itself and its hit list, which a lasting piercing shot
+// grows by every character it meets.
+void ChargeShotBytes(cShot& shot, std::size_t& total);
 
 // Test seams: one count bound for every kind in place of the above, and a
 // bound on what launched characters and items hold (0 restores each), so

@@ -48,7 +48,11 @@ void cSceneStage::PurgeRemoved() {
   }
   if (m_bPurgeShots) {
     for (ShotGroup& group : m_vecGroupShot) group.remove_if([](const cShot* s) { return s->removed != 0; });
-    ShotList.remove_if([](const cShot& shot) { return shot.removed != 0; });
+    ShotList.remove_if([this](const cShot& shot) {
+      if (shot.removed == 0) return false;
+      m_nShotBytes -= shot.heldBytes;
+      return true;
+    });
   }
   if (m_bPurgeItems) {
     ItemList.remove_if([this](const cItem& item) {

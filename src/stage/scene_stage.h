@@ -289,6 +289,8 @@ class cSceneStage : public cScene {
   // What the launched characters and items in CharaList and ItemList hold,
   // for the launch bound.
   std::size_t m_nLaunchedBytes = 0;
+  // What the shots in ShotList hold, their hit lists included, for the shot bound.
+  std::size_t m_nShotBytes = 0;
   std::vector<std::int32_t> m_vecChangedCell;  // cells toggled by launched blocks; lives with the scene
   std::int32_t m_nFramesSinceStart = 0;
   std::int32_t m_nNextPart = 0;

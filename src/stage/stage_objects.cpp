@@ -60,6 +60,7 @@ void ClearStageObjects(cSceneStage& scene) {
   cCharaIds::Regather();
   ItemList.clear();
   scene.m_nLaunchedBytes = 0;
+  scene.m_nShotBytes = 0;
   HeroVector.clear();
 }
 

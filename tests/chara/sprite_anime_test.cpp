@@ -171,4 +171,30 @@ TEST(AnimeSetTest, StepsAndUnforcedSameSet) {
   EXPECT_EQ(source.colourChange, 0);
 }
 
+// A crowd showing one set holds its patterns once: a copy each would
+// multiply a set of long animations by every summoned character. A set
+// edited since (another game's database, a test) is built afresh.
+TEST(AnimeSetTest, CharactersOfOneSetShareItsPatterns) {
+  CharaStage world;
+  world.database.animeSets.assign(2, cEdAnimeSet());
+  world.database.animeSets[1].animations[1].frames.assign(5000, cEdAnimeFrame());
+  cChara first, second, other;
+  first.SetAnimeSet(1, 1);
+  second.SetAnimeSet(1, 1);
+  other.SetAnimeSet(0, 1);
+  EXPECT_EQ(&first.anim.Patterns(), &second.anim.Patterns());
+  EXPECT_NE(&first.anim.Patterns(), &other.anim.Patterns());
+  ASSERT_EQ(second.anim.Patterns()[1].size(), 5001u);
+
+  // The animation-set command's change shares the other set's patterns.
+  other.SetAnimeSet(1, 0);
+  EXPECT_EQ(&other.anim.Patterns(), &first.anim.Patterns());
+
+  world.database.animeSets[1].animations[1].frames[4999].cell = 7;
+  cChara edited;
+  edited.SetAnimeSet(1, 1);
+  EXPECT_EQ(edited.anim.Patterns()[1][4999].frame, 7);
+  EXPECT_EQ(first.anim.Patterns()[1][4999].frame, 0);  // what was shown stays
+}
+
 }  // namespace

@@ -17,7 +17,10 @@
 // placed walkers doing the same without summons; pictures.stg4_000 and
 // effectstarts.stg4_000 (the sample has an effects stage), the
 // self-summoning walker showing a picture (until the stage ends) or
-// starting an effect at itself every frame.
+// starting an effect at itself every frame. Two more self-summoning walkers:
+// animesummons.stg4_000, whose animation set (added to the game's
+// database) has 4 animations of 5,000 frames, and shotsummons.stg4_000,
+// whose walker also fires 16 piercing, harmless, lasting shots every frame.
 //
 // It holds flows that restart themselves and each other every frame, three
 // nested loops of the largest count, 128 gunners that fire 127 lasting
@@ -33,6 +36,7 @@
 #include <vector>
 
 #include "data/data_context.h"
+#include "data/database/database.h"
 #include "data/event/flow_trigger.h"
 #include "data/event/sub_records.h"
 #include "data/stage/stage_data.h"
@@ -51,6 +55,10 @@ constexpr const char* kEffectsStageFile = "default\\stg4\\effectstarts.stg4_000"
 constexpr int kMessageChars = 2000, kMessageLine = 80;
 constexpr const char* kFlowDoublingStageFile = "default\\stg4\\flowdoubling.stg4_000";
 constexpr const char* kBigFlowsStageFile = "default\\stg4\\bigflows.stg4_000";
+constexpr const char* kAnimeSummonsStageFile = "default\\stg4\\animesummons.stg4_000";
+constexpr const char* kShotSummonsStageFile = "default\\stg4\\shotsummons.stg4_000";
+constexpr int kLongAnimeFrames = 5000;
+constexpr int kWalkerShots = 16;
 constexpr int kIdleFlows = 40, kIdleFlowCommands = 25;
 constexpr int kBigFlowCommands = 5000;
 constexpr int kItemTakers = 4;
@@ -334,9 +342,50 @@ cStageData BigFlows() {
   return ItemTakers("big flows", Flow({TakeStageItem()}), FlowGivingItem(std::move(big)));
 }
 
-bool Write(cStageData stage, const char* file) {
+// The walker of a self-summoning stage, in its palette and placed.
+template <class Change>
+cStageData WithWalker(cStageData s, Change change) {
+  change(s.charaPalette[1]);
+  change(s.placedCharas.back());
+  return s;
+}
+
+// A set of the database's 4 animations, each of `frames` frames, appended
+// to the game folder's database (read into `db`); its index, or -1 when the
+// database could not be read or written.
+int AddLongAnimeSet(cDatabase& db, int frames) {
+  DataContext context;
+  context.database = &db;
+  DataContextScope scope(context);
+  if (!db.Load(DataFolder::kDefault)) return -1;
+  cEdAnimeSet set;
+  for (cEdAnime& a : set.animations) {
+    a.frames.assign(static_cast<std::size_t>(frames), cEdAnimeFrame());
+    for (int i = 0; i < frames; ++i) a.frames[static_cast<std::size_t>(i)].cell = i % 4;
+  }
+  db.animeSets.push_back(set);
+  if (!db.SaveFiles(DataFolder::kDefault)) return -1;
+  return static_cast<int>(db.animeSets.size()) - 1;
+}
+
+// The volley's shots, `count` of them, that hurt nothing, never end and
+// pierce every character.
+cEdCmd LastingHarmlessShots(int count) {
+  cEdCmd c = Volley().cmds.front();
+  c.noWait = 1;
+  cEdShot& s = *c.shot;
+  s.nShotCount = static_cast<std::int8_t>(count);
+  s.nPower = 0;
+  s.bPierceChara = 1;
+  s.bLifeLimit = 0;
+  return c;
+}
+
+// Saving validates a character's animation set against `database`'s.
+bool Write(cStageData stage, const char* file, cDatabase* database = nullptr) {
   DataContext context;
   context.liveStage = &stage;
+  context.database = database;
   DataContextScope scope(context);
   if (!stage.SaveFile(file)) {
     std::fprintf(stderr, "make_hostile: writing %s failed\n", file);
@@ -367,9 +416,20 @@ int main(int argc, char** argv) {
       !Write(SelfSummoning(0, {LastingPicture()}), kPicturesStageFile) ||
       !Write(SelfSummoning(0, {EffectAtSelf()}), kEffectsStageFile))
     return 1;
+  cDatabase database;
+  const int longSet = AddLongAnimeSet(database, kLongAnimeFrames);
+  if (longSet < 0) {
+    std::fprintf(stderr, "make_hostile: adding an animation set to %s failed\n", argv[1]);
+    return 1;
+  }
+  auto longAnimes = [&](cEdChara& c) { c.animeSet = static_cast<std::int16_t>(longSet); };
+  auto firing = [](cEdChara& c) { c.flows.front().cmds.push_back(LastingHarmlessShots(kWalkerShots)); };
+  if (!Write(WithWalker(SelfSummoning(0), longAnimes), kAnimeSummonsStageFile, &database) ||
+      !Write(WithWalker(SelfSummoning(0), firing), kShotSummonsStageFile))
+    return 1;
   std::printf("make_hostile: wrote %s, %s, %s, %s and %s into %s\n", kStageFile, kSummonsStageFile,
               kRichSummonsStageFile, kFlowDoublingStageFile, kBigFlowsStageFile, argv[1]);
-  std::printf("make_hostile: wrote %s, %s, %s and %s into %s\n", kMessagesStageFile, kPlacedMessagesStageFile,
-              kPicturesStageFile, kEffectsStageFile, argv[1]);
+  std::printf("make_hostile: wrote %s, %s, %s, %s, %s and %s into %s\n", kMessagesStageFile, kPlacedMessagesStageFile,
+              kPicturesStageFile, kEffectsStageFile, kAnimeSummonsStageFile, kShotSummonsStageFile, argv[1]);
   return 0;
 }
