@@ -43,10 +43,10 @@ int ConnectionLost(Display*) {
   platform::EndForLostDisplay("the connection to the X server ended");
 }
 
-// A request that fails here ended the program in Xlib's handler too (SDL
-// catches those it expects with handlers of its own): another client
-// destroyed the game's window, and the next request on it failed (which
-// one comes first varies: BadWindow, GLXBadDrawable...).
+// Xlib's own handler ends the program on any failed request that SDL does
+// not catch with a handler of its own; so does this one. In play it means
+// another client destroyed the game's window and the next request on it
+// failed (BadWindow, BadDrawable or GLXBadDrawable, whichever came first).
 int RequestRefused(Display* display, XErrorEvent* error) {
   char text[160] = "";
   if (xlib.getErrorText) xlib.getErrorText(display, error->error_code, text, sizeof text);
