@@ -1,5 +1,6 @@
 # Shared by scripts/run.sh and scripts/play.sh (sourced, not run): the
-# packages and the Release build of the player and the sample writer.
+# packages and the Release build of the player and the sample writer, with
+# QM_JOBS parallel jobs (every core unless set).
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build/release"
@@ -13,7 +14,10 @@ release_build() {
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_TESTS=OFF -DQM_BENCH=OFF
   fi
   # The glob check and "no work to do" of an up-to-date build are not shown.
-  cmake --build "$BUILD" -j "$(nproc)" 2>&1 |
-    awk '!/^\[[0-9]+\/[0-9]+\] Re-checking globbed directories/ && !/^ninja: no work to do/ { print; fflush() }'
+  # The filter passes each line on as it comes (mawk, Debian's awk, would
+  # hold a pipe's lines back in 4 KB bursts); it finding nothing to show is
+  # no failure.
+  cmake --build "$BUILD" -j "${QM_JOBS:-$(nproc)}" 2>&1 |
+    { grep --line-buffered -v -E '^\[[0-9]+/[0-9]+\] Re-checking globbed directories|^ninja: no work to do' || true; }
   return "${PIPESTATUS[0]}"
 }

@@ -52,7 +52,7 @@ for dir in src/*/; do
   esac
 done
 # Outside libraries' headers belong to the platform layer alone.
-libs=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL|ft2build|freetype|fontconfig|fluidsynth|vorbis|ogg/)' src --include='*.h' --include='*.cpp' |
+libs=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL|ft2build|freetype|fontconfig|fluidsynth|vorbis|ogg/|X11/)' src --include='*.h' --include='*.cpp' |
        grep -v '^src/platform/')
 if [ -n "$libs" ]; then
   echo "outside library headers above src/platform/:"

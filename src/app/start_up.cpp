@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,20 @@ void TakeStageFromCommandLine(const std::string& commandLine) {
   std::memcpy(SystemIni.FreeStage, stage.c_str(), stage.size() + 1);
 }
 
+// A folder with neither default\ nor data\ holds no game (a wrong folder
+// given, or the player started outside one): the box that follows names
+// only the data folder, so the terminal and the log say what is wrong.
+void ReportFolderWithoutGame() {
+  if (platform::DirectoryExists(PathTable[kPathData]) || platform::DirectoryExists(PathTable[kPathDefault])) return;
+  std::error_code ec;
+  const std::string folder = std::filesystem::current_path(ec).string();
+  std::fprintf(stderr,
+               "quillmoth: the folder %s holds no game (neither default\\ nor data\\ is in it); "
+               "start the player in a game folder\n",
+               folder.c_str());
+  GameLog("Folder : no default\\ nor data\\, no game here");
+}
+
 }  // namespace
 
 bool InitGame(const std::string& commandLine, int showCommand) {
@@ -319,6 +334,7 @@ bool InitGame(const std::string& commandLine, int showCommand) {
   GameDataContext().flags.testPlay = TestPlay != 0;
 
   RemoveLeftoversOfInterruptedWrites();
+  ReportFolderWithoutGame();
   if (!CreateDefaultData(MainWindow.Handle())) {
     GameLogMsg("%s", Sjis("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。").c_str());
     return false;

@@ -21,6 +21,7 @@
 #include "platform/os/messages.h"
 #include "platform/os/single_instance.h"
 #include "platform/os/text.h"
+#include "platform/window/display_loss.h"
 #include "platform/window/video_start.h"
 #include "platform/window/window.h"
 
@@ -81,6 +82,10 @@ bool SecondCopyMayStart(platform::SingleInstanceLock& lock) {
   return false;
 }
 
+// The display gone, the program ends at once (platform/window/display_loss.h):
+// the log says why first.
+void LogLostDisplay(const char* why) { GameLog("Display : lost (%s)", why); }
+
 }  // namespace
 
 unsigned GameLoop(void*) {
@@ -136,6 +141,7 @@ int WinMain(int argc, char** argv) {
   WriteSystemReport();
   TestPlay = showCommand == kTestPlayShowCommand ? 1 : 0;
 
+  platform::SetDisplayLostNotice(LogLostDisplay);
   if (!platform::StartVideo()) {
     // No box can show without video: the terminal and the log say why.
     const std::string& problem = platform::VideoStartProblem();

@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/os/files.h"
@@ -264,6 +267,33 @@ TEST(AtomicWrite, AWriteInterruptedBeforeTheRenameLeavesTheOldFile) {
   EXPECT_FALSE(platform::WriteFileAtomic("user_data\\Option.dat", "new", 3));
   platform::SetAtomicWriteHookForTest(nullptr);
   EXPECT_EQ(dir.Read("user_data/Option.dat"), "old contents");
+}
+
+// A process about to end at once (its display lost) waits for a save under
+// way, which then lands whole; the wait ends as the save does.
+std::atomic<bool> saveMayRename{false};
+std::atomic<bool> saveAtRename{false};
+bool HoldBeforeRename(const char*) {
+  saveAtRename = true;
+  while (!saveMayRename) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+TEST(AtomicWrite, TheWaitForWritesEndsWhenTheSaveUnderWayHasLanded) {
+  qmtest::TempDir dir;
+  dir.Write("user_data/Option.dat", "old contents");
+  saveMayRename = false;
+  saveAtRename = false;
+  EXPECT_TRUE(platform::WaitForAtomicWrites(0));
+  platform::SetAtomicWriteHookForTest(HoldBeforeRename);
+  std::thread save([] { EXPECT_TRUE(platform::WriteFileAtomic("user_data\\Option.dat", "new contents", 12)); });
+  while (!saveAtRename) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(platform::WaitForAtomicWrites(20)) << "a save is under way";
+  saveMayRename = true;
+  EXPECT_TRUE(platform::WaitForAtomicWrites(60000));
+  EXPECT_EQ(dir.Read("user_data/Option.dat"), "new contents");
+  save.join();
+  platform::SetAtomicWriteHookForTest(nullptr);
 }
 
 TEST(AtomicWrite, AFailedWriteReportsFailureAndLeavesNoTemporaryFile) {

@@ -163,6 +163,26 @@ TEST(WindowMessages, ASendAfterTheOwnerQuitOrEndedAnswersZeroAtOnce) {
   EXPECT_EQ(SendMessageA(owner.hwnd(), kAsk, 3, 0), 0);
 }
 
+// A second start in the same process: the thread that quit makes its window
+// again and pumps; sends to it are handled, not refused as after the quit.
+TEST(WindowMessages, AThreadThatQuitAndMakesAWindowAgainHandlesSends) {
+  std::promise<HWND> remade;
+  WindowThread owner([&](HWND hwnd) {
+    PostMessageA(hwnd, WM_QUIT, 0, 0);
+    Pump(hwnd);
+    DestroyWindow(hwnd);
+    HWND again = platform::CreateMessageWindow(EchoProc);
+    remade.set_value(again);
+    Pump(again);
+  });
+  HWND again = remade.get_future().get();
+  const int before = handled;
+  EXPECT_EQ(SendMessageA(again, kAsk, 5, 0), 10);
+  EXPECT_EQ(handled.load(), before + 1);
+  PostMessageA(again, WM_QUIT, 0, 0);
+  owner.Join();
+}
+
 TEST(WindowMessages, AWaitingSendIsAnsweredZeroWhenTheOwnerEnds) {
   std::atomic<bool> sendQueued{false};
   int before = handled;

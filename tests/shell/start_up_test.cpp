@@ -90,9 +90,25 @@ TEST(StartUp, FirstStartAsksToCreateTheDataFolder) {
     Outcome o = RunIn(dir, "no\n");
     EXPECT_EQ(o.exitCode, 1) << "a start that fails tells the caller";
     EXPECT_TRUE(Has(o.err, "「data」フォルダの作成に失敗")) << o.err;
+    EXPECT_FALSE(Has(o.err, "holds no game")) << "default\\ is there: a game, not yet copied\n" << o.err;
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/data"));
     EXPECT_FALSE(Has(o.log, "Database : ok"));
   }
+}
+
+// Started in a folder that is no game (play.sh given the wrong folder), the
+// player says so on the terminal, not only in the box about the data folder.
+TEST(StartUp, AFolderWithNeitherDefaultNorDataIsNamedAsHoldingNoGame) {
+  qmtest::TempDir dir;
+  dir.Write("bmp/title.bmp", "");
+  dir.Write("notes.txt", "not a game");
+  Outcome o = RunIn(dir);
+  ASSERT_TRUE(o.ended);
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_TRUE(Has(o.err, "quillmoth: the folder " + dir.path() + " holds no game")) << o.err;
+  EXPECT_TRUE(Has(o.err, "「data」フォルダの作成に失敗")) << o.err;
+  EXPECT_TRUE(Has(o.log, "Folder : no default\\ nor data\\")) << o.log;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/data"));
 }
 
 bool AbandonBeforeRename(const char*) { return false; }

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,16 @@ namespace platform {
 namespace {
 
 std::atomic<AtomicWriteHook> beforeRenameHook{nullptr};
+
+std::atomic<int> writesUnderWay{0};
+
+// Counts a write from its temporary file's creation to its rename or removal.
+struct WriteUnderWay {
+  WriteUnderWay() { writesUnderWay.fetch_add(1); }
+  ~WriteUnderWay() { writesUnderWay.fetch_sub(1); }
+  WriteUnderWay(const WriteUnderWay&) = delete;
+  WriteUnderWay& operator=(const WriteUnderWay&) = delete;
+};
 
 bool WriteAll(int fd, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
@@ -259,7 +271,17 @@ bool RenameAllowed(const std::string& tempHostPath) {
 
 void SetAtomicWriteHookForTest(AtomicWriteHook hook) { beforeRenameHook.store(hook); }
 
+bool WaitForAtomicWrites(unsigned milliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (writesUnderWay.load() > 0) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
 bool WriteFileAtomic(std::string_view winPath, const void* data, size_t size) {
+  WriteUnderWay underWay;
   std::string host = ToHostPath(winPath);
   std::string temp = TempPattern(host);
 
@@ -286,6 +308,7 @@ bool WriteFileAtomic(std::string_view winPath, const void* data, size_t size) {
 }
 
 bool CopyFolderAtomic(std::string_view from, std::string_view to, std::vector<std::string>* leftOut) {
+  WriteUnderWay underWay;
   namespace fs = std::filesystem;
   const std::string source = HostTarget(from);
   const std::string target = HostTarget(to);

@@ -61,6 +61,11 @@ bool WriteFileAtomic(std::string_view winPath, const void* data, size_t size);
 // is then removed.
 bool CopyFolderAtomic(std::string_view from, std::string_view to, std::vector<std::string>* leftOut = nullptr);
 
+// Whether no WriteFileAtomic or CopyFolderAtomic is under way, after waiting
+// up to `milliseconds` for those that are to end (a process about to end at
+// once lets a save finish rather than leave it to the next start's cleanup).
+bool WaitForAtomicWrites(unsigned milliseconds);
+
 // Test seam: called with the temporary file's (or folder's) host path just
 // before the rename; returning false abandons the write there, as a crash
 // would.

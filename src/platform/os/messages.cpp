@@ -389,7 +389,9 @@ HWND CreateMessageWindow(WNDPROC proc) {
   HWND hwnd;
   {
     Lock lock(S().mutex);
-    AcceptingQueue(lock);
+    // A thread that makes a window after its WM_QUIT pumps again (a new
+    // start in the same process): sends to its windows are handled again.
+    AcceptingQueue(lock).quit = false;
     std::uintptr_t id = S().nextWindow++;
     S().windows[id] = Window{proc, currentQueue.queue};
     hwnd = ToHandle(id);

@@ -12,8 +12,9 @@
 //
 // A thread that has taken WM_QUIT from its queue, or has ended, has quit:
 // sends to its windows answer 0 at once, and the sends that were waiting
-// are answered 0. While platform::SetRefuseSends(true) is on (the shutdown
-// sequence), sends from other threads are answered 0 without being handled.
+// are answered 0, until the thread creates a window again. While
+// platform::SetRefuseSends(true) is on (the shutdown sequence), sends from
+// other threads are answered 0 without being handled.
 #pragma once
 
 #include "platform/os/win_types.h"

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/window/display_loss.h"
 #include "platform/window/video_start.h"
 #include "platform/window/video_window.h"
 #include "platform/dialog/dialog_box.h"
@@ -435,6 +436,7 @@ bool StartVideo() {
     return false;
   }
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // no pads is fine
+  WatchDisplayConnection();
   windowThread.store(GetCurrentThreadId());
   if (!IsHeadless()) WaitInSdlEvents();
   return true;
@@ -454,6 +456,7 @@ void StopVideo() {
   windows.clear();
   SetWakeHook(nullptr);
   wakeEventType = 0;
+  StopWatchingDisplayConnection();
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
