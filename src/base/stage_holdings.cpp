@@ -26,6 +26,9 @@ constexpr std::array<HeldBound, kKinds> kBounds = {{
     {std::size_t{512} << 20, "launch refused: the stage's launched characters and items hold %zu MB, their most",
      true},
     {std::size_t{64} << 20, "shot refused: the stage's shots hold %zu MB, their most", true},
+    // A character plays a handful of flow animations at once; 64 each over
+    // 20,000 characters is what their advance walks in about 0.3 s a frame.
+    {64, "animation refused: a character plays %zu animations at once, its most", false},
 }};
 
 std::array<std::size_t, kKinds> boundsForTest{};

@@ -19,6 +19,9 @@ enum class Held {
   kLaunchedBytes,  // what launched characters and items hold together
   // Shots: what each holds, its hit list included (the count is kShots).
   kShotBytes,
+  // Flow animations: what one character's flows and commands play over its
+  // basic set at once (cChara::flowAnimes), counted a character.
+  kFlowAnimes,
   kCount
 };
 
