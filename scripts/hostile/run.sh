@@ -9,7 +9,8 @@
 # it off busy cores. The game folder (QM_GAME_DIR, build/hostile-game unless
 # set) is made afresh on every run. QM_HOSTILE_STAGE=summons plays the
 # self-summoning stage instead (hostile unless set); richsummons,
-# animesummons and shotsummons its variants (tools/make_hostile).
+# animesummons, shotsummons and flowanimes its variants
+# (tools/make_hostile).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="${QM_BUILD_DIR:-$ROOT/build/release}"
