@@ -10,7 +10,8 @@
 # set) is made afresh on every run. QM_HOSTILE_STAGE=summons plays the
 # self-summoning stage instead (hostile unless set); richsummons, messages,
 # placedmessages, pictures, effectstarts, flowdoubling, bigflows,
-# animesummons and shotsummons play the others make_hostile writes.
+# animesummons, shotsummons and flowanimes play the others make_hostile
+# writes.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="${QM_BUILD_DIR:-$ROOT/build/release}"

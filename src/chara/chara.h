@@ -240,6 +240,11 @@ class cChara : public cStageObj {
   void SetAnimeSet(int index, int force);
   int GetSheetCell(cSpriteSource& source) const;
   void StartFlowAnimes();
+  // Plays prepared animation `anime` over the basic set, tagged with flow
+  // `key`, unless the character holds the most flow animations it may.
+  void PlayFlowAnime(int anime, int key);
+  // Whether it takes one more; when not, the refusal is noted.
+  bool RoomForFlowAnime() const;
   void RemoveFlowAnimes(int key);
   void PauseFlowAnimes(int key);
   void ResumeFlowAnimes(int key);

@@ -1,7 +1,9 @@
 // The basic animation set of a character, the animations its flows and
 // commands start over it, and the rule that picks which one is shown.
+#include <algorithm>
 #include <climits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/checked_at.h"
@@ -20,10 +22,49 @@ const cEdAnimeSet& AnimeSetEntry(int index) {
   return CheckedAt(db ? db->animeSets : none, index);
 }
 
-const AnimPatternSteps* PreparedAnime(int index) {
+bool SameStep(const ANIMSTEP& a, const ANIMSTEP& b) {
+  return a.frame == b.frame && a.duration == b.duration && a.flag == b.flag;
+}
+
+bool SameSteps(const AnimPatternSteps& a, const AnimPatternSteps& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameStep);
+}
+
+// Prepared animation `index` as a set of one pattern, made once and shared
+// by every flow animation that plays it unchanged: a flow playing a long
+// animation every frame made a copy a frame, each kept while it played.
+// The made pattern is checked against the prepared one on each use (no
+// allocation), so a rebuilt table is followed. Without prepared tables, one
+// empty pattern.
+AnimPatternSet SharedPreparedAnime(int index) {
+  thread_local const AnimPatternSet none = std::make_shared<const std::vector<AnimPatternSteps>>(1);
   const PreparedTables* t = CurrentData().prepared;
-  if (!t) return nullptr;
-  return &CheckedAt(t->animePatterns, index);
+  if (!t) return none;
+  const std::vector<AnimPatternSteps>& prepared = t->animePatterns;
+  const AnimPatternSteps& steps = CheckedAt(prepared, index);
+  if (prepared.empty()) return none;
+  thread_local std::vector<AnimPatternSet> made;
+  if (made.size() < prepared.size()) made.resize(prepared.size());
+  AnimPatternSet& cached = made[static_cast<std::size_t>(&steps - prepared.data())];
+  if (!cached || !SameSteps(cached->front(), steps))
+    cached = std::make_shared<const std::vector<AnimPatternSteps>>(1, steps);
+  return cached;
+}
+
+// The steps a flow's schedule plays for `rec`: the prepared ones, shared,
+// unless a held command stretches their first uninterruptible step to its
+// own length, which takes a copy.
+AnimPatternSet ScheduledAnime(const AnimSchedule& rec) {
+  AnimPatternSet shared = SharedPreparedAnime(rec.anime);
+  if (rec.commandFrames <= 1 || !rec.hold) return shared;
+  AnimPatternSteps steps = shared->front();
+  for (ANIMSTEP& step : steps) {
+    if (step.flag) {
+      step.duration += rec.commandFrames - 1;
+      return std::make_shared<const std::vector<AnimPatternSteps>>(1, std::move(steps));
+    }
+  }
+  return shared;
 }
 
 ANIMSTEP SetStep(const cEdAnimeFrame& f) { return ANIMSTEP{f.cell, f.duration * 6, 1}; }
@@ -40,10 +81,6 @@ AnimPatternSet BuildSetPatterns(const cEdAnimeSet& set) {
     patterns->push_back(std::move(steps));
   }
   return patterns;
-}
-
-bool SameStep(const ANIMSTEP& a, const ANIMSTEP& b) {
-  return a.frame == b.frame && a.duration == b.duration && a.flag == b.flag;
 }
 
 // Whether `patterns` are what `set` builds now.
@@ -105,19 +142,10 @@ void cChara::StartFlowAnimes() {
   for (const cRunFlow& flow : runFlows) {
     if (!flow.bRun || flow.bPause) continue;
     for (const AnimSchedule& rec : flow.vecAnimSched) {
-      if (rec.startTime != flow.nElapsed || !RoomToHold(Held::kFlowAnimes, flowAnimes.size())) continue;
-      const AnimPatternSteps* prepared = PreparedAnime(rec.anime);
-      AnimPatternSteps steps = prepared ? *prepared : AnimPatternSteps{};
-      if (rec.commandFrames > 1 && rec.hold) {
-        for (ANIMSTEP& step : steps) {
-          if (step.flag) {
-            step.duration += rec.commandFrames - 1;
-            break;
-          }
-        }
-      }
+      // A flow restarted every frame starts its schedule every frame.
+      if (rec.startTime != flow.nElapsed || !RoomForFlowAnime()) continue;
       FlowAnime entry;
-      entry.player.Create(std::vector<AnimPatternSteps>{steps});
+      entry.player.Share(ScheduledAnime(rec));
       entry.timed = 1;
       entry.timeLeft = rec.length + (rec.startOffset != 0 ? rec.startOffset : 0);
       entry.commandFrames = static_cast<std::int16_t>(rec.commandFrames);
@@ -128,6 +156,19 @@ void cChara::StartFlowAnimes() {
     }
   }
 }
+
+void cChara::PlayFlowAnime(int anime, int key) {
+  if (!RoomForFlowAnime()) return;
+  FlowAnime entry;
+  entry.player.Share(SharedPreparedAnime(anime));
+  entry.timed = 0;
+  entry.key = key;
+  entry.player.SetPattern(0, 1);
+  // Untimed animations lead the list.
+  flowAnimes.push_front(std::move(entry));
+}
+
+bool cChara::RoomForFlowAnime() const { return RoomToHold(Held::kFlowAnimes, flowAnimes.size()); }
 
 void cChara::RemoveFlowAnimes(int key) {
   flowAnimes.remove_if([key](const FlowAnime& e) { return e.key == key; });

@@ -1,15 +1,10 @@
 // The graphic, basic animation set and animation commands.
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 #include "base/checked_at.h"
-#include "base/stage_holdings.h"
 #include "chara/chara.h"
 #include "chara/cmd_handlers.h"
 #include "chara/run_flow.h"
-#include "data/data_context.h"
-#include "data/database/database.h"
 #include "data/event/command.h"
 
 namespace {
@@ -46,18 +41,7 @@ void AnimeSetCmd(const CommandContext& ctx) {
 
 namespace {
 
-void PlayAnime(cChara& chara, const cEdCmd& cmd, int key) {
-  if (!RoomToHold(Held::kFlowAnimes, chara.flowAnimes.size())) return;
-  AnimPatternSteps steps;
-  if (const PreparedTables* t = CurrentData().prepared) steps = CheckedAt(t->animePatterns, P(cmd, 0));
-  FlowAnime entry;
-  entry.player.Create(std::vector<AnimPatternSteps>{std::move(steps)});
-  entry.timed = 0;
-  entry.key = key;
-  entry.player.SetPattern(0, 1);
-  // Untimed animations lead the list.
-  chara.flowAnimes.push_front(std::move(entry));
-}
+void PlayAnime(cChara& chara, const cEdCmd& cmd, int key) { chara.PlayFlowAnime(P(cmd, 0), key); }
 
 }  // namespace
 

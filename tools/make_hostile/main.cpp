@@ -20,7 +20,9 @@
 // starting an effect at itself every frame. Two more self-summoning walkers:
 // animesummons.stg4_000, whose animation set (added to the game's
 // database) has 4 animations of 5,000 frames, and shotsummons.stg4_000,
-// whose walker also fires 16 piercing, harmless, lasting shots every frame.
+// whose walker also fires 16 piercing, harmless, lasting shots every frame;
+// and flowanimes.stg4_000, whose walker also plays, every frame, an
+// animation (added to the database) that lasts an hour.
 //
 // It holds flows that restart themselves and each other every frame, three
 // nested loops of the largest count, 128 gunners that fire 127 lasting
@@ -57,7 +59,9 @@ constexpr const char* kFlowDoublingStageFile = "default\\stg4\\flowdoubling.stg4
 constexpr const char* kBigFlowsStageFile = "default\\stg4\\bigflows.stg4_000";
 constexpr const char* kAnimeSummonsStageFile = "default\\stg4\\animesummons.stg4_000";
 constexpr const char* kShotSummonsStageFile = "default\\stg4\\shotsummons.stg4_000";
+constexpr const char* kFlowAnimesStageFile = "default\\stg4\\flowanimes.stg4_000";
 constexpr int kLongAnimeFrames = 5000;
+constexpr int kLastingAnimeTenths = 36000;  // an hour
 constexpr int kWalkerShots = 16;
 constexpr int kIdleFlows = 40, kIdleFlowCommands = 25;
 constexpr int kBigFlowCommands = 5000;
@@ -76,6 +80,7 @@ enum Kind {
   kMessage = 19,
   kWarp = 20,
   kTakeItem = 25,
+  kPlayAnime = 28,
   kEffect = 29,
   kPicture = 32,
   kCode = 37,
@@ -350,22 +355,32 @@ cStageData WithWalker(cStageData s, Change change) {
   return s;
 }
 
-// A set of the database's 4 animations, each of `frames` frames, appended
-// to the game folder's database (read into `db`); its index, or -1 when the
-// database could not be read or written.
-int AddLongAnimeSet(cDatabase& db, int frames) {
+// Appended to the game folder's database (read into `db`): a set of 4
+// animations of `frames` frames each, and an animation of one frame that
+// lasts `tenths`; their indexes, -1 when the database could not be read or
+// written.
+struct AddedAnimes {
+  int set = -1;
+  int lasting = -1;
+};
+
+AddedAnimes AddLongAnimes(cDatabase& db, int frames, int tenths) {
   DataContext context;
   context.database = &db;
   DataContextScope scope(context);
-  if (!db.Load(DataFolder::kDefault)) return -1;
+  if (!db.Load(DataFolder::kDefault)) return {};
   cEdAnimeSet set;
   for (cEdAnime& a : set.animations) {
     a.frames.assign(static_cast<std::size_t>(frames), cEdAnimeFrame());
     for (int i = 0; i < frames; ++i) a.frames[static_cast<std::size_t>(i)].cell = i % 4;
   }
   db.animeSets.push_back(set);
-  if (!db.SaveFiles(DataFolder::kDefault)) return -1;
-  return static_cast<int>(db.animeSets.size()) - 1;
+  cEdAnime lasting;
+  lasting.frames.assign(1, cEdAnimeFrame());
+  lasting.frames[0].duration = tenths;
+  db.animes.push_back(lasting);
+  if (!db.SaveFiles(DataFolder::kDefault)) return {};
+  return {static_cast<int>(db.animeSets.size()) - 1, static_cast<int>(db.animes.size()) - 1};
 }
 
 // The volley's shots, `count` of them, that hurt nothing, never end and
@@ -417,19 +432,23 @@ int main(int argc, char** argv) {
       !Write(SelfSummoning(0, {EffectAtSelf()}), kEffectsStageFile))
     return 1;
   cDatabase database;
-  const int longSet = AddLongAnimeSet(database, kLongAnimeFrames);
-  if (longSet < 0) {
-    std::fprintf(stderr, "make_hostile: adding an animation set to %s failed\n", argv[1]);
+  const AddedAnimes added = AddLongAnimes(database, kLongAnimeFrames, kLastingAnimeTenths);
+  if (added.set < 0) {
+    std::fprintf(stderr, "make_hostile: adding animations to %s failed\n", argv[1]);
     return 1;
   }
-  auto longAnimes = [&](cEdChara& c) { c.animeSet = static_cast<std::int16_t>(longSet); };
+  auto longAnimes = [&](cEdChara& c) { c.animeSet = static_cast<std::int16_t>(added.set); };
   auto firing = [](cEdChara& c) { c.flows.front().cmds.push_back(LastingHarmlessShots(kWalkerShots)); };
+  // A flow of its own, which the summons that the stage refuses do not hold up.
+  auto animating = [&](cEdChara& c) { c.flows.push_back(Flow({Instant(kPlayAnime, {added.lasting})})); };
   if (!Write(WithWalker(SelfSummoning(0), longAnimes), kAnimeSummonsStageFile, &database) ||
-      !Write(WithWalker(SelfSummoning(0), firing), kShotSummonsStageFile))
+      !Write(WithWalker(SelfSummoning(0), firing), kShotSummonsStageFile) ||
+      !Write(WithWalker(SelfSummoning(0), animating), kFlowAnimesStageFile, &database))
     return 1;
   std::printf("make_hostile: wrote %s, %s, %s, %s and %s into %s\n", kStageFile, kSummonsStageFile,
               kRichSummonsStageFile, kFlowDoublingStageFile, kBigFlowsStageFile, argv[1]);
-  std::printf("make_hostile: wrote %s, %s, %s, %s, %s and %s into %s\n", kMessagesStageFile, kPlacedMessagesStageFile,
-              kPicturesStageFile, kEffectsStageFile, kAnimeSummonsStageFile, kShotSummonsStageFile, argv[1]);
+  std::printf("make_hostile: wrote %s, %s, %s, %s, %s, %s and %s into %s\n", kMessagesStageFile,
+              kPlacedMessagesStageFile, kPicturesStageFile, kEffectsStageFile, kAnimeSummonsStageFile,
+              kShotSummonsStageFile, kFlowAnimesStageFile, argv[1]);
   return 0;
 }
