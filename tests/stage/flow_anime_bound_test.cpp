@@ -88,7 +88,7 @@ TEST_P(FlowAnimeBoundTest, AFlowPlayingEveryFrameStopsAtTheBoundAndPlaysOn) {
   EXPECT_EQ(shared->front().size(), played.size());
   EXPECT_EQ(scene->State(), kStagePlay);
   const std::string log = dir.Read("Report_Game.txt");
-  EXPECT_EQ(Notices(log, "animation refused: a character plays 8 animations at once"), 1u) << log;
+  EXPECT_EQ(Notices(log, "animation refused: a character plays 8 animations, its most"), 1u) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FlowAnimeBoundTest,
